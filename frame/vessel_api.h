@@ -190,17 +190,17 @@ enum : DWORD {
 class MGROUP_TRANSFORM {
 public:
     enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
-    MGROUP_TRANSFORM(UINT mesh_, UINT* grp_, UINT ngrp_) : mesh(mesh_), grp(grp_), ngrp(ngrp_) {}
+    MGROUP_TRANSFORM(UINT mesh_, const UINT* grp_, UINT ngrp_) : mesh(mesh_), grp(grp_), ngrp(ngrp_) {}
     virtual ~MGROUP_TRANSFORM() = default;
     virtual TYPE Type() const { return NULLTRANSFORM; }
     UINT mesh;   // vessel mesh index
-    UINT* grp;   // mesh group indices
+    const UINT* grp;  // mesh group indices (caller's storage)
     UINT ngrp;   // number of entries in grp
 };
 
 class MGROUP_ROTATE : public MGROUP_TRANSFORM {
 public:
-    MGROUP_ROTATE(UINT mesh_, UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& axis_, float angle_)
+    MGROUP_ROTATE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& axis_, float angle_)
         : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), axis(axis_), angle(angle_) {}
     TYPE Type() const override { return ROTATE; }
     VECTOR3 ref;   // point on the rotation axis
@@ -210,7 +210,7 @@ public:
 
 class MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
 public:
-    MGROUP_TRANSLATE(UINT mesh_, UINT* grp_, UINT ngrp_, const VECTOR3& shift_)
+    MGROUP_TRANSLATE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& shift_)
         : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), shift(shift_) {}
     TYPE Type() const override { return TRANSLATE; }
     VECTOR3 shift;  // displacement over the full component window
@@ -218,7 +218,7 @@ public:
 
 class MGROUP_SCALE : public MGROUP_TRANSFORM {
 public:
-    MGROUP_SCALE(UINT mesh_, UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& scale_)
+    MGROUP_SCALE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& scale_)
         : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), scale(scale_) {}
     TYPE Type() const override { return SCALE; }
     VECTOR3 ref;    // scaling centre

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the add-on and its host and runs every test: the Linux build, the
+# same suite under the address and undefined-behaviour sanitizers, and (when
+# the cross compiler is present) the 32-bit Windows build under Wine.
+#
+#   ./test.sh              all of the above
+#   ./test.sh --quick      the Linux build only
+#
+# Run as root on a fresh Debian machine, it installs what is missing first;
+# run as another user, it names the missing packages and stops.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+
+quick=0
+for arg in "$@"; do
+  case "$arg" in
+    --quick) quick=1 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    *) echo "test.sh: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
+
+ensure_packages build test
+jobs=$(nproc)
+
+run_tree() {  # name, extra cmake arguments...
+  local dir="build/$1"; shift
+  echo "== $dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_tree linux
+if [ "$quick" = 1 ]; then exit 0; fi
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON
+if [ -f cmake/mingw-i686.cmake ]; then
+  ensure_packages windows
+  run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+fi
