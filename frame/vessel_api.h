@@ -364,6 +364,8 @@ protected:
     int version_;
 
 private:
+    // VESSEL3's default display callback hands the host this handle.
+    friend class VESSEL3;
     OBJHANDLE hVessel_;
 };
 

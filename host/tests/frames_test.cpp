@@ -1,0 +1,125 @@
+// frames_test.cpp - positions, rotations and frames against hand-derived
+// values.  Tolerance 1e-9 (values of order 1 to 1e7 in metres).
+#include <cmath>
+
+#include "frames.h"
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+using vhost::Mat3;
+
+constexpr double kTol = 1e-9;
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectNear(const VECTOR3& got, const VECTOR3& want, double tol = kTol)
+{
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+}
+
+TEST(FrameMath, AnglesGiveTheElementaryRotationsAndRoundTrip)
+{
+    // A quarter turn about z takes x to y and y to -x.
+    const Mat3 rz = vhost::MatrixFromAngles(_V(0, 0, kPi / 2));
+    ExpectNear(rz.Column(0), _V(0, 1, 0));
+    ExpectNear(rz.Column(1), _V(-1, 0, 0));
+    // About x: y to z; about y: z to x.
+    ExpectNear(vhost::MatrixFromAngles(_V(kPi / 2, 0, 0)) * _V(0, 1, 0), _V(0, 0, 1));
+    ExpectNear(vhost::MatrixFromAngles(_V(0, kPi / 2, 0)) * _V(0, 0, 1), _V(1, 0, 0));
+    // x first, then y, then z: (pi/2, 0, pi/2) takes y to z (x turn) and z stays.
+    ExpectNear(vhost::MatrixFromAngles(_V(kPi / 2, 0, kPi / 2)) * _V(0, 1, 0), _V(0, 0, 1));
+
+    const VECTOR3 cases[] = {_V(0.1, 0.2, 0.3), _V(-3, 1.2, 2.5), _V(0, 0, 0), _V(3.0, -1.5, -3.1)};
+    for (const VECTOR3& a : cases) ExpectNear(vhost::AnglesFromMatrix(vhost::MatrixFromAngles(a)), a, 1e-12);
+    // At y = pi/2 only the difference of x and z is defined: x is taken as 0
+    // and the matrix is the same.
+    const Mat3 locked = vhost::MatrixFromAngles(_V(0.4, kPi / 2, 0.9));
+    const VECTOR3 a = vhost::AnglesFromMatrix(locked);
+    EXPECT_EQ(a.x, 0);
+    const Mat3 again = vhost::MatrixFromAngles(a);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(again.m[r][c], locked.m[r][c], 1e-12);
+}
+
+TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
+{
+    vhost::Body& earth = world->AddBody("Earth", 6371010, 5.97e24, _V(1000, 0, 0));
+    OBJHANDLE e = vhost::World::HandleOf(earth);
+    OBJHANDLE v = NewProbe("V");
+    world->SetSurfaceRef(v, e);
+    world->SetPosition(v, _V(1000, 7000000, 0));  // 7000 km above Earth's centre
+    world->SetRotation(v, vhost::MatrixFromAngles(_V(0, 0, kPi / 2)));
+
+    VECTOR3 out;
+    // R (1, 2, 3) = (-2, 1, 3).
+    world->GlobalRot(v, _V(1, 2, 3), out);
+    ExpectNear(out, _V(-2, 1, 3));
+    world->Local2Global(v, _V(1, 2, 3), out);
+    ExpectNear(out, _V(998, 7000001, 3));
+    world->Local2Rel(v, _V(1, 2, 3), out);
+    ExpectNear(out, _V(-2, 7000001, 3));
+    world->GetRelativePos(v, e, out);
+    ExpectNear(out, _V(0, 7000000, 0));
+    world->oapiGetRelativePos(e, v, &out);
+    ExpectNear(out, _V(0, -7000000, 0));
+    world->GetGlobalPos(v, out);
+    ExpectNear(out, _V(1000, 7000000, 0));
+    EXPECT_EQ(world->GetSurfaceRef(v), e);
+    EXPECT_NEAR(world->GetAltitude(v), 7000000 - 6371010, kTol);
+    EXPECT_EQ(world->oapiGetSize(e), 6371010);
+    EXPECT_EQ(world->oapiGetSize(v), 2);
+
+    // Moving the body carries the vessel along.
+    world->SetPosition(e, _V(0, 0, 0));
+    world->GetGlobalPos(v, out);
+    ExpectNear(out, _V(0, 7000000, 0));
+
+    // An altitude set by a test or a getter override is the answer.
+    world->SetAltitude(v, 120);
+    EXPECT_EQ(world->GetAltitude(v), 120);
+    world->OverrideGetter("GetAltitude", 99.5, v);
+    EXPECT_EQ(world->GetAltitude(v), 99.5);
+    world->ClearGetterOverrides();
+    EXPECT_EQ(world->GetAltitude(v), 120);
+}
+
+TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
+{
+    OBJHANDLE v = NewProbe("V");
+    world->SetPosition(v, _V(10, 20, 30));
+    world->SetRotation(v, vhost::MatrixFromAngles(_V(0, 0, kPi / 2)));
+    struct Case {
+        VECTOR3 local;  // the point in the vessel's axes
+        double lng, lat, rad;
+    };
+    const Case cases[] = {
+        {_V(0, 0, 5), kPi / 2, 0, 5},          // along +z: lng = atan2(z, x)
+        {_V(3, 4, 0), 0, std::asin(0.8), 5},    // lat = asin(y / r)
+        {_V(-2, 0, 2), 3 * kPi / 4, 0, 2 * std::sqrt(2.0)},
+        {_V(1, -1, 0), 0, -kPi / 4, std::sqrt(2.0)},
+    };
+    for (const Case& c : cases) {
+        VECTOR3 g;
+        world->Local2Global(v, c.local, g);
+        double lng = -1, lat = -1, rad = -1;
+        world->oapiGlobalToEqu(v, g, &lng, &lat, &rad);
+        EXPECT_NEAR(lng, c.lng, kTol);
+        EXPECT_NEAR(lat, c.lat, kTol);
+        EXPECT_NEAR(rad, c.rad, kTol);
+    }
+    // Bodies use their own rotation the same way.
+    OBJHANDLE sun = vhost::World::HandleOf(world->AddBody("Sun", 6.96e8, 1.99e30, _V(0, 0, 0),
+                                                           vhost::MatrixFromAngles(_V(kPi / 2, 0, 0))));
+    double lng, lat, rad;
+    world->oapiGlobalToEqu(sun, _V(0, 0, 2), &lng, &lat, &rad);  // global +z = the Sun's +y
+    EXPECT_NEAR(lat, kPi / 2, kTol);
+    EXPECT_NEAR(rad, 2, kTol);
+    world->oapiGlobalToEqu(nullptr, _V(1, 0, 0), &lng, &lat, &rad);
+    EXPECT_EQ(rad, 0);
+}
+
+}  // namespace
+}  // namespace host_tests

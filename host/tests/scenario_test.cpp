@@ -1,0 +1,137 @@
+// scenario_test.cpp - the host's own scenario lines: what is applied, what
+// is kept aside, what is written, and that save, load, save is stable.
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ScenarioTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        // Far from the origin, as a planet is: positions relative to it must
+        // still round-trip to the last digit.
+        earth = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, _V(1.496e11, -2.5e9, 1e3)));
+        world->AddBody("Moon", 1737400, 7.35e22, _V(1.4996e11, 0, 0));
+    }
+
+    OBJHANDLE earth = nullptr;
+};
+
+TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
+{
+    const Lines block = {"STATUS Orbiting Earth",
+                         "RPOS 6671000.123456 -12.5 0.000001",
+                         "RVEL 1.5 7700.25 -3",
+                         "AROT 10 -20 30",
+                         "VROT 0.5 0 -1",
+                         "PRPLEVEL 0:0.5",
+                         "THLEVEL 1:0.25",
+                         "FOO bar baz"};
+    OBJHANDLE p = world->LoadVessel("P", "Probe", block);
+    ASSERT_NE(p, nullptr);
+    const Lines expected = {"STATUS Orbiting Earth",
+                            "RPOS 6671000.123456 -12.500000 0.000001",
+                            "RVEL 1.500000 7700.250000 -3.000000",
+                            "AROT 10.000000 -20.000000 30.000000",
+                            "VROT 0.500000 0.000000 -1.000000",
+                            "PRPLEVEL 0:0.500000",
+                            "THLEVEL 1:0.250000"};
+    const Lines saved = world->SaveVessel(p);
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(world->Record(p).unparsed, Lines{"FOO bar baz"});
+    EXPECT_EQ(world->Record(p).surfaceRef, earth);
+    EXPECT_DOUBLE_EQ(world->Record(p).propellants[0].mass_kg, 50);
+
+    OBJHANDLE q = world->LoadVessel("Q", "Probe", saved);
+    EXPECT_EQ(world->SaveVessel(q), expected);
+
+    // A landed vessel, lower-case keys; a fresh vessel writes the five
+    // fixed lines and its full tank.
+    OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 0 1737400 0"});
+    const Lines landed = world->SaveVessel(l);
+    ASSERT_GE(landed.size(), 2u);
+    EXPECT_EQ(landed[0], "STATUS Landed Moon");
+    EXPECT_EQ(landed[1], "RPOS 0.000000 1737400.000000 0.000000");
+    EXPECT_EQ(world->SaveVessel(world->LoadVessel("L2", "Probe", landed)), landed);
+    EXPECT_EQ(world->SaveVessel(world->CreateVessel("F", "Probe")),
+              (Lines{"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
+                     "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}));
+}
+
+TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
+{
+    const char* cases[] = {"RPOS 1 2",           "RPOS 1 2 3 4",   "RPOS nan 0 0", "RPOS",
+                           "STATUS Orbiting Mars", "STATUS Flying Earth", "PRPLEVEL 0:x", "PRPLEVEL",
+                           "THLEVEL 0",          "THLEVEL 0:0.5:1", "ATTACHED 0:0,Nobody", "ATTACHED x",
+                           "RPOSX 1 2 3"};
+    int n = 0;
+    for (const char* line : cases) {
+        const std::string name = "V" + std::to_string(n++);
+        OBJHANDLE v = world->LoadVessel(name, "Probe", {line});
+        ASSERT_NE(v, nullptr);
+        const vhost::VesselRecord& r = world->Record(v);
+        EXPECT_EQ(r.unparsed, Lines{line}) << line;
+        EXPECT_EQ(r.rpos_m.x, 0) << line;
+        EXPECT_EQ(r.surfaceRef, nullptr) << line;
+        EXPECT_EQ(r.propellants[0].mass_kg, 100) << line;
+        EXPECT_EQ(r.thrusters[0].level, 0) << line;
+    }
+}
+
+TEST_F(ScenarioTest, AttachmentsAreSavedFromTheChildAndRestored)
+{
+    OBJHANDLE mother = NewProbe("Mother");
+    OBJHANDLE kid = world->LoadVessel("Kid", "Probe", {"ATTACHED 0:0,mother"});
+    vhost::VesselRecord& m = world->Record(mother);
+    vhost::VesselRecord& k = world->Record(kid);
+    ATTACHMENTHANDLE motherPoint = m.AttachmentsOfKind(false)[0];
+    ATTACHMENTHANDLE kidPoint = k.AttachmentsOfKind(true)[0];
+    EXPECT_EQ(world->GetAttachmentStatus(mother, motherPoint), kid);
+    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), mother);
+    const Lines kidLines = world->SaveVessel(kid);
+    EXPECT_EQ(kidLines.back(), "ATTACHED 0:0,Mother");
+    for (const std::string& line : world->SaveVessel(mother)) EXPECT_EQ(line.rfind("ATTACHED", 0), std::string::npos);
+
+    // A second parent is refused; releasing frees both ends and drops the line.
+    OBJHANDLE other = NewProbe("Other");
+    EXPECT_FALSE(world->AttachChild(other, kid, world->Record(other).AttachmentsOfKind(false)[0], kidPoint));
+    EXPECT_FALSE(world->AttachChild(mother, mother, motherPoint, m.AttachmentsOfKind(true)[0]));
+    EXPECT_TRUE(world->DetachChild(mother, motherPoint, 0));
+    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), nullptr);
+    EXPECT_NE(world->SaveVessel(kid).back().rfind("ATTACHED", 0), 0u);
+    // Deleting the parent releases its children.
+    EXPECT_TRUE(world->AttachChild(mother, kid, motherPoint, kidPoint));
+    world->DestroyVessel(mother);
+    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), nullptr);
+}
+
+TEST_F(ScenarioTest, StatusRecordCarriesTheStateIntoANewVessel)
+{
+    OBJHANDLE p = world->LoadVessel("P", "Probe",
+                                    {"STATUS Orbiting Earth", "RPOS 7000000 1 2", "RVEL 3 7500 4", "AROT 5 6 7",
+                                     "VROT 1 2 3", "PRPLEVEL 0:0.5", "THLEVEL 0:1"});
+    VESSELSTATUS2 vs{};
+    vs.version = 2;
+    world->GetStatusEx(p, &vs);
+    EXPECT_EQ(vs.rbody, earth);
+    EXPECT_EQ(vs.rpos.x, 7000000);
+    ASSERT_EQ(vs.nfuel, 1u);
+    EXPECT_EQ(vs.fuel[0].level, 0.5);
+    OBJHANDLE copy = world->oapiCreateVesselEx("Copy", "Probe", &vs);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(world->SaveVessel(copy), world->SaveVessel(p));
+
+    // Another version is left untouched.
+    VESSELSTATUS2 other{};
+    other.version = 1;
+    world->GetStatusEx(p, &other);
+    EXPECT_EQ(other.rbody, nullptr);
+    EXPECT_EQ(other.rpos.x, 0);
+}
+
+}  // namespace
+}  // namespace host_tests

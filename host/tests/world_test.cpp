@@ -1,0 +1,316 @@
+// world_test.cpp - vessels by name and index, the lifecycle the World
+// drives, deferred creation and deletion, and the interface-version guard.
+#include <cstring>
+
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+using vhost::Call;
+
+TEST_F(HostTest, LookupsAreCaseInsensitiveAndForgetDeletedVessels)
+{
+    OBJHANDLE alpha = NewProbe("Alpha");
+    OBJHANDLE beta = NewProbe("Beta");
+    OBJHANDLE earth = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24));
+
+    EXPECT_EQ(world->oapiGetVesselByName("ALPHA"), alpha);
+    EXPECT_EQ(world->oapiGetVesselByName("beta"), beta);
+    EXPECT_EQ(world->oapiGetVesselByName("Earth"), nullptr);
+    EXPECT_EQ(world->oapiGetVesselByName("Gamma"), nullptr);
+    EXPECT_EQ(world->oapiGetVesselByName(nullptr), nullptr);
+    EXPECT_EQ(world->oapiGetObjectByName("earth"), earth);
+    EXPECT_EQ(world->oapiGetObjectByName("aLpHa"), alpha);
+    EXPECT_EQ(world->oapiGetGbodyByName("EARTH"), earth);
+    EXPECT_EQ(world->oapiGetGbodyByName("Alpha"), nullptr);
+    ASSERT_EQ(world->oapiGetVesselCount(), 2u);
+    EXPECT_EQ(world->oapiGetVesselByIndex(0), alpha);
+    EXPECT_EQ(world->oapiGetVesselByIndex(1), beta);
+    EXPECT_EQ(world->oapiGetVesselByIndex(2), nullptr);
+    EXPECT_EQ(world->oapiGetVesselByIndex(-1), nullptr);
+    // A name is taken whatever its case.
+    EXPECT_EQ(world->CreateVessel("BETA", "Probe"), nullptr);
+
+    EXPECT_TRUE(world->oapiDeleteVessel(alpha, nullptr));
+    EXPECT_EQ(world->oapiGetVesselByName("Alpha"), nullptr);
+    EXPECT_EQ(world->oapiGetObjectByName("Alpha"), nullptr);
+    ASSERT_EQ(world->oapiGetVesselCount(), 1u);
+    EXPECT_EQ(world->oapiGetVesselByIndex(0), beta);
+    EXPECT_EQ(world->Instance(alpha), nullptr);
+    EXPECT_TRUE(world->Record(alpha).deleted);
+    // A stale handle is harmless and answers nothing.
+    EXPECT_FALSE(world->oapiDeleteVessel(alpha, nullptr));
+    world->SetSize(alpha, 7);
+    EXPECT_EQ(world->GetAltitude(alpha), 0.0);
+    EXPECT_EQ(world->oapiGetVesselInterface(alpha), nullptr);
+    // The name is free again.
+    EXPECT_NE(world->CreateVessel("alpha", "Probe"), nullptr);
+}
+
+TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
+{
+    OBJHANDLE h = world->LoadVessel("P", "Probe", {"RPOS 1 2 3", "XYZ 1"});
+    ASSERT_NE(h, nullptr);
+    const std::vector<std::string> expected = {
+        "ovcInit(obj(\"P\"), 1)", "clbkSetClassCaps(null)",
+        "SetSize(2)", "CreatePropellantResource(100, -1, 1)",
+        "CreateThruster((0, 0, -1), (0, 0, 1), 500, ph0, 3000, 0, 101400)",
+        "CreateThruster((0, 1, 0), (0, -1, 0), 20, ph0, 3000, 0, 101400)",
+        "CreateAttachment(false, (0, 0, 2), (0, 0, 1), (0, 1, 0), \"C\", false)",
+        "CreateAttachment(true, (0, 0, -2), (0, 0, -1), (0, 1, 0), \"P\", false)",
+        "clbkLoadStateEx(file)",
+        "oapiReadScenario_nextline(file)", "ParseScenarioLineEx(\"RPOS 1 2 3\")",
+        "oapiReadScenario_nextline(file)", "ParseScenarioLineEx(\"XYZ 1\")",
+        "oapiReadScenario_nextline(file)", "clbkPostCreation()"};
+    const vhost::CallLog& log = world->Log();
+    ASSERT_EQ(log.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log[i].Text(), expected[i]) << i;
+        EXPECT_EQ(log[i].vessel, "P") << i;
+    }
+    EXPECT_EQ(log[0].kind, Call::Callback);
+    EXPECT_EQ(log[2].kind, Call::HostCall);
+
+    // Steps: time, then every vessel's pre-step before any post-step.
+    OBJHANDLE q = NewProbe("Q");
+    world->SetMJD(51000.5 - 0.5 / 86400);
+    world->SetSimTime(0.5);
+    world->Step(0.5);
+    const std::vector<std::string> steps = {
+        "clbkPreStep(1, 0.5, 51000.5)", "clbkPreStep(1, 0.5, 51000.5)",
+        "clbkPostStep(1, 0.5, 51000.5)", "clbkPostStep(1, 0.5, 51000.5)"};
+    ASSERT_EQ(log.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(log[i].Text(), steps[i]) << i;
+    EXPECT_EQ(log[0].vessel, "P");
+    EXPECT_EQ(log[1].vessel, "Q");
+    EXPECT_DOUBLE_EQ(world->oapiGetSimStep(), 0.5);
+    EXPECT_NEAR(world->oapiGetSimMJD(), 51000.5, 1e-9);
+
+    world->Log().Clear();
+    world->DestroyVessel(q);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text(), "ovcExit()");
+    EXPECT_EQ(log[0].vessel, "Q");
+}
+
+TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
+{
+    OBJHANDLE creator = NewProbe("Creator");
+    OBJHANDLE doomed = NewProbe("Doomed");
+    OBJHANDLE child = nullptr;
+    bool childVisibleInStep = true, doomedVisibleInStep = false;
+    DWORD countInStep = 0;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() == creator && !child) {
+            VESSELSTATUS2 vs{};
+            vs.version = 2;
+            p.GetStatusEx(&vs);
+            vs.rpos = _V(10, 20, 30);
+            VESSELSTATUS2_FUELSPEC fuel{0, 0.25};
+            vs.flag = VS_FUELLIST;
+            vs.nfuel = 1;
+            vs.fuel = &fuel;
+            child = oapiCreateVesselEx("Child", "Probe", &vs);
+            childVisibleInStep = oapiGetVesselByName("Child") != nullptr;
+        }
+        if (p.GetHandle() == doomed) {
+            oapiDeleteVessel(p.GetHandle(), nullptr);
+            doomedVisibleInStep = oapiGetVesselByName("Doomed") != nullptr;
+            countInStep = oapiGetVesselCount();
+        }
+    };
+    world->Step(1);
+
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(childVisibleInStep);
+    EXPECT_TRUE(doomedVisibleInStep);
+    EXPECT_EQ(countInStep, 2u);
+    EXPECT_EQ(world->oapiGetVesselByName("Child"), child);
+    EXPECT_EQ(world->oapiGetVesselByName("Doomed"), nullptr);
+    ASSERT_EQ(world->oapiGetVesselCount(), 2u);
+    EXPECT_EQ(world->oapiGetVesselByIndex(1), child);
+
+    // Set up after both post-steps, with the status applied after the set-up;
+    // the deletion after the creation.
+    std::vector<std::string> callbacks;
+    for (const Call& c : world->Log().Calls()) {
+        if (c.kind == Call::Callback) callbacks.push_back(c.vessel + ":" + c.Text());
+    }
+    const std::vector<std::string> expected = {
+        "Creator:clbkPreStep(1, 1, 51544.5)", "Doomed:clbkPreStep(1, 1, 51544.5)",
+        "Creator:clbkPostStep(1, 1, 51544.5)", "Doomed:clbkPostStep(1, 1, 51544.5)",
+        "Child:ovcInit(obj(\"Child\"), 1)",   "Child:clbkSetClassCaps(null)",
+        "Child:clbkPostCreation()",           "Doomed:ovcExit()"};
+    ASSERT_EQ(callbacks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(callbacks[i], expected[i]) << i;
+    const vhost::VesselRecord& rec = world->Record(child);
+    EXPECT_EQ(rec.rpos_m.x, 10);
+    EXPECT_EQ(rec.rpos_m.z, 30);
+    ASSERT_EQ(rec.propellants.size(), 1u);
+    EXPECT_DOUBLE_EQ(rec.propellants[0].mass_kg, 25);
+    // The next step reaches the new vessel.
+    world->Log().Clear();
+    world->Step(1);
+    EXPECT_EQ(world->Log().Count("clbkPostStep"), 2u);
+}
+
+TEST_F(HostTest, RequestsFromKeysWaitForTheCallbackAndOutsideCallbacksApplyAtOnce)
+{
+    OBJHANDLE pilot = NewProbe("Pilot");
+    bool visibleInCallback = true;
+    Hooks().bufferedKey = [&](Probe&, DWORD key, bool down) {
+        if (key == 0x30 && down) {
+            oapiCreateVesselEx("baylid", "Probe", nullptr);
+            visibleInCallback = oapiGetVesselByName("baylid") != nullptr;
+        }
+        return 0;
+    };
+    EXPECT_EQ(world->BufferedKey(pilot, 0x30, true), 0);
+    EXPECT_FALSE(visibleInCallback);
+    OBJHANDLE lid = world->oapiGetVesselByName("baylid");
+    ASSERT_NE(lid, nullptr);
+
+    // Outside every callback a request is carried out at once.
+    OBJHANDLE other = world->oapiCreateVesselEx("Other", "Probe", nullptr);
+    EXPECT_EQ(world->oapiGetVesselByName("Other"), other);
+    EXPECT_TRUE(world->oapiDeleteVessel(lid, nullptr));
+    EXPECT_EQ(world->oapiGetVesselByName("baylid"), nullptr);
+
+    // Refusals: injected failure, taken name, unknown or unplain class.
+    world->FaultHooks().failCreateVessel = true;
+    EXPECT_EQ(world->oapiCreateVesselEx("New", "Probe", nullptr), nullptr);
+    world->FaultHooks().failCreateVessel = false;
+    EXPECT_EQ(world->oapiCreateVesselEx("OTHER", "Probe", nullptr), nullptr);
+    EXPECT_EQ(world->oapiCreateVesselEx("New", "NoSuchClass", nullptr), nullptr);
+    EXPECT_EQ(world->oapiCreateVesselEx("New", "..\\Probe", nullptr), nullptr);
+    EXPECT_EQ(world->oapiGetVesselCount(), 2u);
+}
+
+TEST_F(HostTest, CallbacksAreReachedOnlyThroughInterfacesTheInstanceOffers)
+{
+    OBJHANDLE v3 = NewProbe("Three");
+    OBJHANDLE v2 = world->CreateVessel("Two", "Old");
+    OBJHANDLE v1 = world->CreateVessel("One", "Plain");
+    ASSERT_NE(v2, nullptr);
+    ASSERT_NE(v1, nullptr);
+    EXPECT_EQ(world->oapiGetVesselInterface(v3)->Version(), 3);
+    EXPECT_EQ(world->oapiGetVesselInterface(v2)->Version(), 2);
+    EXPECT_EQ(world->oapiGetVesselInterface(v1)->Version(), 1);
+    world->Log().Clear();
+
+    vhost::RecordingSketchpad skp;
+    EXPECT_FALSE(world->DrawHUD(v2, skp));
+    EXPECT_FALSE(world->DrawHUD(v1, skp));
+    EXPECT_EQ(world->SendGeneric(v2, 18, 5, nullptr), 0);
+    EXPECT_EQ(world->SendGeneric(v1, 18, 5, nullptr), 0);
+    EXPECT_EQ(world->BufferedKey(v1, 0x1F, true), 0);
+    EXPECT_EQ(world->Log().size(), 0u);
+    EXPECT_EQ(skp.size(), 0u);
+
+    EXPECT_EQ(world->SendGeneric(v3, 18, 5, nullptr), 18);
+    EXPECT_EQ(ProbeOf(v3).lastParam, 5);
+    EXPECT_TRUE(world->DrawHUD(v3, skp));
+    ASSERT_EQ(world->Log().size(), 3u);
+    EXPECT_EQ(world->Log()[0].Text(), "clbkGeneric(18, 5, null)");
+    EXPECT_EQ(world->Log()[1].Text(), "clbkDrawHUD(1)");
+    EXPECT_EQ(world->Log()[2].Text(), "DefaultDrawHUD(1)");
+
+    // A plain VESSEL gets no step callbacks; a VESSEL2 does.
+    world->Log().Clear();
+    world->Step(1);
+    EXPECT_EQ(world->Log().Named("clbkPostStep").size(), 2u);
+    for (const Call& c : world->Log().Calls()) EXPECT_NE(c.vessel, "One");
+}
+
+TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)
+{
+    OBJHANDLE old = world->LoadVessel("Two", "Old", {"RPOS 1 2 3", "STATUS Orbiting"});
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(world->Log().Count("ParseScenarioLineEx"), 2u);
+    EXPECT_EQ(world->Record(old).rpos_m.y, 2);
+    world->Log().Clear();
+    const std::vector<std::string> saved = world->SaveVessel(old);
+    ASSERT_EQ(world->Log().size(), 2u);
+    EXPECT_EQ(world->Log()[0].Text(), "clbkSaveState(file)");
+    EXPECT_EQ(world->Log()[1].Text(), "SaveDefaultState(file)");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], "STATUS Orbiting");
+}
+
+TEST_F(HostTest, TheDisplayRecordsEveryDrawingInOrder)
+{
+    OBJHANDLE p = NewProbe("P");
+    EXPECT_EQ(std::strlen(world->DebugString()), 0u);
+    Hooks().drawHud = [](Probe&, oapi::Sketchpad* skp) {
+        oapi::Brush* green = oapiCreateBrush(0x00FF00);
+        skp->SetTextColor(0x00FFFF);
+        const char text[] = "Battery 100% (hidden tail)";
+        skp->Text(25, 200, text, 12);
+        skp->SetBrush(green);
+        skp->Rectangle(1, 2, 3, 4);
+        skp->SetBrush(nullptr);
+        skp->Line(5, 6, 7, 8);
+        std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "Attach:%s:%s", "CAPSULA", "CAPSULA");
+        oapiReleaseBrush(green);
+    };
+    vhost::RecordingSketchpad skp;
+    EXPECT_TRUE(world->DrawHUD(p, skp, HUD_SURFACE));
+    const std::vector<std::string> expected = {
+        "DefaultHUD(2)", "SetTextColor(65535)", "Text(25, 200, \"Battery 100%\")", "SetBrush(brush(0x00ff00))",
+        "Rectangle(1, 2, 3, 4)", "SetBrush(null)", "Line(5, 6, 7, 8)"};
+    ASSERT_EQ(skp.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(skp[i].Describe(), expected[i]) << i;
+    EXPECT_EQ(skp[2].colour, 0x00FFFFu);
+    EXPECT_EQ(skp[2].len, 12);
+    EXPECT_EQ(skp[4].brushColour, 0x00FF00u);
+    EXPECT_STREQ(world->DebugString(), "Attach:CAPSULA:CAPSULA");
+    const std::vector<std::string> texts = world->Log().Texts("P");
+    EXPECT_EQ(texts.front(), "DefaultDrawHUD(2)");
+    EXPECT_EQ(texts.back(), "oapiReleaseBrush(brush(0x00ff00))");
+}
+
+}  // namespace
+}  // namespace host_tests
+
+namespace host_tests {
+namespace {
+
+TEST(RuntimeWithoutHost, CallsAnswerNothingAndDoNotCrash)
+{
+    ASSERT_EQ(vhost::InstalledHost(), nullptr);
+    {
+        vhost::World w(std::filesystem::temp_directory_path().string());
+        EXPECT_EQ(vhost::InstalledHost(), &w);
+    }
+    EXPECT_EQ(vhost::InstalledHost(), nullptr);
+
+    int marker = 0;
+    OBJHANDLE own = reinterpret_cast<OBJHANDLE>(&marker);  // never dereferenced
+    Probe v(own, 1);
+    EXPECT_EQ(v.Version(), 3);
+    EXPECT_EQ(v.GetHandle(), own);
+    EXPECT_EQ(v.GetAltitude(), 0.0);
+    EXPECT_EQ(v.CreatePropellantResource(10), nullptr);
+    VECTOR3 out = _V(1, 1, 1);
+    v.Local2Global(_V(1, 2, 3), out);
+    EXPECT_EQ(out.x + out.y + out.z, 0.0);
+    VECTOR3 pos = _V(1, 1, 1), dir = pos, rot = pos;
+    v.GetAttachmentParams(nullptr, pos, dir, rot);
+    EXPECT_EQ(pos.x + dir.y + rot.z, 0.0);
+    EXPECT_FALSE(v.VESSEL3::clbkDrawHUD(HUD_ORBIT, nullptr, nullptr));
+    v.VESSEL2::clbkLoadStateEx(nullptr, nullptr);
+    v.VESSEL2::clbkSaveState(nullptr);
+    EXPECT_EQ(oapiGetVesselByName("x"), nullptr);
+    EXPECT_EQ(oapiDebugString(), nullptr);
+    DWORD width = 5;
+    oapiGetViewportSize(&width, nullptr);
+    EXPECT_EQ(width, 0u);
+    double lng = 1;
+    oapiGlobalToEqu(nullptr, _V(1, 0, 0), &lng, nullptr, nullptr);
+    EXPECT_EQ(lng, 0.0);
+    EXPECT_EQ(Date2Int("Aug 30 2010"), 0);
+}
+
+}  // namespace
+}  // namespace host_tests
