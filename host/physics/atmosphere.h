@@ -1,0 +1,63 @@
+// atmosphere.h - Earth's air density, a vessel's airspeed, dynamic pressure
+// and drag.
+//
+// Equations
+//   density      rho(h) = rho0 exp(-h / H) for h <= h_top, 0 above
+//                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
+//                altitude above the mean radius)
+//   airspeed     v_air = v - (v_body + omega_body x (r - r_body))
+//                (the air turns with the body as a solid)
+//   dyn. press.  q = 1/2 rho |v_air|^2                              (Pa)
+//   drag         u = unit(v_air) in vessel axes,
+//                CdA = cw_z u_z^2 A_z + cw_x u_x^2 A_x + cw_y u_y^2 A_y,
+//                cw_z = the +z coefficient when u_z > 0, else the -z one,
+//                F_drag = -q CdA u                         (N, vessel axes)
+//   A_x, A_y, A_z are the cross sections seen along the vessel's x, y and z
+//   axes; the coefficients are those the vessel sets for flow along +z, -z,
+//   x and y.
+//
+// Assumptions and limitations
+//   - One exponential for the whole atmosphere: good near the ground, an
+//     order of magnitude off at 100-200 km; no temperature, weather, winds or
+//     solar activity; no air above 200 km.
+//   - Drag is a blend of the three axial cases weighted by the squared
+//     direction cosines of the airflow; there is no lift, no Mach or Reynolds
+//     dependence, no moment (rotational drag is not modelled here).
+//   - Only Earth has an atmosphere.
+#ifndef VHOST_PHYS_ATMOSPHERE_H
+#define VHOST_PHYS_ATMOSPHERE_H
+
+#include "solar_system.h"
+#include "vector_math.h"
+
+namespace vhost::phys {
+
+struct DragParameters {
+    double cwZPos = 0, cwZNeg = 0, cwX = 0, cwY = 0;  // coefficients along +z, -z, x, y
+    Vec3 crossSections_m2;                            // areas seen along x, y, z
+};
+
+// Earth's air density at an altitude above its mean radius.
+double EarthDensity_kg_m3(double alt_m);
+
+// The velocity of a point relative to the air of a body turning as a solid,
+// global frame.
+Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
+
+// q = 1/2 rho v^2.
+inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
+{
+    return 0.5 * density_kg_m3 * airspeed_m_s * airspeed_m_s;
+}
+
+// The dynamic pressure on a vessel at a global point moving at a global
+// velocity in Earth's air (Earth in the given state).
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
+
+// The drag force in vessel axes for the airspeed in vessel axes and the
+// dynamic pressure.
+Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag);
+
+}  // namespace vhost::phys
+
+#endif  // VHOST_PHYS_ATMOSPHERE_H

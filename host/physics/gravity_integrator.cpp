@@ -1,0 +1,76 @@
+// gravity_integrator.cpp - fourth-order Runge-Kutta point-mass propagation
+// relative to the dominant body.
+#include "gravity_integrator.h"
+
+#include <cmath>
+
+#include "constants.h"
+
+namespace vhost::phys {
+
+namespace {
+
+// GM r / |r|^3: the pull toward a body at offset r from the point.
+Vec3 PullToward(const Vec3& r_m, double gm_m3_s2)
+{
+    const double d2 = Dot(r_m, r_m);
+    return r_m * (gm_m3_s2 / (d2 * std::sqrt(d2)));
+}
+
+// d w / dt relative to the reference body ref (see the header's equations).
+Vec3 RelativeAcceleration(const BodyStates& states, std::size_t ref, const Vec3& rho_m, const Vec3& accel_ext_m_s2)
+{
+    Vec3 a = PullToward(-rho_m, GetBodyConstants(ref).gm_m3_s2);
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        if (k == ref) continue;
+        const double gm = GetBodyConstants(k).gm_m3_s2;
+        const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
+        a += PullToward(d_k - rho_m, gm);
+        if (ref != kSun) a -= PullToward(d_k, gm);
+    }
+    return a + accel_ext_m_s2;
+}
+
+}  // namespace
+
+Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m)
+{
+    Vec3 a;
+    for (std::size_t k = 0; k < kBodyCount; ++k)
+        a += PullToward(states[k].pos_global_m - pos_global_m, GetBodyConstants(k).gm_m3_s2);
+    return a;
+}
+
+std::size_t StepPointMass(double mjd, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
+                          PointMassState& state)
+{
+    BodyStates at_start, at_mid, at_end;
+    GetBodyStates(mjd, at_start);
+    GetBodyStates(mjd + 0.5 * dt_s / kSecondsPerDay, at_mid);
+    GetBodyStates(mjd + dt_s / kSecondsPerDay, at_end);
+
+    const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
+    const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
+    const Vec3 rho0 = state.pos_global_m - at_start[ref].pos_global_m;
+    const Vec3 w0 = state.vel_global_m_s - at_start[ref].vel_global_m_s;
+
+    // The reference body's own motion over the step is carried by its
+    // tabulated states; rho and w are integrated in its (non-rotating) frame.
+    const double h = dt_s;
+    const Vec3 k1r = w0;
+    const Vec3 k1v = RelativeAcceleration(at_start, ref, rho0, accel_ext);
+    const Vec3 k2r = w0 + k1v * (0.5 * h);
+    const Vec3 k2v = RelativeAcceleration(at_mid, ref, rho0 + k1r * (0.5 * h), accel_ext);
+    const Vec3 k3r = w0 + k2v * (0.5 * h);
+    const Vec3 k3v = RelativeAcceleration(at_mid, ref, rho0 + k2r * (0.5 * h), accel_ext);
+    const Vec3 k4r = w0 + k3v * h;
+    const Vec3 k4v = RelativeAcceleration(at_end, ref, rho0 + k3r * h, accel_ext);
+
+    const Vec3 rho1 = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
+    const Vec3 w1 = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);
+    state.pos_global_m = at_end[ref].pos_global_m + rho1;
+    state.vel_global_m_s = at_end[ref].vel_global_m_s + w1;
+    return ref;
+}
+
+}  // namespace vhost::phys

@@ -1,0 +1,73 @@
+// gravity_integrator.h - a point mass (a vessel's centre of mass) moving
+// under the gravity of the Sun, Earth and Moon and an external force.
+//
+// Equations
+//   Gravity of the bodies k at a global point r (global frame):
+//     a_grav(r) = sum_k GM_k (r_k - r) / |r_k - r|^3
+//   Integration happens relative to the reference body c, the body whose
+//   gravity dominates at the start of the step (FindDominantBody), with
+//   rho = r - r_c and w = v - v_c:
+//     d rho / dt = w
+//     d w / dt   = -GM_c rho / |rho|^3
+//                  + sum_{k != c} GM_k [ (d_k - rho) / |d_k - rho|^3 - d_k / |d_k|^3 ]
+//                  + F / m,              d_k = r_k - r_c
+//   The bracket is the third-body perturbation: the pull of body k on the
+//   point less its pull on the reference body's centre.  When the reference
+//   is the Sun, which is held at the origin, the second term is dropped (the
+//   Sun's frame is inertial).
+//   Method: classical fourth-order Runge-Kutta with a fixed step; the bodies
+//   are evaluated at the start, middle and end of the step, the external force
+//   is held for the whole step.  The global state at the end of the step is
+//   r_c(t + dt) + rho, v_c(t + dt) + w.
+//
+// Why this way: relative to the dominant body the numbers stay small (a low
+// orbit's radius is kept to far better than a metre, where global positions
+// near 1 au carry only about 3e-5 m of resolution), and the perturbations,
+// tiny against the central term, are computed as small differences rather
+// than as large nearly cancelling sums.  A 400 km orbit keeps its radius to
+// about 2e-7 over a day with steps of 1 to 30 s, the Sun's and Moon's tides
+// being most of that.
+//
+// Assumptions and limitations
+//   - Point-mass gravity only: no oblateness (J2), no relativity, no drag
+//     (drag comes in as part of the external force).
+//   - The reference body's centre is taken as freely falling under the other
+//     bodies' gravity, as a real body does.  The analytic orbits of
+//     solar_system.h obey this only approximately (Earth does not move about
+//     the Earth-Moon barycentre); a vessel follows its reference body's
+//     tabulated path, not an exact Newtonian solution of the whole system.
+//   - The external force is constant in the global frame over a step.
+//   - A mass of 0 or less takes no external acceleration.
+//   - A point at the centre of a body is not handled (infinite acceleration).
+//   - Fixed step: the caller chooses dt; no error control.  Allocates nothing.
+#ifndef VHOST_PHYS_GRAVITY_INTEGRATOR_H
+#define VHOST_PHYS_GRAVITY_INTEGRATOR_H
+
+#include <cstddef>
+
+#include "solar_system.h"
+#include "vector_math.h"
+
+namespace vhost::phys {
+
+struct PointMassState {
+    Vec3 pos_global_m;
+    Vec3 vel_global_m_s;
+};
+
+// The bodies' gravitational acceleration at a global point, global frame.
+Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m);
+
+// Advances the state over one step of dt_s seconds that starts at the given
+// date, under gravity and the external force (global frame, newtons) on the
+// given mass.  Returns the reference body the step was taken about.
+// The step ends at the date mjd + dt_s / 86400, computed as written: a clock
+// that advances by that same sum hands the next step exactly the date this
+// one ended at, so consecutive steps agree on where the reference body is (a
+// date that differs in its last bit moves Earth by about a centimetre).
+std::size_t StepPointMass(double mjd, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
+                          PointMassState& state);
+
+}  // namespace vhost::phys
+
+#endif  // VHOST_PHYS_GRAVITY_INTEGRATOR_H

@@ -1,0 +1,64 @@
+// surface.h - places on and above a body: equatorial coordinates, altitude,
+// and the state of a vessel standing on a turning body.
+//
+// Equations (a frame with rotation R and origin p; d = R^T (r - p))
+//   equatorial coordinates   lng = atan2(d_z, d_x), lat = asin(d_y / |d|),
+//                            rad = |d|   (the host's convention)
+//   and back                 d = rad (cos lat cos lng, sin lat, cos lat sin lng)
+//   altitude                 h = |r - r_body| - R_body     (above the mean radius)
+//   landed vessel at (lng, lat), standing height s above the mean radius:
+//     up    = (cos lat cos lng, sin lat, cos lat sin lng)       (body axes)
+//     north = (-sin lat cos lng, cos lat, -sin lat sin lng)     (toward +y pole)
+//     east  = north x up          (the way the surface moves: omega x r)
+//     forward = cos(heading) north + sin(heading) east
+//     vessel axes: +y = up, +z = forward, +x = y x z
+//     r = r_body + R (R_body + s) up,  v = v_body + omega x (r - r_body)
+//
+// Assumptions and limitations
+//   - Spherical bodies of their mean radius; the ground is at the mean radius.
+//   - In these right-handed frames the host's longitude grows toward the west
+//     of a body spinning about its +y axis (see solar_system.h): east, the
+//     direction of the surface's motion, is toward decreasing longitude.
+//     The heading is a compass heading, 0 north, pi/2 east.
+//   - A point at the frame's origin has no direction: its coordinates are all
+//     0 (instead of the undefined latitude of 0 / 0).
+#ifndef VHOST_PHYS_SURFACE_H
+#define VHOST_PHYS_SURFACE_H
+
+#include "solar_system.h"
+#include "vector_math.h"
+
+namespace vhost::phys {
+
+struct EquatorialCoords {
+    double lng_rad = 0;
+    double lat_rad = 0;
+    double rad_m = 0;
+};
+
+struct LandedState {
+    Vec3 pos_global_m;
+    Vec3 vel_global_m_s;
+    Mat3 rot_vessel_to_global = Mat3::Identity();
+};
+
+// Equatorial coordinates of a global point in a frame (a body's or a
+// vessel's) with the given rotation and origin.
+EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
+                                      const Vec3& point_global_m);
+
+// The point with these equatorial coordinates, in the frame's own axes.
+Vec3 LocalFromEquatorial(const EquatorialCoords& equ);
+
+// Height of a global point above a body's mean radius.
+double AltitudeAboveMeanRadius_m(const Vec3& pos_global_m, const BodyState& body, double meanRadius_m);
+
+// A vessel standing on a body: at longitude and latitude (radians), with its
+// +z axis along the compass heading (radians) and its reference point
+// standHeight_m above the mean radius (the touchdown height).
+LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
+                           double heading_rad, double standHeight_m);
+
+}  // namespace vhost::phys
+
+#endif  // VHOST_PHYS_SURFACE_H

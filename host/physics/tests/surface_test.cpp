@@ -1,0 +1,115 @@
+// Places on bodies: equatorial coordinates in the host's convention, landed
+// vessels on the turning Earth, and altitude.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "physics/constants.h"
+#include "physics/solar_system.h"
+#include "physics/surface.h"
+#include "physics_expect.h"
+
+namespace vhost::phys {
+namespace {
+
+using testing::IsRotation;
+using testing::VecNear;
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { earth_ = GetBodyState(kEarth, 55197.3); }
+
+    LandedState Land(double lng_rad, double lat_rad, double heading_rad, double height_m) const
+    {
+        return GetLandedState(earth_, 6371010.0, lng_rad, lat_rad, heading_rad, height_m);
+    }
+    Vec3 Pole() const { return earth_.rot_body_to_global.Column(1); }
+
+    BodyState earth_;
+};
+
+TEST_F(SurfaceTest, PointAtLongitudeAndLatitudeZeroIsOnTheEquator)
+{
+    const LandedState s = Land(0, 0, 0, 0);
+    const Vec3 r = s.pos_global_m - earth_.pos_global_m;
+    EXPECT_NEAR(Norm(r), 6371010.0, 1e-4);
+    EXPECT_NEAR(Dot(Unit(r), Pole()), 0, 1e-12);
+    // On the prime meridian: along the body's +x axis.
+    EXPECT_TRUE(VecNear(Unit(r), earth_.rot_body_to_global.Column(0), 1e-10));
+    // Carried round at omega x r: 2 pi R / sidereal day = 464.58 m/s.
+    const Vec3 v = s.vel_global_m_s - earth_.vel_global_m_s;
+    EXPECT_TRUE(VecNear(v, Cross(earth_.angvel_global_rad_s, r), 1e-6));
+    EXPECT_NEAR(Norm(v), 464.58, 0.01);
+}
+
+TEST_F(SurfaceTest, LandedPlacesRoundTripThroughEquatorialCoordinates)
+{
+    const struct {
+        double lng_rad, lat_rad, height_m;
+    } cases[] = {{0, 0, 0}, {1.0, 0.5, 10}, {-2.5, -1.2, 3}, {3.1, 1.5, 0}, {-3.1, -0.3, 100}, {kPi / 2, 0, 2.5}};
+    for (const auto& c : cases) {
+        const LandedState s = Land(c.lng_rad, c.lat_rad, 0.3, c.height_m);
+        const EquatorialCoords e = EquatorialFromGlobal(earth_.rot_body_to_global, earth_.pos_global_m, s.pos_global_m);
+        EXPECT_NEAR(e.lng_rad, c.lng_rad, 1e-9) << c.lng_rad << " " << c.lat_rad;
+        EXPECT_NEAR(e.lat_rad, c.lat_rad, 1e-9) << c.lng_rad << " " << c.lat_rad;
+        EXPECT_NEAR(e.rad_m, 6371010.0 + c.height_m, 1e-4) << c.lng_rad << " " << c.lat_rad;
+        EXPECT_NEAR(AltitudeAboveMeanRadius_m(s.pos_global_m, earth_, 6371010.0), c.height_m, 1e-4);
+        // Positive latitudes lie toward the north pole.
+        EXPECT_NEAR(Dot(Unit(s.pos_global_m - earth_.pos_global_m), Pole()), std::sin(c.lat_rad), 1e-12);
+    }
+}
+
+TEST_F(SurfaceTest, LandedVesselStandsUpAlongItsHeading)
+{
+    const double lat = 0.6;
+    const struct {
+        const char* what;
+        double heading_rad;
+        double northward, eastward;  // components of the vessel's +z axis
+    } cases[] = {{"north", 0, 1, 0}, {"east", kPi / 2, 0, 1}, {"south-west", -3 * kPi / 4, -std::sqrt(0.5), -std::sqrt(0.5)}};
+    for (const auto& c : cases) {
+        const LandedState s = Land(-1.2, lat, c.heading_rad, 2);
+        const Mat3& r = s.rot_vessel_to_global;
+        EXPECT_TRUE(IsRotation(r, 1e-12)) << c.what;
+        const Vec3 up = Unit(s.pos_global_m - earth_.pos_global_m);
+        // (Directions from global positions near 1 au carry 5e-12 of rounding.)
+        EXPECT_TRUE(VecNear(r.Column(1), up, 1e-10)) << c.what;
+        // East is the way the ground moves; north is toward the pole along
+        // the ground.
+        const Vec3 east = Unit(s.vel_global_m_s - earth_.vel_global_m_s);
+        const Vec3 north = Unit(Pole() - up * Dot(Pole(), up));
+        EXPECT_NEAR(Dot(r.Column(2), north), c.northward, 1e-10) << c.what;
+        EXPECT_NEAR(Dot(r.Column(2), east), c.eastward, 1e-10) << c.what;
+    }
+}
+
+TEST_F(SurfaceTest, EquatorialCoordinatesInAVesselsFrame)
+{
+    // A vessel frame turned and placed anywhere: directions along its own
+    // axes have the host's longitude atan2(z, x) and latitude asin(y / r).
+    const Mat3 rot = RotZ(0.4) * RotY(-1.1) * RotX(2.0);
+    const Vec3 origin{7e6, -3e6, 2e6};
+    const struct {
+        Vec3 dir_local;
+        double lng_rad, lat_rad;
+    } cases[] = {{{0, 0, 1}, kPi / 2, 0},   {{1, 0, 0}, 0, 0},      {{0, 1, 1}, kPi / 2, kPi / 4},
+                 {{0, 0, -1}, -kPi / 2, 0}, {{-1, 0, 0}, kPi, 0},   {{1, -1, 1}, kPi / 4, -std::asin(1 / std::sqrt(3.0))}};
+    for (const auto& c : cases) {
+        const Vec3 point = origin + rot * (Unit(c.dir_local) * 5000.0);
+        const EquatorialCoords e = EquatorialFromGlobal(rot, origin, point);
+        // Longitudes compared round the circle (pi and -pi are one place).
+        const double dlng = std::remainder(e.lng_rad - c.lng_rad, 2 * kPi);
+        EXPECT_NEAR(dlng, 0, 1e-9) << c.dir_local.x << " " << c.dir_local.y << " " << c.dir_local.z;
+        EXPECT_NEAR(e.lat_rad, c.lat_rad, 1e-9) << c.dir_local.x << " " << c.dir_local.y << " " << c.dir_local.z;
+        EXPECT_NEAR(e.rad_m, 5000.0, 1e-4);
+        EXPECT_TRUE(VecNear(LocalFromEquatorial(e), Unit(c.dir_local) * 5000.0, 1e-4));
+    }
+    // The frame's own origin has no direction: all zero, not undefined.
+    const EquatorialCoords at_origin = EquatorialFromGlobal(rot, origin, origin);
+    EXPECT_EQ(at_origin.lng_rad, 0.0);
+    EXPECT_EQ(at_origin.lat_rad, 0.0);
+    EXPECT_EQ(at_origin.rad_m, 0.0);
+}
+
+}  // namespace
+}  // namespace vhost::phys
