@@ -1,0 +1,93 @@
+// scenario_state_test.cpp - the passive vessels' scenario state is the host's
+// own: loading hands every line to the host's parser, saving writes the
+// host's default lines and nothing else.
+#include <string>
+#include <vector>
+
+#include "passive_fixture.h"
+
+namespace passive_test {
+namespace {
+
+using PassiveScenarioStateTest = PassiveVesselTest;
+
+// The host's own lines of a vessel in free flight, as the host writes them;
+// the vessels with a tank have a tank level line as well.
+const std::vector<std::string> kFlightLines = {
+    "STATUS Orbiting",
+    "RPOS 1000.000000 2000.000000 -3000.000000",
+    "RVEL 1.500000 0.000000 -2.250000",
+    "AROT 0.000000 0.000000 0.000000",
+    "VROT 0.000000 0.000000 0.000000",
+};
+const char* const kTankLine = "PRPLEVEL 0:0.500000";
+// A line of no key the host knows: it still goes to the host's parser.
+const char* const kForeignLine = "SKIN gold";
+
+struct ScenarioCase {
+    const char* className;
+    bool hasTank;
+};
+
+const ScenarioCase kScenarioCases[] = {
+    {"Dropstage", true}, {"ShroudA", true},     {"ShroudB", true},
+    {"Moonbuggy", false}, {"Landerbase", false}, {"baylid", false},
+};
+
+// Every line of the block, the unknown one included, reaches the host's
+// parser unchanged and in order; saving gives back exactly the host's lines.
+TEST_F(PassiveScenarioStateTest, LinesPassThroughToTheHostAndBack)
+{
+    for (const ScenarioCase& c : kScenarioCases) {
+        SCOPED_TRACE(c.className);
+        std::vector<std::string> hostLines = kFlightLines;
+        if (c.hasTank) hostLines.push_back(kTankLine);
+        std::vector<std::string> block = hostLines;
+        block.insert(block.begin() + 2, kForeignLine);
+
+        OBJHANDLE h = World().LoadVessel("v", c.className, block);
+        ASSERT_NE(h, nullptr) << World().LastError();
+
+        std::vector<std::string> expected;
+        for (const std::string& line : block) {
+            expected.push_back("oapiReadScenario_nextline(file)");
+            expected.push_back("ParseScenarioLineEx(\"" + line + "\")");
+        }
+        expected.push_back("oapiReadScenario_nextline(file)");
+        ExpectTexts(CallsInside("v", "clbkLoadStateEx"), expected, "loading");
+        ASSERT_EQ(World().Record(h).unparsed.size(), 1u);
+        EXPECT_EQ(World().Record(h).unparsed[0], kForeignLine);
+
+        World().Log().Clear();
+        ExpectTexts(World().SaveVessel(h), hostLines, "saved lines");
+        ExpectTexts(CallsInside("v", "clbkSaveState"), {"SaveDefaultState(file)"}, "saving");
+
+        World().DestroyVessel(h);
+        World().Log().Clear();
+    }
+}
+
+// An empty block leaves the vessel as the host makes it: nothing is parsed and
+// the saved lines are those of a vessel that never had a scenario.
+TEST_F(PassiveScenarioStateTest, EmptyBlockLeavesTheHostDefaults)
+{
+    for (const ScenarioCase& c : kScenarioCases) {
+        SCOPED_TRACE(c.className);
+        OBJHANDLE fresh = Create("fresh", c.className);
+        ASSERT_NE(fresh, nullptr);
+        const std::vector<std::string> freshLines = World().SaveVessel(fresh);
+        ASSERT_FALSE(freshLines.empty());
+
+        OBJHANDLE loaded = World().LoadVessel("loaded", c.className, {});
+        ASSERT_NE(loaded, nullptr) << World().LastError();
+        ExpectTexts(CallsInside("loaded", "clbkLoadStateEx"), {"oapiReadScenario_nextline(file)"}, "loading");
+        ExpectTexts(World().SaveVessel(loaded), freshLines, "saved lines");
+
+        World().DestroyVessel(fresh);
+        World().DestroyVessel(loaded);
+        World().Log().Clear();
+    }
+}
+
+}  // namespace
+}  // namespace passive_test
