@@ -1,0 +1,129 @@
+// state_test.cpp - the spacecraft's scenario lines on the real module:
+// loading and validation as one table of scenario blocks, and the lines a
+// fresh spacecraft saves.
+#include "stargazer_fixture.h"
+
+namespace stargazer_test {
+namespace {
+
+// The host's own line that sets the default tank to half full.
+const char* const kHalfTankLine = "PRPLEVEL 0:0.5";
+const double kHalfTank_kg = 121.7 * 0.5;
+const double kFullTank_kg = 121.7;
+
+struct LoadCase {
+    const char* name;
+    std::vector<std::string> lines;
+    // Saved values after loading.
+    const char* launch;
+    const char* battery;
+    const char* tracking;
+    const char* stage;
+    const char* cam;
+    bool freshLaunch;  // the launch-time file was read while loading
+    double fuel_kg;
+    std::vector<std::string> toHost;  // the lines handed to the host's parser
+};
+
+const LoadCase kLoadCases[] = {
+    {"fresh launch takes the file's date over its own line",
+     {"LAUNCHTIME 51000.25", "BATTERY 150", "SUNTRACKING 0.5", "SPAWNSTATUS 7", kHalfTankLine},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", true, kFullTank_kg,
+     {"ParseScenarioLineEx(\"PRPLEVEL 0:0.5\")"}},
+    {"continued mission keeps its values and fuel",
+     {"LAUNCHTIME 51000.25", "BATTERY 50", "SUNTRACKING 1", "SPAWNSTATUS 2", kHalfTankLine},
+     "51000.250000", "50.000000", "1.000000", "2", "0.000000", false, kHalfTank_kg,
+     {"ParseScenarioLineEx(\"PRPLEVEL 0:0.5\")"}},
+    {"two values out of range are repaired without a fresh launch",
+     {"BATTERY -1", "SUNTRACKING 2", "SPAWNSTATUS 1"},
+     "56300.500000", "100.000000", "0.000000", "1", "0.000000", false, kFullTank_kg, {}},
+    {"stage 010 reads as octal 8 and is reset",
+     {"BATTERY 20", "SUNTRACKING 1", "SPAWNSTATUS 010"},
+     "56300.500000", "20.000000", "1.000000", "0", "0.000000", false, kFullTank_kg, {}},
+    {"stage reads hexadecimal",
+     {"SPAWNSTATUS 0x3"},
+     "56300.500000", "100.000000", "0.000000", "3", "0.000000", false, kFullTank_kg, {}},
+    {"camera line is consumed by the CAM rule",
+     {"camera 5", "ANIM_7 1 0.5000", "FOO 1"},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", false, kFullTank_kg,
+     {"ParseScenarioLineEx(\"FOO 1\")"}},
+    {"CAM above 1 is limited", {"CAM 1.7"},
+     "56300.500000", "100.000000", "0.000000", "0", "1.000000", false, kFullTank_kg, {}},
+    {"CAM below 0 is limited", {"CAM -0.2"},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", false, kFullTank_kg, {}},
+    {"non-finite values leave the fields as they were",
+     {"LAUNCHTIME 51000.25", "LAUNCHTIME nan", "BATTERY 40", "BATTERY nan", "SUNTRACKING 1", "SUNTRACKING inf",
+      "CAM 0.25", "CAM -inf", "SPAWNSTATUS 3", "SPAWNSTATUS nan"},
+     "51000.250000", "40.000000", "1.000000", "3", "0.250000", false, kFullTank_kg, {}},
+    {"non-finite values cannot make a fresh launch",
+     {"BATTERY inf", "SUNTRACKING nan", "SPAWNSTATUS 9"},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", false, kFullTank_kg, {}},
+    {"keys match case-insensitively over their own length",
+     {"battery 42", "BATTERYX 7", "suntracking 1", "Spawnstatus 4", "cam 0.5"},
+     "56300.500000", "42.000000", "1.000000", "4", "0.500000", false, kFullTank_kg, {}},
+};
+
+class StargazerStateTest : public StargazerFixture {
+protected:
+    std::vector<std::string> Inside(const std::string& name)
+    {
+        std::vector<std::string> out;
+        for (const std::string& t : TextsInside("SG", "clbkLoadStateEx"))
+            if (t.compare(0, name.size() + 1, name + "(") == 0) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(StargazerStateTest, BlocksLoadAndValidate)
+{
+    for (const LoadCase& c : kLoadCases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        OBJHANDLE h = Load(c.lines);
+        ASSERT_NE(h, nullptr);
+
+        EXPECT_EQ(SavedValue(h, "LAUNCHTIME"), c.launch);
+        EXPECT_EQ(SavedValue(h, "BATTERY"), c.battery);
+        EXPECT_EQ(SavedValue(h, "SUNTRACKING"), c.tracking);
+        EXPECT_EQ(SavedValue(h, "SPAWNSTATUS"), c.stage);
+        EXPECT_EQ(SavedValue(h, "CAM"), c.cam);
+
+        const std::vector<std::string> opened = Inside("oapiOpenFile");
+        ASSERT_EQ(opened.size(), c.freshLaunch ? 1u : 0u);
+        if (c.freshLaunch) {
+            EXPECT_EQ(opened[0], "oapiOpenFile(\"Quarn\\launchtime.ini\", 0, 1)");
+        }
+
+        EXPECT_NEAR(W().Record(h).propellants.at(0).mass_kg, c.fuel_kg, 1e-9);
+
+        const std::vector<std::string> toHost = Inside("ParseScenarioLineEx");
+        ASSERT_EQ(toHost.size(), c.toHost.size());
+        for (std::size_t i = 0; i < toHost.size(); ++i) EXPECT_EQ(toHost[i], c.toHost[i]);
+    }
+}
+
+TEST_F(StargazerStateTest, FreshSpacecraftSavesItsLines)
+{
+    OBJHANDLE h = Create();
+    const std::vector<std::string> lines = W().SaveVessel(h);
+    const std::vector<std::string> own = {
+        "ANIM_0 -2 0.0000", "ANIM_1 -2 0.0000", "ANIM_2 -2 0.0000", "ANIM_3 -2 0.0000", "ANIM_4 -2 0.0000",
+        "LAUNCHTIME 56300.500000", "BATTERY 100.000000", "SUNTRACKING 0.000000", "SPAWNSTATUS 0", "CAM 0.000000",
+    };
+    ASSERT_GE(lines.size(), own.size());
+    const std::size_t first = lines.size() - own.size();
+    for (std::size_t i = 0; i < own.size(); ++i) EXPECT_EQ(lines[first + i], own[i]) << "line " << first + i;
+    for (std::size_t i = 0; i < first; ++i) EXPECT_NE(lines[i].compare(0, 5, "ANIM_"), 0) << lines[i];
+}
+
+TEST_F(StargazerStateTest, MissingLaunchFileKeepsTheLaunchTime)
+{
+    W().FaultHooks().failOpenFile = true;
+    OBJHANDLE h = Load({"LAUNCHTIME 51000.25", "BATTERY 150", "SUNTRACKING 0.5", "SPAWNSTATUS 7"});
+    EXPECT_EQ(SavedValue(h, "LAUNCHTIME"), "51000.250000");
+    EXPECT_EQ(SavedValue(h, "BATTERY"), "100.000000");
+    EXPECT_NEAR(W().Record(h).propellants.at(0).mass_kg, kFullTank_kg, 1e-9);
+}
+
+}  // namespace
+}  // namespace stargazer_test
