@@ -31,9 +31,11 @@ namespace vhost {
 
 // Records, in order, every SetTextColor, Text, SetBrush, Rectangle and Line
 // call, and a marker where the host drew its standard display.  The initial
-// text colour is 0 and no brush is selected.
+// text colour is the one given (0 by default) and no brush is selected.
 class RecordingSketchpad : public oapi::Sketchpad {
 public:
+    explicit RecordingSketchpad(DWORD initialTextColour = 0) : textColour_(initialTextColour) {}
+
     struct Entry {
         enum class Op { TextColor, Text, Brush, Rectangle, Line, DefaultHud };
         Op op = Op::TextColor;
@@ -74,7 +76,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
-    DWORD textColour_ = 0;
+    DWORD textColour_;
     oapi::Brush* brush_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -102,21 +103,30 @@ World::World(std::string rootDir) : root_(std::move(rootDir))
 
 World::~World()
 {
+    Shutdown();
+    if (InstalledHost() == this) InstallHost(nullptr);
+}
+
+void World::Shutdown()
+{
     // Every vessel goes back to its module, then the modules are unloaded;
     // nothing queued is carried out any more.
     ++driveDepth_;
     const std::vector<VesselRecord*> live = index_;
     for (VesselRecord* v : live) RemoveVessel(*v);
+    for (PendingCreation& p : pendingCreate_) p.record->deleted = true;
     pendingCreate_.clear();
     pendingDelete_.clear();
     files_.clear();
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
         ModuleLibrary& lib = **it;
-        LogCallback(nullptr, "ExitModule", {"ptr"});
+        if (log_.Recording()) LogCallback(nullptr, "ExitModule", {"ptr"});
         lib.exitModule(lib.Handle());
     }
+    vesselClass_.clear();
+    moduleByPath_.clear();
     modules_.clear();
-    if (InstalledHost() == this) InstallHost(nullptr);
+    --driveDepth_;
 }
 
 // ---------------------------------------------------------------------------
@@ -289,12 +299,14 @@ void World::RegisterClass(const std::string& className, OvcInitFn init, OvcExitF
     registered_[Lower(className)] = ClassEntry{init, exit};
 }
 
-std::string World::FindModuleFile(const std::string& className) const
+namespace {
+
+// The file in dir whose name is wanted without regard to case; "" if none.
+// Several such files (on a case-sensitive file system): the first in
+// byte order, the same choice on every run.
+std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& wanted)
 {
-    if (!IsPlainName(className)) return std::string();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(root_) / "Modules";
-    const std::string wanted = className + kModuleExtension;
     std::error_code ec;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -302,8 +314,45 @@ std::string World::FindModuleFile(const std::string& className) const
         if (EqualNoCase(file, wanted) && it->is_regular_file(ec)) matches.push_back(it->path().string());
     }
     if (matches.empty()) return std::string();
-    std::sort(matches.begin(), matches.end());  // the same choice on every run
+    std::sort(matches.begin(), matches.end());
     return matches.front();
+}
+
+std::string TrimText(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// The value of item "Module = <name>" (item name without regard to case) of
+// a class configuration file; false when the file has no such item.
+bool ReadModuleItem(const std::string& path, std::string& module)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || !EqualNoCase(TrimText(line.substr(0, eq)), "Module")) continue;
+        module = TrimText(line.substr(eq + 1));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string World::FindModuleFile(const std::string& moduleName) const
+{
+    if (!IsPlainName(moduleName)) return std::string();
+    return FindFileNoCase(std::filesystem::path(root_) / "Modules", moduleName + kModuleExtension);
+}
+
+std::string World::FindClassConfig(const std::string& className) const
+{
+    if (!IsPlainName(className)) return std::string();
+    return FindFileNoCase(std::filesystem::path(root_) / "Config" / "Vessels", className + ".cfg");
 }
 
 bool World::ResolveClass(const std::string& className, ClassEntry& entry)
@@ -314,12 +363,24 @@ bool World::ResolveClass(const std::string& className, ClassEntry& entry)
         return true;
     }
     if (!IsPlainName(className)) {
-        lastError_ = "class name is not a plain name: \"" + className + "\"";
+        lastError_ = "class name \"" + className + "\" is not a plain name (no path separators, drive or \"..\")";
         return false;
     }
-    const std::string path = FindModuleFile(className);
+    std::string moduleName = className;
+    const std::string cfg = FindClassConfig(className);
+    std::string named;
+    if (!cfg.empty() && ReadModuleItem(cfg, named)) {
+        if (!IsPlainName(named)) {
+            lastError_ = cfg + ": module name \"" + named + "\" of class \"" + className +
+                         "\" is not a plain name (no path separators, drive or \"..\")";
+            return false;
+        }
+        moduleName = named;
+    }
+    const std::string path = FindModuleFile(moduleName);
     if (path.empty()) {
-        lastError_ = "no module for class \"" + className + "\" in " + root_ + "/Modules";
+        lastError_ = "no module \"" + moduleName + "\" for class \"" + className + "\" in " + root_ + "/Modules" +
+                     (moduleName != className ? " (named by " + cfg + ")" : std::string());
         return false;
     }
     auto known = moduleByPath_.find(path);
@@ -334,7 +395,7 @@ bool World::ResolveClass(const std::string& className, ClassEntry& entry)
         lib = opened.get();
         modules_.push_back(std::move(opened));
         moduleByPath_[path] = lib;
-        LogCallback(nullptr, "InitModule", {"ptr"});
+        if (log_.Recording()) LogCallback(nullptr, "InitModule", {"ptr"});
         lib->initModule(lib->Handle());
     }
     entry = ClassEntry{lib->ovcInit, lib->ovcExit};
@@ -371,7 +432,7 @@ bool World::InstantiateVessel(VesselRecord& v)
     const ClassEntry entry = vesselClass_[&v];
     const OBJHANDLE h = HandleOf(v);
     if (entry.init) {
-        LogCallback(&v, "ovcInit", {ObjText(h), logfmt::Int(v.flightModel)});
+        if (log_.Recording()) LogCallback(&v, "ovcInit", {ObjText(h), logfmt::Int(v.flightModel)});
         CallbackScope scope(*this, &v);
         v.instance = entry.init(h, v.flightModel);
     }
@@ -406,7 +467,7 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
         return;
     }
     VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
-    LogCallback(&v, "clbkSetClassCaps", {"null"});
+    if (log_.Recording()) LogCallback(&v, "clbkSetClassCaps", {"null"});
     {
         CallbackScope scope(*this, &v);
         inst->clbkSetClassCaps(nullptr);
@@ -417,14 +478,15 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
         VESSELSTATUS2 status{};
         status.version = 2;
         FillStatus(v, status);
-        LogCallback(&v, "clbkLoadStateEx", {"file"});
+        if (log_.Recording()) LogCallback(&v, "clbkLoadStateEx", {"file"});
         {
             CallbackScope scope(*this, &v);
             inst->clbkLoadStateEx(scn, &status);
         }
         CloseStream(scn);
+        if (v.status == 1 && !v.surfaceGiven && !ParentPoint(v)) TakeSurfaceFromPosition(v);
     }
-    LogCallback(&v, "clbkPostCreation", {});
+    if (log_.Recording()) LogCallback(&v, "clbkPostCreation", {});
     CallbackScope scope(*this, &v);
     inst->clbkPostCreation();
 }
@@ -433,7 +495,7 @@ void World::RemoveVessel(VesselRecord& v)
 {
     if (v.instance) {
         const ClassEntry entry = vesselClass_[&v];
-        LogCallback(&v, "ovcExit", {});
+        if (log_.Recording()) LogCallback(&v, "ovcExit", {});
         CallbackScope scope(*this, &v);
         if (entry.exit) entry.exit(v.instance);
         v.instance = nullptr;
@@ -470,13 +532,6 @@ void World::ApplyPending()
         }
     }
     --driveDepth_;
-}
-
-void World::UpdateState(double dt)
-{
-    // No flight model yet: positions, velocities, attitudes and masses hold
-    // their values.  A physics model integrates the vessels here.
-    (void)dt;
 }
 
 // ---------------------------------------------------------------------------
@@ -525,7 +580,7 @@ std::vector<std::string> World::SaveVessel(OBJHANDLE vessel)
     VesselRecord* v = LiveVessel(vessel);
     if (!v || v->instance->Version() < 2) return {};
     FILEHANDLE scn = NewScenarioStream({}, true);
-    LogCallback(v, "clbkSaveState", {"file"});
+    if (log_.Recording()) LogCallback(v, "clbkSaveState", {"file"});
     {
         CallbackScope scope(*this, v);
         static_cast<VESSEL2*>(v->instance)->clbkSaveState(scn);
@@ -551,20 +606,23 @@ void World::Step(double dt)
 {
     DriveScope drive(*this);
     inStep_ = true;
+    const double mjdStart = mjd_;
     simdt_ = dt;
     simt_ += dt;
     mjd_ += dt / 86400.0;
-    const std::vector<VesselRecord*> stepped = index_;
-    for (VesselRecord* v : stepped) {
+    // The vessels live at the start of the step are the ones stepped; the
+    // list is reused so that a step allocates nothing.
+    stepped_.assign(index_.begin(), index_.end());
+    for (VesselRecord* v : stepped_) {
         if (!v->live || v->instance->Version() < 2) continue;
-        LogCallback(v, "clbkPreStep", {logfmt::Num(simt_), logfmt::Num(simdt_), logfmt::Num(mjd_)});
+        if (log_.Recording()) LogCallback(v, "clbkPreStep", {logfmt::Num(simt_), logfmt::Num(simdt_), logfmt::Num(mjd_)});
         CallbackScope scope(*this, v);
         static_cast<VESSEL2*>(v->instance)->clbkPreStep(simt_, simdt_, mjd_);
     }
-    UpdateState(dt);
-    for (VesselRecord* v : stepped) {
+    UpdateState(dt, mjdStart);
+    for (VesselRecord* v : stepped_) {
         if (!v->live || v->instance->Version() < 2) continue;
-        LogCallback(v, "clbkPostStep", {logfmt::Num(simt_), logfmt::Num(simdt_), logfmt::Num(mjd_)});
+        if (log_.Recording()) LogCallback(v, "clbkPostStep", {logfmt::Num(simt_), logfmt::Num(simdt_), logfmt::Num(mjd_)});
         CallbackScope scope(*this, v);
         static_cast<VESSEL2*>(v->instance)->clbkPostStep(simt_, simdt_, mjd_);
     }
@@ -576,7 +634,7 @@ int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
     DriveScope drive(*this);
     VesselRecord* v = LiveVessel(vessel);
     if (!v || v->instance->Version() < 2) return 0;
-    LogCallback(v, "clbkConsumeBufferedKey", {logfmt::Int(key), logfmt::Bool(down)});
+    if (log_.Recording()) LogCallback(v, "clbkConsumeBufferedKey", {logfmt::Int(key), logfmt::Bool(down)});
     CallbackScope scope(*this, v);
     return static_cast<VESSEL2*>(v->instance)->clbkConsumeBufferedKey(key, down, keyState_.data());
 }
@@ -586,7 +644,7 @@ int World::DirectKey(OBJHANDLE vessel)
     DriveScope drive(*this);
     VesselRecord* v = LiveVessel(vessel);
     if (!v || v->instance->Version() < 2) return 0;
-    LogCallback(v, "clbkConsumeDirectKey", {});
+    if (log_.Recording()) LogCallback(v, "clbkConsumeDirectKey", {});
     CallbackScope scope(*this, v);
     return static_cast<VESSEL2*>(v->instance)->clbkConsumeDirectKey(keyState_.data());
 }
@@ -606,7 +664,7 @@ bool World::DrawHUD(OBJHANDLE vessel, RecordingSketchpad& skp, int mode)
     hps.Markersize = hps.H / 50;
     RecordingSketchpad* previous = activeSketchpad_;
     activeSketchpad_ = &skp;
-    LogCallback(v, "clbkDrawHUD", {logfmt::Int(mode)});
+    if (log_.Recording()) LogCallback(v, "clbkDrawHUD", {logfmt::Int(mode)});
     bool drawn;
     {
         CallbackScope scope(*this, v);
@@ -621,7 +679,8 @@ int World::SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context)
     DriveScope drive(*this);
     VesselRecord* v = LiveVessel(vessel);
     if (!v || v->instance->Version() < 3) return 0;
-    LogCallback(v, "clbkGeneric", {logfmt::Int(msgid), logfmt::Int(prm), context ? "ptr" : "null"});
+    if (log_.Recording()) LogCallback(v, "clbkGeneric", {logfmt::Int(msgid), logfmt::Int(prm), context ? "ptr" : "null"});
+    if (messageHook_) messageHook_(GenericMessage{simt_, CurrentVesselName(), v->name, msgid, prm});
     CallbackScope scope(*this, v);
     return static_cast<VESSEL3*>(v->instance)->clbkGeneric(msgid, prm, context);
 }
@@ -629,7 +688,7 @@ int World::SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context)
 bool World::DefaultDrawHUD(OBJHANDLE vessel, int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* skp)
 {
     (void)hps;
-    LogHost(vessel, "DefaultDrawHUD", {logfmt::Int(mode)});
+    if (log_.Recording()) LogHost(vessel, "DefaultDrawHUD", {logfmt::Int(mode)});
     if (skp && skp == activeSketchpad_) activeSketchpad_->MarkDefaultHud(mode);
     return true;
 }
@@ -640,7 +699,7 @@ bool World::DefaultDrawHUD(OBJHANDLE vessel, int mode, const HUDPAINTSPEC* hps, 
 
 OBJHANDLE World::oapiGetVesselByName(const char* name)
 {
-    LogOapi("oapiGetVesselByName", {logfmt::Str(name)});
+    if (log_.Recording()) LogOapi("oapiGetVesselByName", {logfmt::Str(name)});
     if (!name) return nullptr;
     auto it = vesselByName_.find(Lower(name));
     return it != vesselByName_.end() ? HandleOf(*it->second) : nullptr;
@@ -648,7 +707,7 @@ OBJHANDLE World::oapiGetVesselByName(const char* name)
 
 OBJHANDLE World::oapiGetObjectByName(const char* name)
 {
-    LogOapi("oapiGetObjectByName", {logfmt::Str(name)});
+    if (log_.Recording()) LogOapi("oapiGetObjectByName", {logfmt::Str(name)});
     if (!name) return nullptr;
     const std::string key = Lower(name);
     auto v = vesselByName_.find(key);
@@ -659,27 +718,27 @@ OBJHANDLE World::oapiGetObjectByName(const char* name)
 
 DWORD World::oapiGetVesselCount()
 {
-    LogOapi("oapiGetVesselCount", {});
+    if (log_.Recording()) LogOapi("oapiGetVesselCount", {});
     return static_cast<DWORD>(index_.size());
 }
 
 OBJHANDLE World::oapiGetVesselByIndex(int index)
 {
-    LogOapi("oapiGetVesselByIndex", {logfmt::Int(index)});
+    if (log_.Recording()) LogOapi("oapiGetVesselByIndex", {logfmt::Int(index)});
     if (index < 0 || static_cast<std::size_t>(index) >= index_.size()) return nullptr;
     return HandleOf(*index_[static_cast<std::size_t>(index)]);
 }
 
 VESSEL* World::oapiGetVesselInterface(OBJHANDLE hVessel)
 {
-    LogOapi("oapiGetVesselInterface", {ObjText(hVessel)});
+    if (log_.Recording()) LogOapi("oapiGetVesselInterface", {ObjText(hVessel)});
     VesselRecord* v = LiveVessel(hVessel);
     return v ? v->instance : nullptr;
 }
 
 OBJHANDLE World::oapiCreateVesselEx(const char* name, const char* classname, const void* status)
 {
-    LogOapi("oapiCreateVesselEx", {logfmt::Str(name), logfmt::Str(classname), status ? "ptr" : "null"});
+    if (log_.Recording()) LogOapi("oapiCreateVesselEx", {logfmt::Str(name), logfmt::Str(classname), status ? "ptr" : "null"});
     if (faults_.failCreateVessel || !name || !classname || !*name) return nullptr;
     if (NameTaken(name)) {
         lastError_ = "vessel name taken: \"" + std::string(name) + "\"";
@@ -712,7 +771,7 @@ OBJHANDLE World::oapiCreateVesselEx(const char* name, const char* classname, con
 
 bool World::oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlt)
 {
-    LogOapi("oapiDeleteVessel", {ObjText(hVessel), ObjText(hAlt)});
+    if (log_.Recording()) LogOapi("oapiDeleteVessel", {ObjText(hVessel), ObjText(hAlt)});
     VesselRecord* v = LiveVessel(hVessel);
     if (!v) return false;
     if (!v->deletePending) {
@@ -729,7 +788,7 @@ bool World::oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlt)
 
 MESHHANDLE World::oapiLoadMeshGlobal(const char* fname)
 {
-    LogOapi("oapiLoadMeshGlobal", {logfmt::Str(fname)});
+    if (log_.Recording()) LogOapi("oapiLoadMeshGlobal", {logfmt::Str(fname)});
     if (!fname) return nullptr;
     const std::string key = Lower(fname);
     auto it = meshByName_.find(key);
@@ -743,7 +802,7 @@ MESHHANDLE World::oapiLoadMeshGlobal(const char* fname)
 
 SURFHANDLE World::oapiRegisterExhaustTexture(const char* name)
 {
-    LogOapi("oapiRegisterExhaustTexture", {logfmt::Str(name)});
+    if (log_.Recording()) LogOapi("oapiRegisterExhaustTexture", {logfmt::Str(name)});
     if (!name) return nullptr;
     const std::string key = Lower(name);
     auto it = textureByName_.find(key);
@@ -761,21 +820,21 @@ SURFHANDLE World::oapiRegisterExhaustTexture(const char* name)
 
 double World::oapiGetSimMJD()
 {
-    LogOapi("oapiGetSimMJD", {});
+    if (log_.Recording()) LogOapi("oapiGetSimMJD", {});
     double value;
     return Overridden("oapiGetSimMJD", nullptr, value) ? value : mjd_;
 }
 
 double World::oapiGetSimStep()
 {
-    LogOapi("oapiGetSimStep", {});
+    if (log_.Recording()) LogOapi("oapiGetSimStep", {});
     double value;
     return Overridden("oapiGetSimStep", nullptr, value) ? value : simdt_;
 }
 
 double World::oapiGetTimeAcceleration()
 {
-    LogOapi("oapiGetTimeAcceleration", {});
+    if (log_.Recording()) LogOapi("oapiGetTimeAcceleration", {});
     double value;
     return Overridden("oapiGetTimeAcceleration", nullptr, value) ? value : warp_;
 }
@@ -786,7 +845,7 @@ double World::oapiGetTimeAcceleration()
 
 void World::oapiCameraSetCockpitDir(double polar, double azimuth, bool transition)
 {
-    LogOapi("oapiCameraSetCockpitDir", {logfmt::Num(polar), logfmt::Num(azimuth), logfmt::Bool(transition)});
+    if (log_.Recording()) LogOapi("oapiCameraSetCockpitDir", {logfmt::Num(polar), logfmt::Num(azimuth), logfmt::Bool(transition)});
     view_.cockpitPolar_rad = polar;
     view_.cockpitAzimuth_rad = azimuth;
     view_.cockpitTransition = transition;
@@ -799,7 +858,7 @@ void World::oapiCameraSetCockpitDir(double polar, double azimuth, bool transitio
 
 bool World::oapiCameraSetAperture(double aperture)
 {
-    LogOapi("oapiCameraSetAperture", {logfmt::Num(aperture)});
+    if (log_.Recording()) LogOapi("oapiCameraSetAperture", {logfmt::Num(aperture)});
     view_.aperture_rad = aperture;
     if (VesselRecord* v = CurrentVessel()) v->view.aperture_rad = aperture;
     return true;
@@ -807,7 +866,7 @@ bool World::oapiCameraSetAperture(double aperture)
 
 bool World::oapiSetHUDMode(int mode)
 {
-    LogOapi("oapiSetHUDMode", {logfmt::Int(mode)});
+    if (log_.Recording()) LogOapi("oapiSetHUDMode", {logfmt::Int(mode)});
     if (mode < HUD_NONE || mode > HUD_DOCKING) return false;
     view_.hudMode = mode;
     if (VesselRecord* v = CurrentVessel()) v->view.hudMode = mode;
@@ -816,7 +875,7 @@ bool World::oapiSetHUDMode(int mode)
 
 void World::oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp)
 {
-    LogOapi("oapiGetViewportSize", {});
+    if (log_.Recording()) LogOapi("oapiGetViewportSize", {});
     if (w) *w = viewportW_;
     if (h) *h = viewportH_;
     if (bpp) *bpp = 32;
@@ -824,13 +883,13 @@ void World::oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp)
 
 char* World::oapiDebugString()
 {
-    LogOapi("oapiDebugString", {});
+    if (log_.Recording()) LogOapi("oapiDebugString", {});
     return debug_.data();
 }
 
 oapi::Brush* World::oapiCreateBrush(DWORD col)
 {
-    LogOapi("oapiCreateBrush", {logfmt::Int(col)});
+    if (log_.Recording()) LogOapi("oapiCreateBrush", {logfmt::Int(col)});
     brushes_.emplace_back(col);
     oapi::Brush* b = &brushes_.back();
     brushIndex_[b] = b;
@@ -846,7 +905,7 @@ void World::oapiReleaseBrush(oapi::Brush* brush)
         std::snprintf(buf, sizeof buf, "brush(0x%06lx)", known ? static_cast<unsigned long>(known->Colour()) : 0ul);
         text = known ? buf : "unknown";
     }
-    LogOapi("oapiReleaseBrush", {text});
+    if (log_.Recording()) LogOapi("oapiReleaseBrush", {text});
     if (known) brushIndex_[brush]->MarkReleased();
 }
 
@@ -862,13 +921,13 @@ const oapi::Brush* World::FindBrush(const oapi::Brush* brush) const
 
 void World::InitLib(ModuleInstance hModule)
 {
-    LogOapi("InitLib", {hModule ? "ptr" : "null"});
+    if (log_.Recording()) LogOapi("InitLib", {hModule ? "ptr" : "null"});
     initLibHandles_.push_back(hModule);
 }
 
 int World::Date2Int(const char* date)
 {
-    LogOapi("Date2Int", {logfmt::Str(date)});
+    if (log_.Recording()) LogOapi("Date2Int", {logfmt::Str(date)});
     if (!date) return 0;
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -10,9 +10,21 @@
 //
 // Objects: vessels and celestial bodies share one handle space (OBJHANDLE).
 // Every object has a global position, velocity and rotation R (its own axes
-// as columns, global = R * local + position).  There is no physics model yet:
-// a step advances the clock and holds every other value where it was set
-// (by a module, a scenario line or a test setter).
+// as columns, global = R * local + position).
+//
+// Two ways to run:
+//   - Bare (the default): bodies are added by hand (AddBody) and stay where
+//     they are put; a step advances the clock and holds every vessel where it
+//     was set (by a module, a scenario line or a test setter).  Landed vessels
+//     stand on their body at load.
+//   - With the solar system (EnableSolarSystem): the Sun at the origin, Earth
+//     and the Moon where the date puts them (physics/solar_system.h).  A step
+//     then flies every vessel: free vessels under the bodies' gravity, their
+//     thrusters (burning their tanks) and, in Earth's air, drag; landed
+//     vessels turn with their body's surface; attached children move with
+//     their parents.  A free vessel's reference body (GetSurfaceRef) is the
+//     body whose gravity dominates where it is.  A step allocates nothing
+//     once the vessels exist (with the call log's recording off).
 //
 // Vessel lifecycle, as the World drives it:
 //   ovcInit, clbkSetClassCaps, [clbkLoadStateEx], clbkPostCreation,
@@ -29,6 +41,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,13 +74,16 @@ struct ObjectRecord {
     Mat3 rot = Mat3::Identity();  // columns: own axes in global coordinates
 };
 
-// A celestial body: its state is global.
+// A celestial body: its state is global.  Its rotation turns its own axes
+// (+y the north pole, +x the prime meridian) into global ones; it spins at
+// angvel_global_rad_s.
 struct Body : ObjectRecord {
     Body() : ObjectRecord(Kind::Body) {}
     double radius_m = 0;
     double mass_kg = 0;
     VECTOR3 pos_global_m{0, 0, 0};
     VECTOR3 vel_global_m_s{0, 0, 0};
+    VECTOR3 angvel_global_rad_s{0, 0, 0};
 };
 
 struct MeshTemplate {
@@ -121,6 +137,7 @@ struct ThrusterRecord {
     VECTOR3 dir_local{0, 0, 1};
     double max0_n = 0;
     PROPELLANT_HANDLE prop = nullptr;
+    std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
     double isp0_m_s = 0, ispRef_m_s = 0, pRef_pa = 0;
     double level = 0;
 };
@@ -146,6 +163,11 @@ struct AttachmentRecord {
     bool loose = false;
     OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
     ATTACHMENTHANDLE peer = nullptr;   // the point on that vessel
+    // On a child's to-parent point while attached: where the child sits in
+    // its parent's frame (taken when it was attached; attaching moves
+    // nothing), so that it moves with the parent.
+    VECTOR3 childOffset_parent_m{0, 0, 0};
+    Mat3 childRot_parent = Mat3::Identity();
 };
 
 // The camera and display settings the oapi view calls change.
@@ -209,6 +231,15 @@ struct VesselRecord : ObjectRecord {
     VECTOR3 rvel_m_s{0, 0, 0};
     int status = 0;                  // 0 orbiting (free flight), 1 landed
     VECTOR3 vrot_local_rad_s{0, 0, 0};
+    // Landed: where the vessel stands on its reference body.  Longitude is
+    // positive toward the east (the way the surface turns), latitude toward
+    // the north pole (+y); heading is a compass heading (0 north, pi/2 east);
+    // radians.  The vessel's +y axis points up, +z along the heading, and
+    // its reference point stands at the touchdown points' height above the
+    // mean radius.  surfaceGiven: set by a POS line or a status record;
+    // otherwise the place is taken from the position at the end of loading.
+    bool surfaceGiven = false;
+    double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
     // Altitude: when set, this value is the answer; otherwise the distance
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;
@@ -217,8 +248,10 @@ struct VesselRecord : ObjectRecord {
     // Camera and display settings made while this vessel's callback ran.
     ViewState view;
 
-    // Scenario lines the host did not apply, in the order read (not saved).
+    // Scenario lines the host did not apply, in the order read (not saved),
+    // and for each the reason.
     std::vector<std::string> unparsed;
+    std::vector<std::string> unparsedWhy;
 
     // Lifecycle
     VESSEL* instance = nullptr;
@@ -245,6 +278,10 @@ public:
     // rootDir: the simulator root (holding Modules/, Config/, Scenarios/).
     explicit World(std::string rootDir);
     ~World() override;
+    // Destroys every vessel (ovcExit), then calls every loaded module's
+    // ExitModule and unloads it (so that its library entry's detach runs).
+    // The destructor does the same; afterwards the World holds no vessels.
+    void Shutdown();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -257,10 +294,19 @@ public:
     // A class served by functions linked into the program; used before any
     // module file is looked up.  Names are case-insensitive.
     void RegisterClass(const std::string& className, OvcInitFn init, OvcExitFn exit);
-    // The module file serving a class: <root>/Modules/<className>.so (.dll
-    // on Windows), the file name matched case-insensitively; "" if there is
-    // none or the class name is not a plain name.
-    std::string FindModuleFile(const std::string& className) const;
+    // A class is served by the module its class configuration file
+    // <root>/Config/Vessels/<className>.cfg names in its item
+    // "Module = <name>", or, without such a file or item, by the module of
+    // the class's own name.  Class, file and module names compare without
+    // regard to case; a class or module name that is not a plain name (path
+    // separators, a drive, "." or "..") is refused.
+    //
+    // The module file of a module name: <root>/Modules/<name>.so (.dll on
+    // Windows), the file name matched case-insensitively; "" if there is
+    // none or the name is not a plain name.
+    std::string FindModuleFile(const std::string& moduleName) const;
+    // The class configuration file of a class; "" if there is none.
+    std::string FindClassConfig(const std::string& className) const;
     // Why the last vessel creation failed ("" after a success).
     const std::string& LastError() const { return lastError_; }
 
@@ -288,8 +334,20 @@ public:
     void ClearKeys() { keyState_.fill(0); }
     // clbkDrawHUD on the viewport (only for VESSEL3 instances; false otherwise).
     bool DrawHUD(OBJHANDLE vessel, RecordingSketchpad& skp, int mode = HUD_ORBIT);
-    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).
+    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).  The message
+    // hook sees every message dispatched here.  Messages a module sends by
+    // calling another instance's clbkGeneric directly (through the instance
+    // oapiGetVesselInterface returns, which must be the instance itself)
+    // do not pass through the host and are not seen.
     int SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context);
+    struct GenericMessage {
+        double simt_s;
+        std::string sender;    // the vessel whose callback asked; "" for the host
+        std::string receiver;
+        int msgid;
+        int prm;
+    };
+    void SetMessageHook(std::function<void(const GenericMessage&)> hook) { messageHook_ = std::move(hook); }
 
     // ---- Objects -----------------------------------------------------------
 
@@ -302,6 +360,11 @@ public:
     bool IsLiveVessel(OBJHANDLE h) const;
     // Live vessels in index order.
     std::vector<OBJHANDLE> Vessels() const;
+    // Adds the Sun, Earth and the Moon of the host's solar system, placed at
+    // the current date, and flies the vessels from then on (see the top of
+    // this file).  Called once, before vessels are made.
+    void EnableSolarSystem();
+    bool SolarSystemEnabled() const { return solarSystem_; }
     // Adds a celestial body; the reference stays valid while the World lives.
     Body& AddBody(const std::string& name, double radius_m, double mass_kg,
                   const VECTOR3& pos_global_m = VECTOR3{0, 0, 0}, const Mat3& rot = Mat3::Identity());
@@ -322,7 +385,8 @@ public:
     void SetDynPressure(OBJHANDLE vessel, double q_pa);
     void SetSimTime(double simt_s) { simt_ = simt_s; }
     void SetSimStep(double simdt_s) { simdt_ = simdt_s; }
-    void SetMJD(double mjd) { mjd_ = mjd; }
+    // With the solar system the bodies (and landed vessels) move to the date.
+    void SetMJD(double mjd);
     void SetTimeAcceleration(double warp) { warp_ = warp; }
     void SetViewportSize(DWORD w, DWORD h) { viewportW_ = w; viewportH_ = h; }
     // Flight model handed to ovcInit (default 1).
@@ -533,8 +597,18 @@ private:
     void RemoveVessel(VesselRecord& v);       // ovcExit and unlink
     void ApplyPending();
     // The per-step update of every vessel's state between clbkPreStep and
-    // clbkPostStep; the place a flight model plugs in.
-    void UpdateState(double dt);
+    // clbkPostStep, for a step that began at mjdStart (world_physics.cpp).
+    void UpdateState(double dt, double mjdStart);
+    void FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const void* endStates);
+    void MoveBodiesTo(double mjd);
+    // A landed vessel stands where its surface coordinates say.
+    void PlaceLanded(VesselRecord& v);
+    // A landed vessel loaded without a POS line stands below its position.
+    void TakeSurfaceFromPosition(VesselRecord& v);
+    // An attached child takes its place in its parent's frame.
+    void FollowParent(VesselRecord& child, int depth);
+    AttachmentRecord* ParentPoint(VesselRecord& v);
+    VECTOR3 AngularVelocityGlobal(const VesselRecord& v) const;
 
     VECTOR3 GlobalPos(const ObjectRecord& obj) const;
     VECTOR3 GlobalVel(const ObjectRecord& obj) const;
@@ -544,8 +618,8 @@ private:
     bool Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& child, AttachmentRecord& childPoint);
     void Detach(AttachmentRecord& point);
 
-    // Scenario lines of the host's own
-    bool ApplyDefaultLine(VesselRecord& v, const std::string& line);
+    // Scenario lines of the host's own: "" when applied, else the reason.
+    std::string ApplyDefaultLine(VesselRecord& v, const std::string& line);
     std::vector<std::string> DefaultLines(VesselRecord& v) const;
     const Body* ReferenceBody(const VesselRecord& v) const;
 
@@ -578,6 +652,11 @@ private:
     std::string lastError_;
 
     std::vector<PendingCreation> pendingCreate_;
+    std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
+    std::vector<double> tankFlow_;        // per-tank flow of the vessel being flown (reused)
+    bool solarSystem_ = false;
+    std::vector<Body*> solarBodies_;      // by the physics library's body index
+    std::function<void(const GenericMessage&)> messageHook_;
     std::vector<VesselRecord*> pendingDelete_;
     int driveDepth_ = 0;
     std::vector<VesselRecord*> callbackStack_;

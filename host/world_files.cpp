@@ -113,7 +113,7 @@ void World::CloseStream(FILEHANDLE f) { files_.erase(f); }
 
 FILEHANDLE World::oapiOpenFile(const char* fname, FileAccessMode mode, PathRoot root)
 {
-    LogOapi("oapiOpenFile", {logfmt::Str(fname), logfmt::Int(mode), logfmt::Int(root)});
+    if (log_.Recording()) LogOapi("oapiOpenFile", {logfmt::Str(fname), logfmt::Int(mode), logfmt::Int(root)});
     if (faults_.failOpenFile) return nullptr;
     std::string base;
     switch (root) {
@@ -150,7 +150,7 @@ FILEHANDLE World::oapiOpenFile(const char* fname, FileAccessMode mode, PathRoot 
 void World::oapiCloseFile(FILEHANDLE f, FileAccessMode mode)
 {
     FileObject* fo = FileOf(f);
-    LogOapi("oapiCloseFile", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Int(mode)});
+    if (log_.Recording()) LogOapi("oapiCloseFile", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Int(mode)});
     // Scenario streams belong to the World and are closed by it.
     if (fo && fo->kind == FileObject::Kind::Disk) files_.erase(f);
 }
@@ -158,7 +158,7 @@ void World::oapiCloseFile(FILEHANDLE f, FileAccessMode mode)
 bool World::oapiReadItem_float(FILEHANDLE f, const char* item, double& val)
 {
     FileObject* fo = FileOf(f);
-    LogOapi("oapiReadItem_float", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(item)});
+    if (log_.Recording()) LogOapi("oapiReadItem_float", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(item)});
     if (!fo || fo->kind != FileObject::Kind::Disk || fo->mode != FILE_IN || !item) return false;
     const std::string wanted = TrimBlanks(item);
     std::rewind(fo->fp);
@@ -182,7 +182,7 @@ bool World::oapiReadItem_float(FILEHANDLE f, const char* item, double& val)
 void World::oapiWriteLine(FILEHANDLE f, const char* line)
 {
     FileObject* fo = FileOf(f);
-    LogOapi("oapiWriteLine", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(line)});
+    if (log_.Recording()) LogOapi("oapiWriteLine", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(line)});
     if (!fo || fo->kind != FileObject::Kind::Disk || fo->mode == FILE_IN || !line) return;
     std::fputs(line, fo->fp);
     std::fputc('\n', fo->fp);
@@ -191,7 +191,7 @@ void World::oapiWriteLine(FILEHANDLE f, const char* line)
 void World::oapiWriteItem_string(FILEHANDLE f, const char* item, const char* string)
 {
     FileObject* fo = FileOf(f);
-    LogOapi("oapiWriteItem_string",
+    if (log_.Recording()) LogOapi("oapiWriteItem_string",
             {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(item), logfmt::Str(string)});
     if (!fo || fo->kind != FileObject::Kind::Disk || fo->mode == FILE_IN || !item) return;
     std::fputs(item, fo->fp);

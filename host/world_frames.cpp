@@ -125,7 +125,7 @@ void World::SetDynPressure(OBJHANDLE vessel, double q_pa) { Record(vessel).dynPr
 
 void World::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 {
-    LogHost(vessel, "GetRelativePos", {ObjText(ref)});
+    if (log_.Recording()) LogHost(vessel, "GetRelativePos", {ObjText(ref)});
     const VesselRecord* v = VesselOf(vessel);
     const ObjectRecord* r = ObjectOf(ref);
     pos = v && r ? RelativePos(*v, *r) : Zero();
@@ -133,21 +133,21 @@ void World::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 
 void World::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 {
-    LogHost(vessel, "GetGlobalPos", {});
+    if (log_.Recording()) LogHost(vessel, "GetGlobalPos", {});
     const VesselRecord* v = VesselOf(vessel);
     pos = v ? GlobalPos(*v) : Zero();
 }
 
 void World::Local2Global(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& global)
 {
-    LogHost(vessel, "Local2Global", {Vec(local)});
+    if (log_.Recording()) LogHost(vessel, "Local2Global", {Vec(local)});
     const VesselRecord* v = VesselOf(vessel);
     global = v ? v->rot * local + GlobalPos(*v) : Zero();
 }
 
 void World::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 {
-    LogHost(vessel, "Local2Rel", {Vec(local)});
+    if (log_.Recording()) LogHost(vessel, "Local2Rel", {Vec(local)});
     const VesselRecord* v = VesselOf(vessel);
     // R * local + position - reference body position, where the last two
     // are the vessel's position relative to its reference body.
@@ -156,14 +156,14 @@ void World::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 
 void World::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 {
-    LogHost(vessel, "GlobalRot", {Vec(rloc)});
+    if (log_.Recording()) LogHost(vessel, "GlobalRot", {Vec(rloc)});
     const VesselRecord* v = VesselOf(vessel);
     rglob = v ? v->rot * rloc : Zero();
 }
 
 OBJHANDLE World::GetSurfaceRef(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetSurfaceRef", {});
+    if (log_.Recording()) LogHost(vessel, "GetSurfaceRef", {});
     const VesselRecord* v = VesselOf(vessel);
     const Body* ref = v ? ReferenceBody(*v) : nullptr;
     return ref ? HandleOf(*ref) : nullptr;
@@ -171,7 +171,7 @@ OBJHANDLE World::GetSurfaceRef(OBJHANDLE vessel)
 
 double World::GetAltitude(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetAltitude", {});
+    if (log_.Recording()) LogHost(vessel, "GetAltitude", {});
     double value;
     if (Overridden("GetAltitude", vessel, value)) return value;
     const VesselRecord* v = VesselOf(vessel);
@@ -183,7 +183,7 @@ double World::GetAltitude(OBJHANDLE vessel)
 
 double World::GetDynPressure(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetDynPressure", {});
+    if (log_.Recording()) LogHost(vessel, "GetDynPressure", {});
     double value;
     if (Overridden("GetDynPressure", vessel, value)) return value;
     const VesselRecord* v = VesselOf(vessel);
@@ -196,7 +196,7 @@ double World::GetDynPressure(OBJHANDLE vessel)
 
 void World::oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
 {
-    LogOapi("oapiGetGlobalPos", {ObjText(hObj)});
+    if (log_.Recording()) LogOapi("oapiGetGlobalPos", {ObjText(hObj)});
     if (!pos) return;
     const ObjectRecord* o = ObjectOf(hObj);
     *pos = o ? GlobalPos(*o) : Zero();
@@ -204,7 +204,7 @@ void World::oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
 
 void World::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 {
-    LogOapi("oapiGetRelativePos", {ObjText(hObj), ObjText(hRef)});
+    if (log_.Recording()) LogOapi("oapiGetRelativePos", {ObjText(hObj), ObjText(hRef)});
     if (!pos) return;
     const ObjectRecord* a = ObjectOf(hObj);
     const ObjectRecord* b = ObjectOf(hRef);
@@ -213,7 +213,7 @@ void World::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 
 void World::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
-    LogOapi("oapiGlobalToEqu", {ObjText(hObj), Vec(glob)});
+    if (log_.Recording()) LogOapi("oapiGlobalToEqu", {ObjText(hObj), Vec(glob)});
     double lngV = 0, latV = 0, radV = 0;
     if (const ObjectRecord* o = ObjectOf(hObj)) {
         const VECTOR3 d = o->rot.Transposed() * (glob - GlobalPos(*o));
@@ -228,7 +228,7 @@ void World::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, do
 
 OBJHANDLE World::oapiGetGbodyByName(const char* name)
 {
-    LogOapi("oapiGetGbodyByName", {logfmt::Str(name)});
+    if (log_.Recording()) LogOapi("oapiGetGbodyByName", {logfmt::Str(name)});
     if (!name) return nullptr;
     auto it = bodyByName_.find(Lower(name));
     return it != bodyByName_.end() ? HandleOf(*it->second) : nullptr;
@@ -236,7 +236,7 @@ OBJHANDLE World::oapiGetGbodyByName(const char* name)
 
 double World::oapiGetSize(OBJHANDLE hObj)
 {
-    LogOapi("oapiGetSize", {ObjText(hObj)});
+    if (log_.Recording()) LogOapi("oapiGetSize", {ObjText(hObj)});
     double value;
     if (Overridden("oapiGetSize", hObj, value)) return value;
     const ObjectRecord* o = ObjectOf(hObj);

@@ -3,19 +3,33 @@
 //
 // The host's lines, in the order SaveDefaultState writes them:
 //   STATUS Orbiting <body> | STATUS Landed <body>   (no body: just the word)
+// a free vessel (or a landed one without a body):
 //   RPOS x y z      position relative to the reference body, global axes, m
 //   RVEL x y z      velocity relative to the reference body, global axes, m/s
 //   AROT x y z      orientation angles (frames.h), degrees
 //   VROT x y z      angular velocity in the vessel's axes, degrees/s
+// a landed vessel:
+//   POS lng lat     where it stands, degrees: longitude positive toward the
+//                   east (the way the body's surface turns), latitude
+//                   positive toward the body's north pole
+//   HEADING h       compass heading of its +z axis, degrees (0 north, 90 east)
+// then:
 //   PRPLEVEL i:l .. every tank's level (mass / capacity), when it has tanks
 //   THLEVEL i:l ..  every thruster whose level is not 0, when there is one
 //   ATTACHED p:c,N  attached to vessel N: its child point p (index among
 //                   N's child points), this vessel's to-parent point c
-// STATUS, RPOS, RVEL, AROT and VROT are always written.  Numbers use "%.6f"
-// (a negative zero is written as 0.000000), so that save, load and save give
-// the same lines.  Loading accepts the keys in any case and in any order; a
-// line with another key, a malformed value, an unknown body or parent is kept
-// in the vessel's unparsed list and changes nothing.
+// The position lines of the vessel's kind are always written.  Numbers use
+// "%.6f" (a negative zero is written as 0.000000), so that save, load and
+// save give the same lines.  Loading accepts the keys in any case and in any
+// order (a landed vessel without POS stands below its RPOS); a line with
+// another key, a malformed value, an unknown body or parent is kept in the
+// vessel's unparsed list with the reason and changes nothing.
+//
+// The status record carries the landed place the same way: surf_lng is
+// positive toward the east.  (The host's equatorial coordinates,
+// oapiGlobalToEqu, measure longitude as atan2(z, x) in an object's right-
+// handed frame, which on a body turning about +y grows toward the west; the
+// scenario's longitude is that angle's negative.)
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -136,11 +150,10 @@ void World::FillStatus(VesselRecord& v, VESSELSTATUS2& st)
     st.vrot = v.vrot_local_rad_s;
     st.arot = AnglesFromMatrix(v.rot);
     st.surf_lng = st.surf_lat = st.surf_hdg = 0;
-    if (v.status == 1 && ref) {
-        const VECTOR3 d = ref->rot.Transposed() * v.rpos_m;
-        const double r = length(d);
-        st.surf_lng = std::atan2(d.z, d.x);
-        st.surf_lat = r > 0 ? std::asin(d.y / r) : 0.0;
+    if (v.status == 1) {
+        st.surf_lng = v.surfLng_rad;
+        st.surf_lat = v.surfLat_rad;
+        st.surf_hdg = v.surfHeading_rad;
     }
     statusFuel_.clear();
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
@@ -171,6 +184,13 @@ void World::ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists)
     v.vrot_local_rad_s = st.vrot;
     v.rot = MatrixFromAngles(st.arot);
     v.transponderChannel = st.xpdr;
+    if (v.status == 1) {
+        v.surfLng_rad = st.surf_lng;
+        v.surfLat_rad = st.surf_lat;
+        v.surfHeading_rad = st.surf_hdg;
+        v.surfaceGiven = true;
+        PlaceLanded(v);
+    }
     if (!lists) return;
     if (st.flag & VS_FUELRESET) {
         for (PropellantRecord& p : v.propellants) p.mass_kg = 0;
@@ -195,7 +215,7 @@ void World::ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists)
 
 void World::GetStatusEx(OBJHANDLE vessel, void* status)
 {
-    LogHost(vessel, "GetStatusEx", {});
+    if (log_.Recording()) LogHost(vessel, "GetStatusEx", {});
     VesselRecord* v = VesselOf(vessel);
     auto* st = static_cast<VESSELSTATUS2*>(status);
     if (!v || !st || st->version != 2) return;
@@ -211,10 +231,15 @@ std::vector<std::string> World::DefaultLines(VesselRecord& v) const
     std::vector<std::string> lines;
     const Body* ref = ReferenceBody(v);
     lines.push_back(std::string("STATUS ") + (v.status == 1 ? "Landed" : "Orbiting") + (ref ? " " + ref->name : ""));
-    lines.push_back("RPOS " + Triple(v.rpos_m));
-    lines.push_back("RVEL " + Triple(v.rvel_m_s));
-    lines.push_back("AROT " + Triple(AnglesFromMatrix(v.rot) * kDegPerRad));
-    lines.push_back("VROT " + Triple(v.vrot_local_rad_s * kDegPerRad));
+    if (v.status == 1 && ref) {
+        lines.push_back("POS " + Fixed6(v.surfLng_rad * kDegPerRad) + " " + Fixed6(v.surfLat_rad * kDegPerRad));
+        lines.push_back("HEADING " + Fixed6(v.surfHeading_rad * kDegPerRad));
+    } else {
+        lines.push_back("RPOS " + Triple(v.rpos_m));
+        lines.push_back("RVEL " + Triple(v.rvel_m_s));
+        lines.push_back("AROT " + Triple(AnglesFromMatrix(v.rot) * kDegPerRad));
+        lines.push_back("VROT " + Triple(v.vrot_local_rad_s * kDegPerRad));
+    }
     if (!v.propellants.empty()) {
         std::string line = "PRPLEVEL";
         for (std::size_t i = 0; i < v.propellants.size(); ++i) {
@@ -246,7 +271,7 @@ std::vector<std::string> World::DefaultLines(VesselRecord& v) const
     return lines;
 }
 
-bool World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
+std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
 {
     const std::string line = Trim(raw);
     std::size_t cut = 0;
@@ -265,42 +290,51 @@ bool World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         } else if (SameNoCase(word, "Landed")) {
             status = 1;
         } else {
-            return false;
+            return "STATUS needs Orbiting or Landed, then the body";
         }
         OBJHANDLE body = nullptr;
         if (!bodyName.empty()) {
             auto it = bodyByName_.find(Lower(bodyName));
-            if (it == bodyByName_.end()) return false;
+            if (it == bodyByName_.end()) return "unknown body \"" + bodyName + "\"";
             body = HandleOf(*it->second);
         }
         SetSurfaceRef(HandleOf(v), body);
         v.status = status;
-        return true;
+        if (status == 1 && v.surfaceGiven) PlaceLanded(v);
+        return "";
     }
     VECTOR3 t;
-    if (SameNoCase(key, "RPOS")) {
-        if (!ReadTriple(rest, t)) return false;
-        v.rpos_m = t;
-        return true;
+    if (SameNoCase(key, "RPOS") || SameNoCase(key, "RVEL") || SameNoCase(key, "AROT") || SameNoCase(key, "VROT")) {
+        if (!ReadTriple(rest, t)) return key + " needs three numbers";
+        if (SameNoCase(key, "RPOS")) v.rpos_m = t;
+        if (SameNoCase(key, "RVEL")) v.rvel_m_s = t;
+        if (SameNoCase(key, "AROT")) v.rot = MatrixFromAngles(t / kDegPerRad);
+        if (SameNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        return "";
     }
-    if (SameNoCase(key, "RVEL")) {
-        if (!ReadTriple(rest, t)) return false;
-        v.rvel_m_s = t;
-        return true;
+    if (SameNoCase(key, "POS")) {
+        const char* p = rest.c_str();
+        double lng, lat;
+        if (!ReadNumber(p, lng) || !ReadNumber(p, lat) || !OnlyBlanks(p))
+            return "POS needs two numbers: longitude (east) and latitude, degrees";
+        if (lat < -90 || lat > 90) return "POS latitude must lie in -90 ... 90";
+        v.surfLng_rad = lng / kDegPerRad;
+        v.surfLat_rad = lat / kDegPerRad;
+        v.surfaceGiven = true;
+        if (v.status == 1) PlaceLanded(v);
+        return "";
     }
-    if (SameNoCase(key, "AROT")) {
-        if (!ReadTriple(rest, t)) return false;
-        v.rot = MatrixFromAngles(t / kDegPerRad);
-        return true;
-    }
-    if (SameNoCase(key, "VROT")) {
-        if (!ReadTriple(rest, t)) return false;
-        v.vrot_local_rad_s = t / kDegPerRad;
-        return true;
+    if (SameNoCase(key, "HEADING")) {
+        const char* p = rest.c_str();
+        double hdg;
+        if (!ReadNumber(p, hdg) || !OnlyBlanks(p)) return "HEADING needs one number, degrees";
+        v.surfHeading_rad = hdg / kDegPerRad;
+        if (v.status == 1 && v.surfaceGiven) PlaceLanded(v);
+        return "";
     }
     if (SameNoCase(key, "PRPLEVEL") || SameNoCase(key, "THLEVEL")) {
         std::vector<std::pair<long, double>> levels;
-        if (!ReadLevels(rest, levels)) return false;
+        if (!ReadLevels(rest, levels)) return key + " needs index:level pairs";
         const bool tanks = SameNoCase(key, "PRPLEVEL");
         for (const auto& [idx, level] : levels) {
             const std::size_t i = static_cast<std::size_t>(idx);
@@ -308,42 +342,49 @@ bool World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
                 v.propellants[i].mass_kg = Clamp01(level) * v.propellants[i].maxMass_kg;
             if (!tanks && i < v.thrusters.size()) v.thrusters[i].level = Clamp01(level);
         }
-        return true;
+        return "";
     }
     if (SameNoCase(key, "ATTACHED")) {
         const char* p = rest.c_str();
         long parentIdx, childIdx;
-        if (!ReadIndex(p, parentIdx) || *p != ':') return false;
+        if (!ReadIndex(p, parentIdx) || *p != ':') return "ATTACHED needs parent-point:own-point,parent-name";
         ++p;
-        if (!ReadIndex(p, childIdx) || *p != ',') return false;
+        if (!ReadIndex(p, childIdx) || *p != ',') return "ATTACHED needs parent-point:own-point,parent-name";
         ++p;
         const std::string parentName = Trim(p);
         auto it = vesselByName_.find(Lower(parentName));
-        if (parentName.empty() || it == vesselByName_.end()) return false;
+        if (parentName.empty() || it == vesselByName_.end())
+            return "no vessel \"" + parentName + "\" to attach to (a parent comes before its children)";
         VesselRecord& parent = *it->second;
         const std::vector<ATTACHMENTHANDLE> points = parent.AttachmentsOfKind(false);
         const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
         if (static_cast<std::size_t>(parentIdx) >= points.size() || static_cast<std::size_t>(childIdx) >= own.size())
-            return false;
-        return Attach(parent, *parent.Attachment(points[static_cast<std::size_t>(parentIdx)]), v,
-                      *v.Attachment(own[static_cast<std::size_t>(childIdx)]));
+            return "no such attachment point";
+        if (!Attach(parent, *parent.Attachment(points[static_cast<std::size_t>(parentIdx)]), v,
+                    *v.Attachment(own[static_cast<std::size_t>(childIdx)])))
+            return "the attachment point is taken or the vessel has a parent already";
+        return "";
     }
-    return false;
+    return "not a line of the vessel's class or of the host";
 }
 
 void World::ParseScenarioLineEx(OBJHANDLE vessel, char* line, void* status)
 {
     (void)status;  // the World applies lines to the vessel directly
-    LogHost(vessel, "ParseScenarioLineEx", {logfmt::Str(line)});
+    if (log_.Recording()) LogHost(vessel, "ParseScenarioLineEx", {logfmt::Str(line)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || !line) return;
     const std::string text = line;
-    if (!ApplyDefaultLine(*v, text)) v->unparsed.push_back(text);
+    std::string why = ApplyDefaultLine(*v, text);
+    if (!why.empty()) {
+        v->unparsed.push_back(text);
+        v->unparsedWhy.push_back(std::move(why));
+    }
 }
 
 void World::SaveDefaultState(OBJHANDLE vessel, FILEHANDLE scn)
 {
-    LogHost(vessel, "SaveDefaultState", {files_.count(scn) ? "file" : (scn ? "unknown" : "null")});
+    if (log_.Recording()) LogHost(vessel, "SaveDefaultState", {files_.count(scn) ? "file" : (scn ? "unknown" : "null")});
     VesselRecord* v = VesselOf(vessel);
     FileObject* f = FileOf(scn);
     if (!v || !f || f->kind != FileObject::Kind::ScenarioWrite) return;
@@ -356,7 +397,7 @@ void World::SaveDefaultState(OBJHANDLE vessel, FILEHANDLE scn)
 
 bool World::oapiReadScenario_nextline(FILEHANDLE scn, char*& line)
 {
-    LogOapi("oapiReadScenario_nextline", {files_.count(scn) ? "file" : (scn ? "unknown" : "null")});
+    if (log_.Recording()) LogOapi("oapiReadScenario_nextline", {files_.count(scn) ? "file" : (scn ? "unknown" : "null")});
     FileObject* f = FileOf(scn);
     if (!f || f->kind != FileObject::Kind::ScenarioRead || f->next >= f->lines.size()) return false;
     const std::string& text = f->lines[f->next++];
@@ -368,7 +409,7 @@ bool World::oapiReadScenario_nextline(FILEHANDLE scn, char*& line)
 
 void World::oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string)
 {
-    LogOapi("oapiWriteScenario_string",
+    if (log_.Recording()) LogOapi("oapiWriteScenario_string",
             {files_.count(scn) ? "file" : (scn ? "unknown" : "null"), logfmt::Str(item), logfmt::Str(string)});
     FileObject* f = FileOf(scn);
     if (!f || f->kind != FileObject::Kind::ScenarioWrite || !item) return;

@@ -59,31 +59,31 @@ std::string World::TransformText(const MGROUP_TRANSFORM* trans) const
 
 OBJHANDLE World::GetHandle(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetHandle", {});
+    if (log_.Recording()) LogHost(vessel, "GetHandle", {});
     return VesselOf(vessel) ? vessel : nullptr;
 }
 
 void World::SetSize(OBJHANDLE vessel, double size_m)
 {
-    LogHost(vessel, "SetSize", {Num(size_m)});
+    if (log_.Recording()) LogHost(vessel, "SetSize", {Num(size_m)});
     if (VesselRecord* v = VesselOf(vessel)) v->size_m = size_m;
 }
 
 void World::SetClipRadius(OBJHANDLE vessel, double rad_m)
 {
-    LogHost(vessel, "SetClipRadius", {Num(rad_m)});
+    if (log_.Recording()) LogHost(vessel, "SetClipRadius", {Num(rad_m)});
     if (VesselRecord* v = VesselOf(vessel)) v->clipRadius_m = rad_m;
 }
 
 void World::SetEmptyMass(OBJHANDLE vessel, double mass_kg)
 {
-    LogHost(vessel, "SetEmptyMass", {Num(mass_kg)});
+    if (log_.Recording()) LogHost(vessel, "SetEmptyMass", {Num(mass_kg)});
     if (VesselRecord* v = VesselOf(vessel)) v->emptyMass_kg = mass_kg;
 }
 
 double World::GetEmptyMass(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetEmptyMass", {});
+    if (log_.Recording()) LogHost(vessel, "GetEmptyMass", {});
     double value;
     if (Overridden("GetEmptyMass", vessel, value)) return value;
     VesselRecord* v = VesselOf(vessel);
@@ -92,31 +92,31 @@ double World::GetEmptyMass(OBJHANDLE vessel)
 
 void World::SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2)
 {
-    LogHost(vessel, "SetPMI", {Vec(pmi_m2)});
+    if (log_.Recording()) LogHost(vessel, "SetPMI", {Vec(pmi_m2)});
     if (VesselRecord* v = VesselOf(vessel)) v->pmi_m2 = pmi_m2;
 }
 
 void World::SetCrossSections(OBJHANDLE vessel, const VECTOR3& cs_m2)
 {
-    LogHost(vessel, "SetCrossSections", {Vec(cs_m2)});
+    if (log_.Recording()) LogHost(vessel, "SetCrossSections", {Vec(cs_m2)});
     if (VesselRecord* v = VesselOf(vessel)) v->crossSections_m2 = cs_m2;
 }
 
 void World::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
 {
-    LogHost(vessel, "SetRotDrag", {Vec(rd)});
+    if (log_.Recording()) LogHost(vessel, "SetRotDrag", {Vec(rd)});
     if (VesselRecord* v = VesselOf(vessel)) v->rotDrag = rd;
 }
 
 void World::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
 {
-    LogHost(vessel, "SetTouchdownPoints", {Vec(pt1), Vec(pt2), Vec(pt3)});
+    if (log_.Recording()) LogHost(vessel, "SetTouchdownPoints", {Vec(pt1), Vec(pt2), Vec(pt3)});
     if (VesselRecord* v = VesselOf(vessel)) v->touchdownPoints_local_m = {pt1, pt2, pt3};
 }
 
 void World::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)
 {
-    LogHost(vessel, "SetSurfaceFrictionCoeff", {Num(mu_lng), Num(mu_lat)});
+    if (log_.Recording()) LogHost(vessel, "SetSurfaceFrictionCoeff", {Num(mu_lng), Num(mu_lat)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->frictionLng = mu_lng;
         v->frictionLat = mu_lat;
@@ -125,7 +125,7 @@ void World::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_l
 
 void World::SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double cw_x, double cw_y)
 {
-    LogHost(vessel, "SetCW", {Num(cw_z_pos), Num(cw_z_neg), Num(cw_x), Num(cw_y)});
+    if (log_.Recording()) LogHost(vessel, "SetCW", {Num(cw_z_pos), Num(cw_z_neg), Num(cw_x), Num(cw_y)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->cwZPos = cw_z_pos;
         v->cwZNeg = cw_z_neg;
@@ -136,13 +136,13 @@ void World::SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double cw_
 
 void World::EnableTransponder(OBJHANDLE vessel, bool enable)
 {
-    LogHost(vessel, "EnableTransponder", {Bool(enable)});
+    if (log_.Recording()) LogHost(vessel, "EnableTransponder", {Bool(enable)});
     if (VesselRecord* v = VesselOf(vessel)) v->transponder = enable;
 }
 
 bool World::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
 {
-    LogHost(vessel, "InitNavRadios", {Int(nnav)});
+    if (log_.Recording()) LogHost(vessel, "InitNavRadios", {Int(nnav)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return false;
     v->navRadios = nnav;
@@ -151,13 +151,13 @@ bool World::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
 
 void World::SetCameraOffset(OBJHANDLE vessel, const VECTOR3& co_local_m)
 {
-    LogHost(vessel, "SetCameraOffset", {Vec(co_local_m)});
+    if (log_.Recording()) LogHost(vessel, "SetCameraOffset", {Vec(co_local_m)});
     if (VesselRecord* v = VesselOf(vessel)) v->cameraOffset_local_m = co_local_m;
 }
 
 void World::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlimit)
 {
-    LogHost(vessel, "SetVisibilityLimit", {Num(vislimit), Num(spotlimit)});
+    if (log_.Recording()) LogHost(vessel, "SetVisibilityLimit", {Num(vislimit), Num(spotlimit)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->visLimit = vislimit;
         v->spotLimit = spotlimit;
@@ -166,13 +166,13 @@ void World::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlim
 
 void World::SetAlbedoRGB(OBJHANDLE vessel, const VECTOR3& albedo)
 {
-    LogHost(vessel, "SetAlbedoRGB", {Vec(albedo)});
+    if (log_.Recording()) LogHost(vessel, "SetAlbedoRGB", {Vec(albedo)});
     if (VesselRecord* v = VesselOf(vessel)) v->albedo = albedo;
 }
 
 bool World::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
 {
-    LogHost(vessel, "SetGravityGradientDamping", {Num(damp)});
+    if (log_.Recording()) LogHost(vessel, "SetGravityGradientDamping", {Num(damp)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return false;
     v->gravityDamping = damp;
@@ -181,37 +181,37 @@ bool World::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
 
 void World::SetWingAspect(OBJHANDLE vessel, double aspect)
 {
-    LogHost(vessel, "SetWingAspect", {Num(aspect)});
+    if (log_.Recording()) LogHost(vessel, "SetWingAspect", {Num(aspect)});
     if (VesselRecord* v = VesselOf(vessel)) v->wingAspect = aspect;
 }
 
 void World::SetWingEffectiveness(OBJHANDLE vessel, double eff)
 {
-    LogHost(vessel, "SetWingEffectiveness", {Num(eff)});
+    if (log_.Recording()) LogHost(vessel, "SetWingEffectiveness", {Num(eff)});
     if (VesselRecord* v = VesselOf(vessel)) v->wingEffectiveness = eff;
 }
 
 void World::SetMaxWheelbrakeForce(OBJHANDLE vessel, double force_n)
 {
-    LogHost(vessel, "SetMaxWheelbrakeForce", {Num(force_n)});
+    if (log_.Recording()) LogHost(vessel, "SetMaxWheelbrakeForce", {Num(force_n)});
     if (VesselRecord* v = VesselOf(vessel)) v->maxWheelbrakeForce_n = force_n;
 }
 
 void World::SetBankMomentScale(OBJHANDLE vessel, double scale)
 {
-    LogHost(vessel, "SetBankMomentScale", {Num(scale)});
+    if (log_.Recording()) LogHost(vessel, "SetBankMomentScale", {Num(scale)});
     if (VesselRecord* v = VesselOf(vessel)) v->bankMomentScale = scale;
 }
 
 void World::SetPitchMomentScale(OBJHANDLE vessel, double scale)
 {
-    LogHost(vessel, "SetPitchMomentScale", {Num(scale)});
+    if (log_.Recording()) LogHost(vessel, "SetPitchMomentScale", {Num(scale)});
     if (VesselRecord* v = VesselOf(vessel)) v->pitchMomentScale = scale;
 }
 
 void World::SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, double lscale, double wscale)
 {
-    LogHost(vessel, "SetReentryTexture", {HandleText(tex, HandleKind::Texture), Num(plimit), Num(lscale), Num(wscale)});
+    if (log_.Recording()) LogHost(vessel, "SetReentryTexture", {HandleText(tex, HandleKind::Texture), Num(plimit), Num(lscale), Num(wscale)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || (tex && HandleText(tex, HandleKind::Texture) == "unknown")) return;
     v->reentryTexture = tex;
@@ -226,7 +226,7 @@ void World::SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, d
 
 UINT World::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_local_m)
 {
-    LogHost(vessel, "AddMesh", {HandleText(mesh, HandleKind::Mesh), logfmt::VecPtr(ofs_local_m)});
+    if (log_.Recording()) LogHost(vessel, "AddMesh", {HandleText(mesh, HandleKind::Mesh), logfmt::VecPtr(ofs_local_m)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     MeshEntry e;
@@ -245,7 +245,7 @@ UINT World::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_local_
 
 bool World::DelMesh(OBJHANDLE vessel, UINT idx, bool retain_anim)
 {
-    LogHost(vessel, "DelMesh", {Int(idx), Bool(retain_anim)});
+    if (log_.Recording()) LogHost(vessel, "DelMesh", {Int(idx), Bool(retain_anim)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || idx >= v->meshes.size() || v->meshes[idx].deleted) return false;
     v->meshes[idx].deleted = true;
@@ -254,14 +254,14 @@ bool World::DelMesh(OBJHANDLE vessel, UINT idx, bool retain_anim)
 
 void World::SetMeshVisibilityMode(OBJHANDLE vessel, UINT idx, WORD mode)
 {
-    LogHost(vessel, "SetMeshVisibilityMode", {Int(idx), Int(mode)});
+    if (log_.Recording()) LogHost(vessel, "SetMeshVisibilityMode", {Int(idx), Int(mode)});
     VesselRecord* v = VesselOf(vessel);
     if (v && idx < v->meshes.size()) v->meshes[idx].visibility = mode;
 }
 
 UINT World::CreateAnimation(OBJHANDLE vessel, double initial_state)
 {
-    LogHost(vessel, "CreateAnimation", {Num(initial_state)});
+    if (log_.Recording()) LogHost(vessel, "CreateAnimation", {Num(initial_state)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     AnimationRecord a;
@@ -274,7 +274,7 @@ UINT World::CreateAnimation(OBJHANDLE vessel, double initial_state)
 ANIMATIONCOMPONENT_HANDLE World::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
                                                        MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
 {
-    LogHost(vessel, "AddAnimationComponent",
+    if (log_.Recording()) LogHost(vessel, "AddAnimationComponent",
             {Int(anim), Num(state0), Num(state1), TransformText(trans), HandleText(parent, HandleKind::Component)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || !trans || anim >= v->animations.size()) return nullptr;
@@ -314,7 +314,7 @@ ANIMATIONCOMPONENT_HANDLE World::AddAnimationComponent(OBJHANDLE vessel, UINT an
 
 bool World::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 {
-    LogHost(vessel, "SetAnimation", {Int(anim), Num(state)});
+    if (log_.Recording()) LogHost(vessel, "SetAnimation", {Int(anim), Num(state)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || anim >= v->animations.size()) return false;
     v->animations[anim].state = state;
@@ -328,7 +328,7 @@ bool World::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 PROPELLANT_HANDLE World::CreatePropellantResource(OBJHANDLE vessel, double maxmass_kg, double mass_kg,
                                                   double efficiency)
 {
-    LogHost(vessel, "CreatePropellantResource", {Num(maxmass_kg), Num(mass_kg), Num(efficiency)});
+    if (log_.Recording()) LogHost(vessel, "CreatePropellantResource", {Num(maxmass_kg), Num(mass_kg), Num(efficiency)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
     v->propellants.push_back(PropellantRecord{maxmass_kg, mass_kg < 0 ? maxmass_kg : mass_kg, efficiency});
@@ -341,7 +341,7 @@ THRUSTER_HANDLE World::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local
                                       double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
                                       double p_ref_pa)
 {
-    LogHost(vessel, "CreateThruster",
+    if (log_.Recording()) LogHost(vessel, "CreateThruster",
             {Vec(pos_local_m), Vec(dir_local), Num(maxth0_n), HandleText(hp, HandleKind::Propellant), Num(isp0_m_s),
              Num(isp_ref_m_s), Num(p_ref_pa)});
     VesselRecord* v = VesselOf(vessel);
@@ -351,6 +351,7 @@ THRUSTER_HANDLE World::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local
     t.dir_local = dir_local;
     t.max0_n = maxth0_n;
     t.prop = hp;
+    if (hp) t.propIndex = handles_.at(hp).index;
     t.isp0_m_s = isp0_m_s;
     t.ispRef_m_s = isp_ref_m_s;
     t.pRef_pa = p_ref_pa;
@@ -371,7 +372,7 @@ THGROUP_HANDLE World::CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th,
         }
         list += "]";
     }
-    LogHost(vessel, "CreateThrusterGroup", {list, Int(nth), Int(thgt)});
+    if (log_.Recording()) LogHost(vessel, "CreateThrusterGroup", {list, Int(nth), Int(thgt)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || nth < 0 || (nth > 0 && !th)) return nullptr;
     ThrusterGroupRecord g;
@@ -389,7 +390,7 @@ THGROUP_HANDLE World::CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th,
 UINT World::AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex)
 {
     const std::string texText = HandleText(tex, HandleKind::Texture);
-    LogHost(vessel, "AddExhaust", {HandleText(th, HandleKind::Thruster), Num(lscale), Num(wscale), texText});
+    if (log_.Recording()) LogHost(vessel, "AddExhaust", {HandleText(th, HandleKind::Thruster), Num(lscale), Num(wscale), texText});
     VesselRecord* v = VesselOf(vessel);
     if (!v || !v->Thruster(th) || texText == "unknown") return 0;
     ExhaustRecord e;
@@ -405,7 +406,7 @@ UINT World::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, do
                          const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex)
 {
     const std::string texText = HandleText(tex, HandleKind::Texture);
-    LogHost(vessel, "AddExhaust",
+    if (log_.Recording()) LogHost(vessel, "AddExhaust",
             {HandleText(th, HandleKind::Thruster), Num(lscale), Num(wscale), Vec(pos_local_m), Vec(dir_local), texText});
     VesselRecord* v = VesselOf(vessel);
     if (!v || !v->Thruster(th) || texText == "unknown") return 0;
@@ -423,14 +424,14 @@ UINT World::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, do
 
 void World::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
 {
-    LogHost(vessel, "SetThrusterLevel", {HandleText(th, HandleKind::Thruster), Num(level)});
+    if (log_.Recording()) LogHost(vessel, "SetThrusterLevel", {HandleText(th, HandleKind::Thruster), Num(level)});
     VesselRecord* v = VesselOf(vessel);
     if (ThrusterRecord* t = v ? v->Thruster(th) : nullptr) t->level = Clamp01(level);
 }
 
 void World::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
 {
-    LogHost(vessel, "SetThrusterGroupLevel", {HandleText(thg, HandleKind::Group), Num(level)});
+    if (log_.Recording()) LogHost(vessel, "SetThrusterGroupLevel", {HandleText(thg, HandleKind::Group), Num(level)});
     VesselRecord* v = VesselOf(vessel);
     ThrusterGroupRecord* g = v ? v->Group(thg) : nullptr;
     if (!g) return;
@@ -441,7 +442,7 @@ void World::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double l
 
 double World::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 {
-    LogHost(vessel, "GetThrusterGroupLevel", {Int(thgt)});
+    if (log_.Recording()) LogHost(vessel, "GetThrusterGroupLevel", {Int(thgt)});
     double value;
     if (Overridden("GetThrusterGroupLevel", vessel, value)) return value;
     VesselRecord* v = VesselOf(vessel);
@@ -460,21 +461,21 @@ double World::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 
 void World::SetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0_n)
 {
-    LogHost(vessel, "SetThrusterMax0", {HandleText(th, HandleKind::Thruster), Num(maxth0_n)});
+    if (log_.Recording()) LogHost(vessel, "SetThrusterMax0", {HandleText(th, HandleKind::Thruster), Num(maxth0_n)});
     VesselRecord* v = VesselOf(vessel);
     if (ThrusterRecord* t = v ? v->Thruster(th) : nullptr) t->max0_n = maxth0_n;
 }
 
 DWORD World::GetThrusterCount(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetThrusterCount", {});
+    if (log_.Recording()) LogHost(vessel, "GetThrusterCount", {});
     VesselRecord* v = VesselOf(vessel);
     return v ? static_cast<DWORD>(v->thrusters.size()) : 0u;
 }
 
 THRUSTER_HANDLE World::GetThrusterHandleByIndex(OBJHANDLE vessel, DWORD idx)
 {
-    LogHost(vessel, "GetThrusterHandleByIndex", {Int(idx)});
+    if (log_.Recording()) LogHost(vessel, "GetThrusterHandleByIndex", {Int(idx)});
     VesselRecord* v = VesselOf(vessel);
     if (!v || idx >= v->thrusters.size()) return nullptr;
     return reinterpret_cast<THRUSTER_HANDLE>(&v->thrusters[idx]);
@@ -482,14 +483,14 @@ THRUSTER_HANDLE World::GetThrusterHandleByIndex(OBJHANDLE vessel, DWORD idx)
 
 void World::SetFuelMass(OBJHANDLE vessel, double mass_kg)
 {
-    LogHost(vessel, "SetFuelMass", {Num(mass_kg)});
+    if (log_.Recording()) LogHost(vessel, "SetFuelMass", {Num(mass_kg)});
     VesselRecord* v = VesselOf(vessel);
     if (v && !v->propellants.empty()) v->propellants.front().mass_kg = mass_kg;
 }
 
 double World::GetFuelMass(OBJHANDLE vessel)
 {
-    LogHost(vessel, "GetFuelMass", {});
+    if (log_.Recording()) LogHost(vessel, "GetFuelMass", {});
     double value;
     if (Overridden("GetFuelMass", vessel, value)) return value;
     VesselRecord* v = VesselOf(vessel);
@@ -498,7 +499,7 @@ double World::GetFuelMass(OBJHANDLE vessel)
 
 void World::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bool permanent)
 {
-    LogHost(vessel, "SetWheelbrakeLevel", {Num(level), Int(which), Bool(permanent)});
+    if (log_.Recording()) LogHost(vessel, "SetWheelbrakeLevel", {Num(level), Int(which), Bool(permanent)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->wheelbrakeLevel = level;
         v->wheelbrakeWhich = which;
@@ -514,7 +515,7 @@ ATTACHMENTHANDLE World::CreateAttachment(OBJHANDLE vessel, bool toparent, const 
                                          const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
                                          bool loose)
 {
-    LogHost(vessel, "CreateAttachment",
+    if (log_.Recording()) LogHost(vessel, "CreateAttachment",
             {Bool(toparent), Vec(pos_local_m), Vec(dir_local), Vec(rot_local), logfmt::Str(id), Bool(loose)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
@@ -533,7 +534,7 @@ ATTACHMENTHANDLE World::CreateAttachment(OBJHANDLE vessel, bool toparent, const 
 
 DWORD World::AttachmentCount(OBJHANDLE vessel, bool toparent)
 {
-    LogHost(vessel, "AttachmentCount", {Bool(toparent)});
+    if (log_.Recording()) LogHost(vessel, "AttachmentCount", {Bool(toparent)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     return static_cast<DWORD>(std::count_if(v->attachments.begin(), v->attachments.end(),
@@ -542,7 +543,7 @@ DWORD World::AttachmentCount(OBJHANDLE vessel, bool toparent)
 
 ATTACHMENTHANDLE World::GetAttachmentHandle(OBJHANDLE vessel, bool toparent, DWORD i)
 {
-    LogHost(vessel, "GetAttachmentHandle", {Bool(toparent), Int(i)});
+    if (log_.Recording()) LogHost(vessel, "GetAttachmentHandle", {Bool(toparent), Int(i)});
     VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
     const std::vector<ATTACHMENTHANDLE> points = v->AttachmentsOfKind(toparent);
@@ -552,7 +553,7 @@ ATTACHMENTHANDLE World::GetAttachmentHandle(OBJHANDLE vessel, bool toparent, DWO
 void World::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
                                 VECTOR3& rot)
 {
-    LogHost(vessel, "GetAttachmentParams", {HandleText(attachment, HandleKind::Attachment)});
+    if (log_.Recording()) LogHost(vessel, "GetAttachmentParams", {HandleText(attachment, HandleKind::Attachment)});
     VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? v->Attachment(attachment) : nullptr;
     pos = a ? a->pos_local_m : Zero();
@@ -562,7 +563,7 @@ void World::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, V
 
 OBJHANDLE World::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE attachment)
 {
-    LogHost(vessel, "GetAttachmentStatus", {HandleText(attachment, HandleKind::Attachment)});
+    if (log_.Recording()) LogHost(vessel, "GetAttachmentStatus", {HandleText(attachment, HandleKind::Attachment)});
     VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? v->Attachment(attachment) : nullptr;
     return a ? a->attached : nullptr;
@@ -588,6 +589,10 @@ bool World::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& 
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
+    // The child stays where it is and from now on moves with the parent.
+    const Mat3 toParent = parent.rot.Transposed();
+    childPoint.childOffset_parent_m = toParent * RelativePos(child, parent);
+    childPoint.childRot_parent = toParent * child.rot;
     return true;
 }
 
@@ -606,7 +611,7 @@ void World::Detach(AttachmentRecord& point)
 bool World::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE attachment,
                         ATTACHMENTHANDLE child_attachment)
 {
-    LogHost(vessel, "AttachChild",
+    if (log_.Recording()) LogHost(vessel, "AttachChild",
             {ObjText(child), HandleText(attachment, HandleKind::Attachment),
              HandleText(child_attachment, HandleKind::Attachment)});
     VesselRecord* v = VesselOf(vessel);
@@ -619,7 +624,7 @@ bool World::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE atta
 
 bool World::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double vel_m_s)
 {
-    LogHost(vessel, "DetachChild", {HandleText(attachment, HandleKind::Attachment), Num(vel_m_s)});
+    if (log_.Recording()) LogHost(vessel, "DetachChild", {HandleText(attachment, HandleKind::Attachment), Num(vel_m_s)});
     VesselRecord* v = VesselOf(vessel);
     AttachmentRecord* point = v ? v->Attachment(attachment) : nullptr;
     if (!point || point->toparent || !point->attached) return false;
@@ -637,7 +642,7 @@ bool World::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double ve
 
 void World::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 {
-    LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd)});
+    if (log_.Recording()) LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->cameraDir_local = cd;
         v->cameraTilt_rad = 0;
@@ -646,7 +651,7 @@ void World::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 
 void World::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, double tilt)
 {
-    LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd), Num(tilt)});
+    if (log_.Recording()) LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd), Num(tilt)});
     if (VesselRecord* v = VesselOf(vessel)) {
         v->cameraDir_local = cd;
         v->cameraTilt_rad = tilt;

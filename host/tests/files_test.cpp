@@ -12,7 +12,13 @@ namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& p)
 {
+#if defined(_WIN32)
+    // The World writes the platform's text files, whose lines end in CR LF
+    // on Windows; read back as text they are the same lines as on Linux.
+    std::ifstream in(p);
+#else
     std::ifstream in(p, std::ios::binary);
+#endif
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

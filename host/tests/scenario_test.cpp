@@ -49,14 +49,16 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     OBJHANDLE q = world->LoadVessel("Q", "Probe", saved);
     EXPECT_EQ(world->SaveVessel(q), expected);
 
-    // A landed vessel, lower-case keys; a fresh vessel writes the five
-    // fixed lines and its full tank.
-    OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 0 1737400 0"});
+    // A landed vessel, lower-case keys: without a POS line it stands below
+    // its position (on the Moon's prime meridian, x) and is saved by its
+    // place; its +z axis, the body's +z there, points west (heading -90).
+    OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 1737400 0 0"});
     const Lines landed = world->SaveVessel(l);
-    ASSERT_GE(landed.size(), 2u);
-    EXPECT_EQ(landed[0], "STATUS Landed Moon");
-    EXPECT_EQ(landed[1], "RPOS 0.000000 1737400.000000 0.000000");
+    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0.000000 0.000000", "HEADING -90.000000", "PRPLEVEL 0:1.000000"}));
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L2", "Probe", landed)), landed);
+    const Lines placed = {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"};
+    EXPECT_EQ(world->SaveVessel(world->LoadVessel("L3", "Probe", placed)), placed);
+    // A fresh vessel writes the four free-flight lines and its full tank.
     EXPECT_EQ(world->SaveVessel(world->CreateVessel("F", "Probe")),
               (Lines{"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
                      "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}));
@@ -64,17 +66,35 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
 
 TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
 {
-    const char* cases[] = {"RPOS 1 2",           "RPOS 1 2 3 4",   "RPOS nan 0 0", "RPOS",
-                           "STATUS Orbiting Mars", "STATUS Flying Earth", "PRPLEVEL 0:x", "PRPLEVEL",
-                           "THLEVEL 0",          "THLEVEL 0:0.5:1", "ATTACHED 0:0,Nobody", "ATTACHED x",
-                           "RPOSX 1 2 3"};
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {{"RPOS 1 2", "RPOS needs three numbers"},
+                          {"RPOS 1 2 3 4", "RPOS needs three numbers"},
+                          {"RPOS nan 0 0", "RPOS needs three numbers"},
+                          {"RPOS", "RPOS needs three numbers"},
+                          {"STATUS Orbiting Mars", "unknown body \"Mars\""},
+                          {"STATUS Flying Earth", "STATUS needs Orbiting or Landed, then the body"},
+                          {"PRPLEVEL 0:x", "PRPLEVEL needs index:level pairs"},
+                          {"PRPLEVEL", "PRPLEVEL needs index:level pairs"},
+                          {"THLEVEL 0", "THLEVEL needs index:level pairs"},
+                          {"THLEVEL 0:0.5:1", "THLEVEL needs index:level pairs"},
+                          {"ATTACHED 0:0,Nobody", "no vessel \"Nobody\" to attach to (a parent comes before its children)"},
+                          {"ATTACHED x", "ATTACHED needs parent-point:own-point,parent-name"},
+                          {"POS 10", "POS needs two numbers: longitude (east) and latitude, degrees"},
+                          {"POS 10 91", "POS latitude must lie in -90 ... 90"},
+                          {"HEADING north", "HEADING needs one number, degrees"},
+                          {"RPOSX 1 2 3", "not a line of the vessel's class or of the host"}};
     int n = 0;
-    for (const char* line : cases) {
+    for (const Case& c : cases) {
+        const char* line = c.line;
         const std::string name = "V" + std::to_string(n++);
         OBJHANDLE v = world->LoadVessel(name, "Probe", {line});
         ASSERT_NE(v, nullptr);
         const vhost::VesselRecord& r = world->Record(v);
         EXPECT_EQ(r.unparsed, Lines{line}) << line;
+        EXPECT_EQ(r.unparsedWhy, Lines{c.why}) << line;
         EXPECT_EQ(r.rpos_m.x, 0) << line;
         EXPECT_EQ(r.surfaceRef, nullptr) << line;
         EXPECT_EQ(r.propellants[0].mass_kg, 100) << line;

@@ -1,0 +1,59 @@
+// cli.h - the vessel-host program: its options and its run.
+//
+//   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
+//               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME]...
+//               [--viewport WxH] [--out DIR]
+//
+// The run: the scenario is read and loaded into a World with the solar
+// system (nothing is written if that fails), then frame after frame the key
+// script's keys reach the focus vessel, the World steps, the debug line is
+// logged when it changed and the display is drawn at the requested times;
+// at the end every vessel is saved to OUT/final.scn.  host/README-host.md
+// describes the outputs.
+#ifndef VHOST_CLI_H
+#define VHOST_CLI_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "vessel_api.h"
+
+namespace vhost {
+
+struct HostOptions {
+    std::string scenario;  // "" : the bundled mission, ROOT/Scenarios/Mission.scn
+    std::string root;
+    bool timeGiven = false;
+    double time_s = 60;
+    bool stepsGiven = false;
+    long long steps = 0;
+    double dt_s = 0.1;
+    double warp = 1;
+    std::string keys;  // "" : none
+    std::vector<double> hudTimes_s;
+    DWORD viewportW = 1280, viewportH = 800;
+    std::string out = ".";
+    bool help = false;
+};
+
+// Reads the arguments after the program name ("--opt value" or
+// "--opt=value").  False, with the reason, for an unknown option, a missing
+// or bad value, or options that exclude each other.
+bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
+                      std::string& error);
+
+// The --help text.
+std::string HostUsage(const std::string& defaultRoot);
+
+// The number of steps the options ask for.
+long long StepCount(const HostOptions& opt);
+
+// Runs the host as the options say.  Errors go to err as "vessel-host: ...";
+// a progress line goes to out when it is a terminal and the run is long.
+// Returns the exit status: 0 when everything was done, 1 otherwise.
+int RunHost(const HostOptions& opt, std::FILE* out, std::FILE* err);
+
+}  // namespace vhost
+
+#endif  // VHOST_CLI_H

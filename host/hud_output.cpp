@@ -1,0 +1,138 @@
+// hud_output.cpp - the head-up display's text lines and its picture.
+#include "hud_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(VHOST_HAVE_CAIRO)
+#include <cairo.h>
+#endif
+
+namespace vhost {
+
+namespace {
+
+using Op = RecordingSketchpad::Entry::Op;
+
+#if defined(VHOST_HAVE_CAIRO)
+
+constexpr double kFontSize_px = 14.0;
+
+// A colour value (0x00BBGGRR) as cairo's source colour.
+void UseColour(cairo_t* cr, DWORD colour)
+{
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+}
+
+// Text cairo can show: bytes outside printable ASCII become '?'.
+std::string Printable(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E) c = '?';
+    }
+    return out;
+}
+
+#endif
+
+}  // namespace
+
+std::string HudTextLines(const RecordingSketchpad& skp)
+{
+    std::string out;
+    for (const RecordingSketchpad::Entry& e : skp.Entries()) {
+        if (e.op != Op::Text) continue;
+        char head[64];
+        std::snprintf(head, sizeof head, "%d %d 0x%06lx ", e.x0, e.y0, static_cast<unsigned long>(e.colour));
+        out += head;
+        out += e.text;
+        out += '\n';
+    }
+    return out;
+}
+
+#if defined(VHOST_HAVE_CAIRO)
+
+bool HudPicturesAvailable() { return true; }
+
+bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
+                     std::string& error)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot make a picture: ") + cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.05, 0.06, 0.08);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kFontSize_px);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_set_line_width(cr, 1.0);
+
+    for (const RecordingSketchpad::Entry& e : skp.Entries()) {
+        switch (e.op) {
+        case Op::Text: {
+            if (e.text.empty()) break;
+            UseColour(cr, e.colour);
+            // The text's position is its top left corner.
+            cairo_move_to(cr, e.x0, e.y0 + font.ascent);
+            cairo_show_text(cr, Printable(e.text).c_str());
+            break;
+        }
+        case Op::Rectangle: {
+            const double x = std::min(e.x0, e.x1), y = std::min(e.y0, e.y1);
+            const double w = std::abs(e.x1 - e.x0), h = std::abs(e.y1 - e.y0);
+            if (e.brush) {
+                UseColour(cr, e.brushColour);
+                cairo_rectangle(cr, x, y, w, h);
+                cairo_fill(cr);
+            } else {
+                UseColour(cr, kHudColour);
+                cairo_rectangle(cr, x + 0.5, y + 0.5, w, h);
+                cairo_stroke(cr);
+            }
+            break;
+        }
+        case Op::Line:
+            UseColour(cr, kHudColour);
+            cairo_move_to(cr, e.x0 + 0.5, e.y0 + 0.5);
+            cairo_line_to(cr, e.x1 + 0.5, e.y1 + 0.5);
+            cairo_stroke(cr);
+            break;
+        case Op::TextColor:
+        case Op::Brush:
+        case Op::DefaultHud:
+            break;
+        }
+    }
+
+    cairo_destroy(cr);
+    const cairo_status_t written = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (written != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + path + ": " + cairo_status_to_string(written);
+        return false;
+    }
+    return true;
+}
+
+#else
+
+bool HudPicturesAvailable() { return false; }
+
+bool WriteHudPicture(const RecordingSketchpad&, int, int, const std::string& path, std::string& error)
+{
+    error = "cannot write " + path + ": this build draws no pictures (cairo was not found)";
+    return false;
+}
+
+#endif
+
+}  // namespace vhost

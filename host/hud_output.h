@@ -1,0 +1,35 @@
+// hud_output.h - a drawn head-up display written out: the texts as lines,
+// and the picture as a PNG file.
+#ifndef VHOST_HUD_OUTPUT_H
+#define VHOST_HUD_OUTPUT_H
+
+#include <string>
+
+#include "recording_sketchpad.h"
+
+namespace vhost {
+
+// The colour the display's text and pen have before a vessel sets one.
+constexpr DWORD kHudColour = 0x00FF00;
+
+// One line per text drawn, in order: "x y colour text", the colour as the
+// simulator's colour value (red in the low byte) in hex, e.g.
+// "25 200 0x00ff00 WAITING FOR TELESCOPE CONNECTION".  An empty text gives
+// "x y colour " with nothing after the blank.
+std::string HudTextLines(const RecordingSketchpad& skp);
+
+// True when this build draws pictures (it was built with cairo).
+bool HudPicturesAvailable();
+
+// Draws what the sketchpad recorded on a width x height picture and writes
+// it as a PNG file: a dark background, each text in its colour, rectangles
+// filled with the brush selected when they were drawn (an outline in the pen
+// colour without a brush), lines in the pen colour (kHudColour).  False,
+// with the reason, when the file cannot be written or pictures are not
+// available.
+bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
+                     std::string& error);
+
+}  // namespace vhost
+
+#endif  // VHOST_HUD_OUTPUT_H

@@ -1,0 +1,30 @@
+// input_error.h - an error in a file the user gave the host (a scenario, a
+// key script), reported as "file:line: what is wrong".
+#ifndef VHOST_INPUT_ERROR_H
+#define VHOST_INPUT_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace vhost {
+
+class InputError : public std::runtime_error {
+public:
+    // line 0: the error concerns the file as a whole ("file: what").
+    InputError(const std::string& file, int line, const std::string& what)
+        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+          file_(file),
+          line_(line)
+    {
+    }
+    const std::string& File() const { return file_; }
+    int Line() const { return line_; }
+
+private:
+    std::string file_;
+    int line_;
+};
+
+}  // namespace vhost
+
+#endif  // VHOST_INPUT_ERROR_H

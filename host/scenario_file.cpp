@@ -1,0 +1,321 @@
+// scenario_file.cpp - reading, loading and writing scenario files.
+#include "scenario_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace vhost {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Lower(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Is(const std::string& line, const char* keyword) { return Lower(line) == Lower(keyword); }
+
+// The first blank-separated word of a line and the trimmed rest.
+void SplitWord(const std::string& line, std::string& word, std::string& rest)
+{
+    std::size_t cut = 0;
+    while (cut < line.size() && !std::isspace(static_cast<unsigned char>(line[cut]))) ++cut;
+    word = line.substr(0, cut);
+    rest = Trim(line.substr(cut));
+}
+
+// A whole text that is one finite number.
+bool ParseNumber(const std::string& text, double& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double x = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(x)) return false;
+    out = x;
+    return true;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Splits text into lines without their line breaks ("\n" or "\r\n").
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class Parser {
+public:
+    Parser(const std::string& text, const std::string& file) : lines_(SplitLines(text)) { out_.file = file; }
+
+    Scenario Run()
+    {
+        while (Next()) {
+            if (line_.empty()) continue;
+            const int begin = number_;
+            if (Is(line_, "BEGIN_DESC")) {
+                Description(begin);
+            } else if (Is(line_, "BEGIN_ENVIRONMENT")) {
+                Environment(begin);
+            } else if (Is(line_, "BEGIN_FOCUS")) {
+                Focus(begin);
+            } else if (Is(line_, "BEGIN_SHIPS")) {
+                Ships(begin);
+            } else if (Lower(line_).rfind("begin_", 0) == 0) {
+                Fail(number_, "unknown block " + line_);
+            } else {
+                Fail(number_, "unexpected line outside a block: " + Quoted(line_));
+            }
+        }
+        return std::move(out_);
+    }
+
+private:
+    // Advances to the next line: raw_ as written, line_ trimmed.
+    bool Next()
+    {
+        if (next_ >= lines_.size()) return false;
+        raw_ = lines_[next_++];
+        line_ = Trim(raw_);
+        number_ = static_cast<int>(next_);
+        return true;
+    }
+
+    [[noreturn]] void Fail(int line, const std::string& what) const { throw InputError(out_.file, line, what); }
+
+    void Description(int begin)
+    {
+        while (Next()) {
+            if (Is(line_, "END_DESC")) return;
+            out_.description.push_back(raw_);
+        }
+        Fail(begin, "BEGIN_DESC has no END_DESC");
+    }
+
+    void Environment(int begin)
+    {
+        while (Next()) {
+            if (line_.empty()) continue;
+            if (Is(line_, "END_ENVIRONMENT")) return;
+            std::string item, rest;
+            SplitWord(line_, item, rest);
+            if (Is(item, "System")) {
+                if (!Is(rest, "Sol")) Fail(number_, "unknown system " + Quoted(rest) + " (the host knows Sol)");
+            } else if (Is(item, "Date")) {
+                std::string kind, value;
+                SplitWord(rest, kind, value);
+                if (!Is(kind, "MJD")) Fail(number_, "the date must be given as \"Date MJD <number>\"");
+                double mjd = 0;
+                if (!ParseNumber(value, mjd)) Fail(number_, "bad number " + Quoted(value) + " for the date");
+                out_.hasDate = true;
+                out_.mjd = mjd;
+            } else {
+                Fail(number_, "unknown environment item " + Quoted(line_));
+            }
+        }
+        Fail(begin, "BEGIN_ENVIRONMENT has no END_ENVIRONMENT");
+    }
+
+    void Focus(int begin)
+    {
+        while (Next()) {
+            if (line_.empty()) continue;
+            if (Is(line_, "END_FOCUS")) return;
+            std::string item, rest;
+            SplitWord(line_, item, rest);
+            if (!Is(item, "Ship") || rest.empty()) Fail(number_, "the focus must be given as \"Ship <name>\"");
+            out_.focus = rest;
+            out_.focusLine = number_;
+        }
+        Fail(begin, "BEGIN_FOCUS has no END_FOCUS");
+    }
+
+    void Ships(int begin)
+    {
+        while (Next()) {
+            if (line_.empty()) continue;
+            if (Is(line_, "END_SHIPS")) return;
+            Vessel();
+        }
+        Fail(begin, "BEGIN_SHIPS has no END_SHIPS");
+    }
+
+    void Vessel()
+    {
+        const std::size_t colon = line_.find(':');
+        if (colon == std::string::npos) Fail(number_, "vessel line without ':' (expected <name>:<class>): " + Quoted(line_));
+        ScenarioVessel v;
+        v.name = Trim(line_.substr(0, colon));
+        v.className = Trim(line_.substr(colon + 1));
+        v.line = number_;
+        if (v.name.empty() || v.className.empty())
+            Fail(number_, "vessel line needs a name and a class (<name>:<class>): " + Quoted(line_));
+        for (const ScenarioVessel& other : out_.vessels) {
+            if (Lower(other.name) == Lower(v.name))
+                Fail(number_, "a vessel named " + Quoted(v.name) + " is given already on line " +
+                                  std::to_string(other.line));
+        }
+        while (Next()) {
+            if (Is(line_, "END")) {
+                out_.vessels.push_back(std::move(v));
+                return;
+            }
+            if (Is(line_, "END_SHIPS")) Fail(number_, "vessel " + Quoted(v.name) + " has no END before END_SHIPS");
+            if (line_.empty()) continue;
+            v.lines.push_back(line_);
+            v.lineNumbers.push_back(number_);
+        }
+        Fail(v.line, "vessel " + Quoted(v.name) + " has no END");
+    }
+
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string raw_, line_;
+    int number_ = 0;
+    Scenario out_;
+};
+
+// The line of the vessel's block that the host was given as text, searched
+// from the line after the previous match; the vessel line when none is.
+int LineOf(const ScenarioVessel& v, const std::string& text, std::size_t& from)
+{
+    for (std::size_t i = from; i < v.lines.size(); ++i) {
+        if (v.lines[i] == text || Trim(v.lines[i]) == Trim(text)) {
+            from = i + 1;
+            return v.lineNumbers[i];
+        }
+    }
+    return v.line;
+}
+
+}  // namespace
+
+Scenario ParseScenario(const std::string& text, const std::string& file) { return Parser(text, file).Run(); }
+
+Scenario ReadScenarioFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError(path, 0, std::string("cannot read the scenario: ") + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScenario(text.str(), path);
+}
+
+OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
+{
+    if (scenario.hasDate) world.SetMJD(scenario.mjd);
+    for (const ScenarioVessel& sv : scenario.vessels) {
+        OBJHANDLE h = world.LoadVessel(sv.name, sv.className, sv.lines);
+        if (!h) throw InputError(scenario.file, sv.line, "vessel " + Quoted(sv.name) + ": " + world.LastError());
+        const VesselRecord& rec = world.Record(h);
+        std::size_t from = 0;
+        if (!rec.unparsed.empty()) {
+            const std::string& text = rec.unparsed.front();
+            const std::string why = rec.unparsedWhy.empty() ? std::string() : rec.unparsedWhy.front();
+            throw InputError(scenario.file, LineOf(sv, text, from),
+                             "vessel " + Quoted(sv.name) + " (class " + sv.className + ") cannot take " + Quoted(text) +
+                                 (why.empty() ? std::string() : ": " + why));
+        }
+    }
+    if (!scenario.focus.empty()) {
+        for (OBJHANDLE h : world.Vessels()) {
+            if (Lower(world.Record(h).name) == Lower(scenario.focus)) return h;
+        }
+        throw InputError(scenario.file, scenario.focusLine,
+                         "the focus vessel " + Quoted(scenario.focus) + " is not in the scenario");
+    }
+    const std::vector<OBJHANDLE> live = world.Vessels();
+    return live.empty() ? nullptr : live.front();
+}
+
+std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus)
+{
+    std::string out = "BEGIN_DESC\n";
+    for (const std::string& line : description) out += line + "\n";
+    out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
+    char date[64];
+    std::snprintf(date, sizeof date, "  Date MJD %.10f\n", world.MJD());
+    out += date;
+    out += "END_ENVIRONMENT\n\n";
+    if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
+    out += "BEGIN_SHIPS\n";
+
+    // Parents first: a child's ATTACHED line names a vessel loaded before it.
+    const std::vector<OBJHANDLE> vessels = world.Vessels();
+    std::set<OBJHANDLE> written;
+    std::vector<OBJHANDLE> order;
+    auto parentOf = [&world](OBJHANDLE h) -> OBJHANDLE {
+        for (const AttachmentRecord& a : world.Record(h).attachments) {
+            if (a.toparent && a.attached && world.IsLiveVessel(a.attached)) return a.attached;
+        }
+        return nullptr;
+    };
+    for (OBJHANDLE h : vessels) {
+        std::vector<OBJHANDLE> chain;
+        for (OBJHANDLE up = h; up && !written.count(up) && chain.size() <= vessels.size(); up = parentOf(up))
+            chain.push_back(up);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (written.insert(*it).second) order.push_back(*it);
+        }
+    }
+    for (OBJHANDLE h : order) {
+        const VesselRecord& rec = world.Record(h);
+        out += rec.name + ":" + rec.className + "\n";
+        for (const std::string& line : world.SaveVessel(h)) out += "  " + line + "\n";
+        out += "END\n";
+    }
+    out += "END_SHIPS\n";
+    return out;
+}
+
+void WriteFileReplacing(const std::string& path, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            throw std::runtime_error("cannot write " + temp);
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw std::runtime_error("cannot replace " + path + ": " + ec.message());
+    }
+}
+
+}  // namespace vhost
