@@ -1,0 +1,91 @@
+// integration_fixture.cpp - the private root and the in-process program run.
+#include "integration_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cli.h"
+
+namespace integration {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BuildRoot()
+{
+    const char* env = std::getenv("VHOST_TEST_ROOT");
+    return env && *env ? env : VHOST_TEST_ROOT;
+}
+
+// Everything written to a temporary stream, as text.
+std::string Drain(std::FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    return text;
+}
+
+}  // namespace
+
+void IntegrationTest::SetUp()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    base_ = fs::temp_directory_path() / ("vhost-integration-" + std::string(info->test_suite_name()) + "-" +
+                                         info->name() + "-" + std::to_string(std::random_device{}()));
+    fs::remove_all(base_);
+    root_ = base_ / "root";
+    work_ = base_ / "work";
+    fs::create_directories(work_);
+    fs::copy(BuildRoot(), root_, fs::copy_options::recursive);
+    const fs::path spawner = SPAWNER_MODULE;
+    fs::copy_file(spawner, root_ / "Modules" / spawner.filename());
+}
+
+void IntegrationTest::TearDown()
+{
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+}
+
+int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
+{
+    std::vector<const char*> argv{"vessel-host"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    vhost::HostOptions opt;
+    std::string error;
+    if (!vhost::ParseHostOptions(static_cast<int>(argv.size()), argv.data(), root_.string(), opt, error)) {
+        if (err) *err = error;
+        return 2;
+    }
+    std::FILE* out = std::tmpfile();
+    std::FILE* errStream = std::tmpfile();
+    const int status = vhost::RunHost(opt, out, errStream);
+    if (err) *err = Drain(errStream);
+    std::fclose(out);
+    std::fclose(errStream);
+    return status;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace integration

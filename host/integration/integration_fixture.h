@@ -1,0 +1,39 @@
+// integration_fixture.h - a private simulator root for each test: a copy of
+// the build's root (the add-on's module libraries, configuration and bundled
+// mission) with the Spawner test module added, in a fresh temporary folder.
+#ifndef HOST_INTEGRATION_FIXTURE_H
+#define HOST_INTEGRATION_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace integration {
+
+class IntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The test's simulator root and a folder for its other files.
+    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& Work() const { return work_; }
+
+    // Runs the program's options and run (as main does, in this process)
+    // with the arguments after the program name; --root is the test's root
+    // unless the arguments give one.  Returns the exit status; err gets what
+    // the run reported.
+    int RunProgram(std::vector<std::string> args, std::string* err = nullptr);
+
+private:
+    std::filesystem::path base_, root_, work_;
+};
+
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace integration
+
+#endif  // HOST_INTEGRATION_FIXTURE_H

@@ -1,0 +1,155 @@
+// The vessel-host program's run through the add-on's real module libraries:
+// the bundled mission and its outputs, save -> load -> save, and scenario
+// errors that are reported with file and line while nothing is written.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hud_output.h"
+#include "integration_fixture.h"
+
+namespace integration {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The "name:class" lines of a saved scenario's ships block.
+std::vector<std::string> VesselLines(const std::string& scenario)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    bool inShips = false;
+    while (at < scenario.size()) {
+        std::size_t end = scenario.find('\n', at);
+        if (end == std::string::npos) end = scenario.size();
+        const std::string line = scenario.substr(at, end - at);
+        if (line == "BEGIN_SHIPS") inShips = true;
+        else if (line == "END_SHIPS") inShips = false;
+        else if (inShips && line.find(':') != std::string::npos && line[0] != ' ') out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
+{
+    const fs::path out = Work() / "mission";
+    std::string err;
+    ASSERT_EQ(RunProgram({"--time", "40", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--hud", "30",
+                          "--out", out.string()},
+                         &err),
+              0)
+        << err;
+    const std::string saved = ReadText(out / "final.scn");
+    const std::vector<std::string> expected = {"Stargazer:Stargazer", "Dropstage:Dropstage", "ShroudA:ShroudA",
+                                               "ShroudB:ShroudB",     "Outpost:Outpost",     "Moonbuggy:Moonbuggy",
+                                               "Landerbase:Landerbase"};
+    EXPECT_EQ(VesselLines(saved), expected);
+    EXPECT_NE(saved.find("Ship Stargazer"), std::string::npos);
+    EXPECT_NE(saved.find("The telescope mission"), std::string::npos);  // the description is kept
+    for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;
+    if (vhost::HudPicturesAvailable()) {
+        const std::string png = ReadText(out / "hud-30.png");
+        ASSERT_GE(png.size(), 8u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    }
+}
+
+TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
+{
+    // Flown for a while (vessels moved, sequences running, a fairing half
+    // tumbling), saved, then loaded and saved at once: the two saves agree.
+    const fs::path first = Work() / "first", second = Work() / "second";
+    std::string err;
+    ASSERT_EQ(RunProgram({"--time", "25", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--out",
+                          first.string()},
+                         &err),
+              0)
+        << err;
+    ASSERT_EQ(RunProgram({(first / "final.scn").string(), "--steps", "0", "--out", second.string()}, &err), 0) << err;
+    const std::string a = ReadText(first / "final.scn"), b = ReadText(second / "final.scn");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+struct BadScenario {
+    const char* what;
+    const char* text;
+    int line;
+    const char* phrase;
+};
+
+const BadScenario kBadScenarios[] = {
+    {"unknown block", "BEGIN_WEATHER\nEND_WEATHER\n", 1, "unknown block"},
+    {"bad date", "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD soon\nEND_ENVIRONMENT\n", 3, "bad number"},
+    {"vessel line without a class", "BEGIN_SHIPS\nLonely\nEND\nEND_SHIPS\n", 2, ""},
+    {"vessel block without END", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\nEND_SHIPS\n", 4, "no END"},
+    {"class without a module", "BEGIN_SHIPS\nX:NoSuchClass\nEND\nEND_SHIPS\n", 2, "NoSuchClass"},
+    {"class name with a path", "BEGIN_SHIPS\nX:../Modules/Stargazer\nEND\nEND_SHIPS\n", 2, "not a plain name"},
+    {"class name with a Windows path", "BEGIN_SHIPS\nX:..\\Stargazer\nEND\nEND_SHIPS\n", 2, "not a plain name"},
+    {"host line with too few numbers",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 1 2\nEND\nEND_SHIPS\n", 4, "RPOS"},
+    {"line no one takes", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\n  WHEELS 6\nEND\nEND_SHIPS\n", 4,
+     "WHEELS"},
+    {"unknown body", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Mars\nEND\nEND_SHIPS\n", 3, "Mars"},
+    {"name given twice", "BEGIN_SHIPS\nA:Moonbuggy\nEND\na:Landerbase\nEND\nEND_SHIPS\n", 4, ""},
+    {"focus on no vessel", "BEGIN_FOCUS\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Moonbuggy\nEND\nEND_SHIPS\n", 2,
+     "Nobody"},
+};
+
+TEST_F(IntegrationTest, ScenarioErrorsNameFileAndLineAndWriteNothing)
+{
+    for (const BadScenario& bad : kBadScenarios) {
+        SCOPED_TRACE(bad.what);
+        const fs::path scenario = Work() / "bad.scn";
+        const fs::path out = Work() / "out";
+        fs::remove_all(out);
+        WriteText(scenario, bad.text);
+        WriteText(out / "final.scn", "the user's own file\n");
+
+        std::string err;
+        EXPECT_EQ(RunProgram({scenario.string(), "--time", "1", "--hud", "0", "--out", out.string()}, &err), 1);
+        const std::string where = scenario.string() + ":" + std::to_string(bad.line) + ":";
+        EXPECT_NE(err.find(where), std::string::npos) << err;
+        EXPECT_NE(err.find(bad.phrase), std::string::npos) << err;
+        // Nothing written: the old file is intact and it is the only one.
+        EXPECT_EQ(ReadText(out / "final.scn"), "the user's own file\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(IntegrationTest, KeyScriptErrorsNameFileAndLineAndWriteNothing)
+{
+    const fs::path keys = Work() / "bad.keys";
+    const fs::path out = Work() / "out";
+    WriteText(keys, "# fine so far\n5 S\n7 NOSUCHKEY\n");
+    std::string err;
+    EXPECT_EQ(RunProgram({"--keys", keys.string(), "--out", out.string()}, &err), 1);
+    EXPECT_NE(err.find(keys.string() + ":3:"), std::string::npos) << err;
+    EXPECT_NE(err.find("NOSUCHKEY"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out / "final.scn"));
+}
+
+TEST_F(IntegrationTest, AModuleNameThatIsNotPlainIsRefused)
+{
+    // A class configuration file may name the module that serves the class,
+    // but only by a plain name: never a path out of the Modules folder.
+    WriteText(Root() / "Config" / "Vessels" / "Sneaky.cfg", "Module = ../Modules/Stargazer\n");
+    WriteText(Work() / "sneaky.scn", "BEGIN_SHIPS\nS:Sneaky\nEND\nEND_SHIPS\n");
+    std::string err;
+    EXPECT_EQ(RunProgram({(Work() / "sneaky.scn").string(), "--out", (Work() / "out").string()}, &err), 1);
+    EXPECT_NE(err.find("sneaky.scn:2:"), std::string::npos) << err;
+    EXPECT_NE(err.find("not a plain name"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(Work() / "out" / "final.scn"));
+
+    // The same file naming a plain module serves the class with it.
+    WriteText(Root() / "Config" / "Vessels" / "Sneaky.cfg", "Module = Landerbase\n");
+    EXPECT_EQ(RunProgram({(Work() / "sneaky.scn").string(), "--steps", "0", "--out", (Work() / "out").string()}, &err),
+              0)
+        << err;
+    EXPECT_NE(ReadText(Work() / "out" / "final.scn").find("S:Sneaky"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace integration
