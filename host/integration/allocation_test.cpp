@@ -1,0 +1,48 @@
+// Once the vessels exist, a step allocates nothing: neither the World nor
+// the add-on's modules.  The program's allocation functions are replaced
+// here by counting ones; on Linux every library of the process allocates
+// through them.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "integration_fixture.h"
+#include "scenario_file.h"
+#include "world.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace integration {
+namespace {
+
+TEST_F(IntegrationTest, StepsAllocateNothingOnceTheVesselsExist)
+{
+    vhost::World world(Root().string());
+    world.Log().SetRecording(false);
+    world.EnableSolarSystem();
+    vhost::LoadScenario(world, vhost::ReadScenarioFile((Root() / "Scenarios" / "Mission.scn").string()));
+    ASSERT_EQ(world.Vessels().size(), 7u);
+    for (int i = 0; i < 20; ++i) world.Step(0.1);  // the first steps may size scratch lists
+
+    const long before = g_allocations.load();
+    ASSERT_GT(before, 0);  // the counting functions are the ones in use
+    for (int i = 0; i < 500; ++i) world.Step(0.1);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace integration
