@@ -9,6 +9,16 @@
 #include <cairo.h>
 #endif
 
+#if defined(VHOST_HAVE_CAIRO) && defined(__SANITIZE_ADDRESS__)
+// cairo's text drawing loads fontconfig, whose configuration stays allocated
+// until the process ends; the leak checker of a sanitizer build is told so,
+// so that it reports only our own leaks.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+#endif
+
 namespace vhost {
 
 namespace {
