@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -260,9 +261,17 @@ private:
             Fail(e.what());
         }
         std::string error;
+        HostDisplayFlight flight;
+        if (focus) {
+            const VesselRecord& v = world_->Record(focus);
+            flight.vessel = v.name;
+            if (const OBJHANDLE body = v.surfaceRef) flight.body = world_->BodyRecord(body).name;
+            flight.alt_m = world_->GetAltitude(focus);
+            flight.speed_m_s = length(v.rvel_m_s);
+        }
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
-                                 picturePath.string(), error))
+                                 picturePath.string(), error, focus ? &flight : nullptr))
                 Fail(error);
         } else if (!warnedNoPictures_) {
             std::fprintf(err_, "%s: this build draws no pictures; only the display's texts are written\n", kProgram);
@@ -392,8 +401,11 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
 long long StepCount(const HostOptions& opt)
 {
     if (opt.stepsGiven) return opt.steps;
-    // The last step may end a little after the time, never before it.
-    return static_cast<long long>(std::ceil(opt.time_s / opt.dt_s - 1e-9));
+    // The last step may end a little after the time, never before it.  A
+    // quotient that misses a whole number only by its rounding (a few units
+    // in its last place, more than 1e-9 on long runs) is that number.
+    const double steps = opt.time_s / opt.dt_s;
+    return static_cast<long long>(std::ceil(steps - std::max(1e-9, 4 * DBL_EPSILON * steps)));
 }
 
 std::string HostUsage(const std::string& defaultRoot)

@@ -64,12 +64,21 @@ std::string HudTextLines(const RecordingSketchpad& skp)
     return out;
 }
 
+void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& top, std::string& below)
+{
+    const char* name = mode == HUD_ORBIT ? "ORBIT" : mode == HUD_SURFACE ? "SURFACE" : mode == HUD_DOCKING ? "DOCKING" : "HUD";
+    top = std::string(name) + "  " + flight.vessel;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "ALT %.2f km  VEL %.1f m/s", flight.alt_m / 1000.0, flight.speed_m_s);
+    below = flight.body.empty() ? std::string(buf) : flight.body + "  " + buf;
+}
+
 #if defined(VHOST_HAVE_CAIRO)
 
 bool HudPicturesAvailable() { return true; }
 
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
-                     std::string& error)
+                     std::string& error, const HostDisplayFlight* flight)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -116,9 +125,24 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
             cairo_line_to(cr, e.x1 + 0.5, e.y1 + 0.5);
             cairo_stroke(cr);
             break;
+        case Op::DefaultHud: {
+            if (!flight) break;
+            std::string top, below;
+            HostDisplayLines(e.mode, *flight, top, below);
+            UseColour(cr, kHudColour);
+            double y = font.height;
+            for (const std::string* line : {&top, &below}) {
+                const std::string text = Printable(*line);
+                cairo_text_extents_t ext;
+                cairo_text_extents(cr, text.c_str(), &ext);
+                cairo_move_to(cr, (width - ext.x_advance) / 2, y);
+                cairo_show_text(cr, text.c_str());
+                y += font.height;
+            }
+            break;
+        }
         case Op::TextColor:
         case Op::Brush:
-        case Op::DefaultHud:
             break;
         }
     }
@@ -137,7 +161,8 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
 
 bool HudPicturesAvailable() { return false; }
 
-bool WriteHudPicture(const RecordingSketchpad&, int, int, const std::string& path, std::string& error)
+bool WriteHudPicture(const RecordingSketchpad&, int, int, const std::string& path, std::string& error,
+                     const HostDisplayFlight*)
 {
     error = "cannot write " + path + ": this build draws no pictures (cairo was not found)";
     return false;

@@ -27,8 +27,25 @@ bool HudPicturesAvailable();
 // colour without a brush), lines in the pen colour (kHudColour).  False,
 // with the reason, when the file cannot be written or pictures are not
 // available.
+//
+// Where the vessel had the host draw its standard display (the sketchpad's
+// DefaultHud marker) and flight is given, the picture shows the host's own
+// lines there, in kHudColour: the display mode and the vessel's name at the
+// top centre, its reference body, altitude and speed below.  They are the
+// host's drawing, not the vessel's, so HudTextLines does not list them.
+struct HostDisplayFlight {
+    std::string vessel;
+    std::string body;  // "" without a reference body
+    double alt_m = 0;
+    double speed_m_s = 0;  // relative to the reference body
+};
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
-                     std::string& error);
+                     std::string& error, const HostDisplayFlight* flight = nullptr);
+
+// The host's standard display lines for a mode and a flight state (the two
+// lines WriteHudPicture draws), e.g. "ORBIT  Stargazer" and
+// "Earth  ALT 145.00 km  VEL 7821.3 m/s".
+void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& top, std::string& below);
 
 }  // namespace vhost
 
