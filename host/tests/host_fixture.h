@@ -29,6 +29,7 @@ struct ProbeHooks {
     std::function<void(Probe&)> classCaps;  // after the fixed set-up
     std::function<void(Probe&)> postStep;
     std::function<int(Probe&, DWORD, bool)> bufferedKey;
+    std::function<int(Probe&, char*)> directKey;  // sees the keyboard state
     std::function<void(Probe&, oapi::Sketchpad*)> drawHud;  // after the base display
 };
 
@@ -57,6 +58,7 @@ public:
     {
         return Hooks().bufferedKey ? Hooks().bufferedKey(*this, key, down) : 0;
     }
+    int clbkConsumeDirectKey(char* kstate) override { return Hooks().directKey ? Hooks().directKey(*this, kstate) : 0; }
     int clbkGeneric(int msgid, int prm, void*) override
     {
         lastMessage = msgid;

@@ -1,0 +1,156 @@
+// hud_output_test.cpp - a drawn display written out: its texts as lines and
+// its picture as a PNG file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "hud_output.h"
+
+#if defined(VHOST_HAVE_CAIRO)
+#include <cairo.h>
+#endif
+
+namespace host_tests {
+namespace {
+
+namespace fs = std::filesystem;
+using vhost::RecordingSketchpad;
+
+std::vector<unsigned char> ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t BigEndian32(const std::vector<unsigned char>& b, std::size_t at)
+{
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           std::uint32_t{b[at + 3]};
+}
+
+TEST(HudText, OneLinePerTextWithPositionAndColourValueInHex)
+{
+    RecordingSketchpad skp(vhost::kHudColour);
+    const char waiting[] = "WAITING FOR TELESCOPE CONNECTION";
+    skp.Text(25, 200, waiting, static_cast<int>(sizeof waiting - 1));
+    skp.SetTextColor(0x0000FF);  // red: the low byte
+    skp.Text(-5, 7, "Battery 100% (hidden tail)", 12);
+    oapi::Brush brush(0x00FFFF);
+    skp.SetBrush(&brush);
+    skp.Rectangle(1, 2, 3, 4);  // shapes are not texts
+    skp.Line(5, 6, 7, 8);
+    skp.SetTextColor(0x00FFFF);
+    skp.Text(0, 0, "", 0);
+    skp.SetTextColor(0xABCDEF);
+    skp.Text(1280, 799, "x", 1);
+    EXPECT_EQ(vhost::HudTextLines(skp),
+              "25 200 0x00ff00 WAITING FOR TELESCOPE CONNECTION\n"
+              "-5 7 0x0000ff Battery 100%\n"
+              "0 0 0x00ffff \n"
+              "1280 799 0xabcdef x\n");
+    EXPECT_EQ(vhost::HudTextLines(RecordingSketchpad(vhost::kHudColour)), "");
+    EXPECT_EQ(vhost::kHudColour, 0x00FF00u);
+}
+
+class HudPictureTest : public HostTest {
+protected:
+    fs::path Out(const char* name) const { return root_ / name; }
+};
+
+TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
+{
+    RecordingSketchpad skp(vhost::kHudColour);
+    skp.Text(10, 10, "HUD", 3);
+    oapi::Brush red(0x0000FF);
+    skp.SetBrush(&red);
+    skp.Rectangle(40, 30, 80, 60);  // filled red
+    skp.SetBrush(nullptr);
+    skp.Rectangle(100, 30, 140, 60);  // an outline in the pen colour
+    skp.Line(20, 150, 300, 150);      // a line in the pen colour
+    const fs::path png = Out("hud-1.png");
+    std::string error;
+    if (!vhost::HudPicturesAvailable()) {
+        EXPECT_FALSE(vhost::WriteHudPicture(skp, 320, 200, png.string(), error));
+        EXPECT_NE(error.find(png.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("draws no pictures"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(png));
+        return;
+    }
+    ASSERT_TRUE(vhost::WriteHudPicture(skp, 320, 200, png.string(), error)) << error;
+    const std::vector<unsigned char> bytes = ReadBytes(png);
+    ASSERT_GE(bytes.size(), 24u);
+    const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin()));
+    EXPECT_EQ(BigEndian32(bytes, 8), 13u);  // the IHDR chunk comes first
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+    EXPECT_EQ(BigEndian32(bytes, 16), 320u);
+    EXPECT_EQ(BigEndian32(bytes, 20), 200u);
+
+#if defined(VHOST_HAVE_CAIRO)
+    // Read back, the colours stand where they were drawn: a colour value has
+    // red in its low byte, a pixel (0x00RRGGBB) in its high one.
+    cairo_surface_t* back = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(back);
+    const unsigned char* data = cairo_image_surface_get_data(back);
+    const int stride = cairo_image_surface_get_stride(back);
+    auto pixel = [&](int x, int y) {
+        std::uint32_t p;
+        std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof p);
+        return p & 0xFFFFFFu;
+    };
+    EXPECT_EQ(cairo_image_surface_get_width(back), 320);
+    EXPECT_EQ(cairo_image_surface_get_height(back), 200);
+    EXPECT_EQ(pixel(60, 45), 0xFF0000u);  // inside the red rectangle
+    EXPECT_EQ(pixel(100, 45), 0x00FF00u);  // on the outline's left edge
+    EXPECT_EQ(pixel(160, 150), 0x00FF00u); // on the line
+    const std::uint32_t background = pixel(300, 10);
+    EXPECT_EQ(pixel(120, 45), background);  // inside the outline: not filled
+    EXPECT_EQ(pixel(160, 190), background);
+    EXPECT_LT((background >> 16) & 0xFF, 0x40u);  // dark
+    EXPECT_LT((background >> 8) & 0xFF, 0x40u);
+    EXPECT_LT(background & 0xFF, 0x40u);
+    cairo_surface_destroy(back);
+#endif
+
+    // An empty display is a picture too.
+    const fs::path blank = Out("hud-blank.png");
+    EXPECT_TRUE(vhost::WriteHudPicture(RecordingSketchpad(vhost::kHudColour), 64, 48, blank.string(), error)) << error;
+    const std::vector<unsigned char> blankBytes = ReadBytes(blank);
+    ASSERT_GE(blankBytes.size(), 24u);
+    EXPECT_EQ(BigEndian32(blankBytes, 16), 64u);
+    EXPECT_EQ(BigEndian32(blankBytes, 20), 48u);
+}
+
+TEST_F(HudPictureTest, APathThatCannotBeWrittenFailsWithTheReason)
+{
+    RecordingSketchpad skp(vhost::kHudColour);
+    skp.Text(10, 10, "HUD", 3);
+    fs::create_directory(Out("a-folder.png"));
+    for (const fs::path& path : {Out("missing") / "hud-1.png", Out("a-folder.png")}) {
+        std::string error;
+        EXPECT_FALSE(vhost::WriteHudPicture(skp, 320, 200, path.string(), error)) << path;
+        EXPECT_EQ(error.rfind("cannot write " + path.string(), 0), 0u) << error;
+    }
+    EXPECT_FALSE(fs::exists(Out("missing")));
+    EXPECT_TRUE(fs::is_directory(Out("a-folder.png")));
+    if (vhost::HudPicturesAvailable()) {
+        // A size no picture can have.
+        std::string error;
+        EXPECT_FALSE(vhost::WriteHudPicture(skp, -1, 200, Out("hud-bad.png").string(), error));
+        EXPECT_EQ(error.rfind("cannot make a picture: ", 0), 0u) << error;
+        EXPECT_FALSE(fs::exists(Out("hud-bad.png")));
+    }
+}
+
+}  // namespace
+}  // namespace host_tests

@@ -1,0 +1,286 @@
+// world_flight_test.cpp - the World flying vessels in its solar system: a low
+// orbit, a vessel standing on the turning Earth, a burn, an attached child
+// on a turning parent, and the dynamic pressure in Earth's air.
+//
+// The expected values come from the physics written out here (published
+// constants, the rocket equation, rigid rotation, the documented air model),
+// never from the host's own helpers.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+// Earth: gravitational parameter (IERS Conventions 2010), the mean radius the
+// modules' horizon test uses, the sidereal day and the obliquity at J2000.
+constexpr double kEarthGM_m3_s2 = 3.986004418e14;
+constexpr double kEarthRadius_m = 6371010;
+constexpr double kSiderealDay_s = 86164.0905;
+constexpr double kObliquity_rad = 23.439281 * kDeg;
+// The documented air model: rho = rho0 exp(-h / H) up to 200 km, none above.
+constexpr double kSeaLevelDensity_kg_m3 = 1.225;
+constexpr double kScaleHeight_m = 8500;
+
+double Dot(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b)
+{
+    return _V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+double Length(const VECTOR3& a) { return std::sqrt(Dot(a, a)); }
+VECTOR3 Scaled(const VECTOR3& a, double s) { return _V(a.x * s, a.y * s, a.z * s); }
+VECTOR3 Minus(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
+VECTOR3 Plus(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b.x, a.y + b.y, a.z + b.z); }
+
+// Earth's north pole in the global (J2000 ecliptic) frame: ecliptic longitude
+// 90 degrees, latitude 90 degrees less the obliquity.
+VECTOR3 EarthAxis() { return _V(0, std::sin(kObliquity_rad), std::cos(kObliquity_rad)); }
+double EarthSpin_rad_s() { return 2 * kPi / kSiderealDay_s; }
+
+// The angle from a to b about the axis n (unit), counter-clockwise seen from
+// the tip of n.
+double AngleAbout(const VECTOR3& n, const VECTOR3& a, const VECTOR3& b)
+{
+    const VECTOR3 pa = Minus(a, Scaled(n, Dot(a, n)));
+    const VECTOR3 pb = Minus(b, Scaled(n, Dot(b, n)));
+    return std::atan2(Dot(Cross(pa, pb), n), Dot(pa, pb));
+}
+
+double Wrapped(double angle_rad) { return std::remainder(angle_rad, 2 * kPi); }
+
+std::string Line(const char* key, const VECTOR3& v)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s %.9f %.9f %.9f", key, v.x, v.y, v.z);
+    return buf;
+}
+
+void ExpectNear(const VECTOR3& got, const VECTOR3& want, double tol, const char* what)
+{
+    EXPECT_NEAR(got.x, want.x, tol) << what;
+    EXPECT_NEAR(got.y, want.y, tol) << what;
+    EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
+class FlightTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        world->EnableSolarSystem();
+        world->Log().SetRecording(false);
+        earth = world->oapiGetGbodyByName("Earth");
+        ASSERT_NE(earth, nullptr);
+    }
+
+    OBJHANDLE Load(const std::string& name, const Lines& lines)
+    {
+        OBJHANDLE h = world->LoadVessel(name, "Probe", lines);
+        EXPECT_NE(h, nullptr) << world->LastError();
+        if (h) {
+            EXPECT_EQ(world->Record(h).unparsed, Lines{}) << name;
+        }
+        return h;
+    }
+
+    void Fly(double dt_s, int steps)
+    {
+        for (int i = 0; i < steps; ++i) world->Step(dt_s);
+    }
+
+    vhost::VesselRecord& Rec(OBJHANDLE h) { return world->Record(h); }
+
+    OBJHANDLE earth = nullptr;
+};
+
+TEST_F(FlightTest, ALowCircularOrbitKeepsItsRadiusForADay)
+{
+    // 400 km up, above the air; circular speed sqrt(GM / r0).
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0))});
+    double worst = 0;
+    for (int i = 0; i < 86400; ++i) {
+        world->Step(1.0);
+        worst = std::fmax(worst, std::fabs(Length(Rec(sat).rpos_m) - r0) / r0);
+    }
+    // The requirement: the radius stays within 0.1 % of r0 at every step.
+    EXPECT_LT(worst, 1e-3);
+    EXPECT_EQ(world->GetSurfaceRef(sat), earth);
+    EXPECT_NEAR(Length(Rec(sat).rvel_m_s), v0, v0 * 1e-3);
+    // And it went round at the circular rate n = sqrt(GM / r0^3): 15.6 turns,
+    // ending within 1e-4 rad (700 m) of where the rate puts it (the Sun's and
+    // the Moon's tides move it by about 1e-5 rad).
+    const double n = std::sqrt(kEarthGM_m3_s2 / (r0 * r0 * r0));
+    const VECTOR3 p = Rec(sat).rpos_m;
+    EXPECT_NEAR(Wrapped(std::atan2(p.y, p.x) - n * world->SimTime()), 0.0, 1e-4);
+    // It stays in its plane but for the Moon's pull (about 1.5 m in a day).
+    EXPECT_NEAR(p.z, 0.0, 10.0);
+}
+
+TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
+{
+    // Touchdown points 2 m below the reference point: it stands 2 m up.
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    OBJHANDLE a = Load("A", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    OBJHANDLE b = Load("B", {"STATUS Landed Earth", "POS 31 45", "HEADING 90"});
+    const VECTOR3 n = EarthAxis();
+    const double w = EarthSpin_rad_s();
+
+    // Longitude grows toward the east, the way the surface turns.
+    EXPECT_NEAR(AngleAbout(n, Rec(a).rpos_m, Rec(b).rpos_m), 1 * kDeg, 1e-9);
+
+    const Lines saved = world->SaveVessel(a);
+    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30.000000 45.000000", "HEADING 90.000000",
+                            "PRPLEVEL 0:1.000000"}));
+    const VECTOR3 r0 = Rec(a).rpos_m;
+    const double mjd0 = world->MJD();
+
+    for (int hour = 0; hour < 2; ++hour) {
+        if (hour == 1) Fly(10, 360);
+        const vhost::VesselRecord& v = Rec(a);
+        const VECTOR3 r = v.rpos_m;
+        EXPECT_NEAR(Length(r), kEarthRadius_m + 2, 1e-6) << hour;
+        EXPECT_NEAR(world->GetAltitude(a), 2, 1e-6) << hour;
+        EXPECT_NEAR(std::asin(Dot(r, n) / Length(r)), 45 * kDeg, 1e-9) << hour;
+        // Up is +y, east (the heading) is +z; it moves with the ground.
+        const VECTOR3 east = Cross(n, r);
+        ExpectNear(v.rot.Column(1), Scaled(r, 1 / Length(r)), 1e-9, "up");
+        ExpectNear(v.rot.Column(2), Scaled(east, 1 / Length(east)), 1e-9, "east");
+        ExpectNear(v.rvel_m_s, Scaled(east, w), 1e-6, "ground speed");
+        EXPECT_NEAR(world->GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
+    }
+    // After an hour: turned with Earth by the sidereal rate, the same place saved.
+    const double elapsed_s = (world->MJD() - mjd0) * 86400;
+    EXPECT_NEAR(elapsed_s, 3600, 1e-3);
+    EXPECT_NEAR(AngleAbout(n, r0, Rec(a).rpos_m), w * elapsed_s, 1e-8);
+    EXPECT_EQ(world->SaveVessel(a), saved);
+    EXPECT_EQ(world->GetSurfaceRef(a), earth);
+}
+
+TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
+{
+    // 900 kg dry with the Probe's 100 kg tank; thruster 0 pushes 500 N along
+    // +z through the centre (no torque) at an exhaust speed of 3000 m/s.
+    Hooks().classCaps = [](Probe& p) { p.SetEmptyMass(900); };
+    // Far out from the Sun, where a burner and its unpowered twin feel the
+    // same gravity to within 1e-11 m/s^2.
+    const Lines place = {"STATUS Orbiting Sun", "RPOS 1000000000000 0 0", "RVEL 0 10000 0", "AROT 0 0 0"};
+    Lines burning = place;
+    burning.push_back("THLEVEL 0:1");
+    OBJHANDLE burner = Load("Burner", burning);
+    OBJHANDLE twin = Load("Twin", place);
+    const double isp = 3000, thrust = 500, m0 = 1000, flow = thrust / isp;
+
+    auto deltaV = [&] { return Minus(Rec(burner).rvel_m_s, Rec(twin).rvel_m_s); };
+    // The mass is held over each 1 s step (1/6 kg of 1000 kg): the sum of the
+    // steps differs from the equation by about 1e-4 of it; 1e-3 is allowed.
+    Fly(1, 60);
+    const double m60 = m0 - flow * 60;
+    EXPECT_NEAR(Rec(burner).propellants[0].mass_kg, 100 - flow * 60, 1e-9);
+    EXPECT_NEAR(deltaV().z, isp * std::log(m0 / m60), 1e-3 * isp * std::log(m0 / m60));
+    EXPECT_NEAR(deltaV().x, 0, 1e-6);
+    EXPECT_NEAR(deltaV().y, 0, 1e-6);
+    ExpectNear(Rec(burner).rot.Column(2), _V(0, 0, 1), 1e-12, "no torque, no turn");
+    EXPECT_EQ(Rec(twin).propellants[0].mass_kg, 100);
+
+    // The tank lasts 600 s; after that the engine gives nothing.
+    Fly(1, 640);
+    const double dvFull = isp * std::log(m0 / (m0 - 100));
+    EXPECT_NEAR(Rec(burner).propellants[0].mass_kg, 0, 1e-9);
+    EXPECT_NEAR(deltaV().z, dvFull, 1e-3 * dvFull);
+    const double atEmpty = deltaV().z;
+    Fly(1, 10);
+    EXPECT_NEAR(deltaV().z, atEmpty, 1e-6);
+    const Lines saved = world->SaveVessel(burner);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0.000000"), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1.000000"), saved.end());
+}
+
+TEST_F(FlightTest, AnAttachedChildKeepsItsPlaceOnATurningParent)
+{
+    Hooks().classCaps = [](Probe& p) { p.SetPMI(_V(2, 2, 2)); };  // a sphere: it spins steadily
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    OBJHANDLE mother = Load("Mother", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0)),
+                                       "AROT 0 0 0", "VROT 0 0 6"});
+    OBJHANDLE kid = Load("Kid", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 4)), Line("RVEL", _V(0, v0, 0)),
+                                 "AROT 10 20 30", "ATTACHED 0:0,Mother"});
+    const vhost::Mat3 kidRot0 = Rec(kid).rot;
+    const VECTOR3 motherPos0 = Rec(mother).rpos_m;
+
+    // 10 s at 6 degrees per second about the parent's z axis (the global z).
+    Fly(0.1, 100);
+    const double turn = 60 * kDeg;
+    const vhost::VesselRecord& m = Rec(mother);
+    const vhost::VesselRecord& k = Rec(kid);
+    ExpectNear(m.rot.Column(0), _V(std::cos(turn), std::sin(turn), 0), 1e-9, "parent x axis");
+    ExpectNear(m.rot.Column(2), _V(0, 0, 1), 1e-9, "parent z axis");
+    EXPECT_GT(Length(Minus(m.rpos_m, motherPos0)), 70e3);  // it flew on meanwhile
+
+    // The offset (3, 0, 4) in the parent's axes, now turned with it.
+    const VECTOR3 offset = Minus(k.rpos_m, m.rpos_m);
+    ExpectNear(offset, _V(3 * std::cos(turn), 3 * std::sin(turn), 4), 1e-6, "offset");
+    const vhost::Mat3 rz = vhost::Mat3::FromColumns(_V(std::cos(turn), std::sin(turn), 0),
+                                                    _V(-std::sin(turn), std::cos(turn), 0), _V(0, 0, 1));
+    const vhost::Mat3 kidRot = rz * kidRot0;
+    for (int c = 0; c < 3; ++c) ExpectNear(k.rot.Column(c), kidRot.Column(c), 1e-9, "child axes");
+    const VECTOR3 omega = _V(0, 0, 6 * kDeg);
+    ExpectNear(Minus(k.rvel_m_s, m.rvel_m_s), Cross(omega, offset), 1e-6, "child velocity");
+    EXPECT_EQ(world->GetSurfaceRef(kid), earth);
+    EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
+}
+
+TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
+{
+    const VECTOR3 n = EarthAxis();
+    const double w = EarthSpin_rad_s();
+    const VECTOR3 prograde = Cross(n, _V(1, 0, 0));  // along the equator, eastward
+    struct Case {
+        double alt_m;
+        double airspeed_m_s;
+    };
+    const Case cases[] = {{60e3, 2000}, {10e3, 250}, {0.5e3, 100}, {60e3, 0}, {199e3, 7800}, {250e3, 7800}};
+    int i = 0;
+    std::vector<OBJHANDLE> vessels;
+    for (const Case& c : cases) {
+        // Over the equator (global x is perpendicular to Earth's axis),
+        // moving with the air plus the airspeed.
+        const VECTOR3 r = _V(kEarthRadius_m + c.alt_m, 0, 0);
+        const VECTOR3 v = Plus(Scaled(Cross(n, r), w), Scaled(prograde, c.airspeed_m_s));
+        vessels.push_back(Load("V" + std::to_string(i++), {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)}));
+    }
+    // One short step: the pressure is that of the state at its end.
+    world->Step(0.01);
+    for (std::size_t j = 0; j < vessels.size(); ++j) {
+        const Case& c = cases[j];
+        const vhost::VesselRecord& v = Rec(vessels[j]);
+        // From the state at the end of the step, the air turning with Earth.
+        const double h = Length(v.rpos_m) - kEarthRadius_m;
+        const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
+        const double airspeed = Length(Minus(v.rvel_m_s, Scaled(Cross(n, v.rpos_m), w)));
+        const double q = 0.5 * rho * airspeed * airspeed;
+        const double got = world->GetDynPressure(vessels[j]);
+        EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";
+        // The state barely moved: the altitude and airspeed asked for give
+        // the same pressure to 1e-5 (the step's fall of 0.5 mm and 0.1 m/s).
+        EXPECT_NEAR(world->GetAltitude(vessels[j]), c.alt_m, 0.01) << c.alt_m;
+        const double rhoAsked = c.alt_m <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-c.alt_m / kScaleHeight_m) : 0.0;
+        const double qAsked = 0.5 * rhoAsked * c.airspeed_m_s * c.airspeed_m_s;
+        if (c.airspeed_m_s > 0) {
+            EXPECT_NEAR(got, qAsked, 1e-5 * qAsked) << c.alt_m << " m";
+        }
+        if (c.alt_m > 200e3) {
+            EXPECT_EQ(got, 0.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host_tests
