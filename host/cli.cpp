@@ -22,6 +22,7 @@
 #include "input_error.h"
 #include "key_script.h"
 #include "scenario_file.h"
+#include "text.h"
 #include "world.h"
 
 namespace vhost {
@@ -37,16 +38,6 @@ constexpr double kTimeSlack_s = 1e-9;
 constexpr long long kMaxSteps = 1000000000LL;
 constexpr DWORD kMaxViewport = 16384;
 
-bool ParseNumber(const std::string& text, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double x = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(x)) return false;
-    out = x;
-    return true;
-}
 
 bool ParseCount(const std::string& text, long long& out)
 {

@@ -1,6 +1,7 @@
 // key_script.cpp - key names, the key script parser and the scripted
 // keyboard.
 #include "key_script.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,26 +40,7 @@ constexpr KeyName kKeyNames[] = {
     {"NUMPAD2", 0x50}, {"NUMPAD3", 0x51}, {"NUMPAD0", 0x52},  {"RCONTROL", 0x9D}, {"RALT", 0xB8},
 };
 
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
-bool ParseNumber(const std::string& text, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double x = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(x)) return false;
-    out = x;
-    return true;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // scenario_file.cpp - reading, loading and writing scenario files.
 #include "scenario_file.h"
+#include "text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -17,20 +18,7 @@ namespace vhost {
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
-std::string Lower(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool Is(const std::string& line, const char* keyword) { return Lower(line) == Lower(keyword); }
 
@@ -43,17 +31,6 @@ void SplitWord(const std::string& line, std::string& word, std::string& rest)
     rest = Trim(line.substr(cut));
 }
 
-// A whole text that is one finite number.
-bool ParseNumber(const std::string& text, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double x = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(x)) return false;
-    out = x;
-    return true;
-}
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 

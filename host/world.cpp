@@ -14,6 +14,7 @@
 
 #include "module_library.h"
 #include "world_internal.h"
+#include "text.h"
 
 namespace vhost {
 
@@ -30,15 +31,6 @@ constexpr const char* kModuleExtension = ".dll";
 constexpr const char* kModuleExtension = ".so";
 #endif
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // A class name that names one file in the module folder: not empty, no path
 // separators, no drive, not "." or "..".
@@ -132,13 +124,6 @@ void World::Shutdown()
 // ---------------------------------------------------------------------------
 // Handles and lookups
 // ---------------------------------------------------------------------------
-
-std::string World::Lower(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 OBJHANDLE World::HandleOf(const ObjectRecord& obj)
 {
@@ -318,13 +303,6 @@ std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& 
     return matches.front();
 }
 
-std::string TrimText(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
 // The value of item "Module = <name>" (item name without regard to case) of
 // a class configuration file; false when the file has no such item.
@@ -334,8 +312,8 @@ bool ReadModuleItem(const std::string& path, std::string& module)
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || !EqualNoCase(TrimText(line.substr(0, eq)), "Module")) continue;
-        module = TrimText(line.substr(eq + 1));
+        if (eq == std::string::npos || !EqualNoCase(Trim(line.substr(0, eq)), "Module")) continue;
+        module = Trim(line.substr(eq + 1));
         return true;
     }
     return false;

@@ -576,7 +576,6 @@ private:
     std::string HandleText(const void* handle, HandleKind expected) const;
     std::string ObjText(OBJHANDLE h) const;
     std::string TransformText(const MGROUP_TRANSFORM* trans) const;
-    static std::string Lower(const std::string& s);
 
     // Logging
     void LogHost(OBJHANDLE vessel, const char* name, std::vector<std::string> args);

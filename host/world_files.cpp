@@ -15,6 +15,7 @@
 
 #include "world.h"
 #include "world_internal.h"
+#include "text.h"
 
 namespace vhost {
 
@@ -52,23 +53,7 @@ std::string ConfinedPath(const std::string& base, const char* fname)
     return path;
 }
 
-std::string TrimBlanks(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // Reads one line (without its line break) into line; false at the end of the
 // file.  A line longer than kMaxItemLine is consumed and reported too long.
@@ -160,16 +145,16 @@ bool World::oapiReadItem_float(FILEHANDLE f, const char* item, double& val)
     FileObject* fo = FileOf(f);
     if (log_.Recording()) LogOapi("oapiReadItem_float", {fo ? "file" : (f ? "unknown" : "null"), logfmt::Str(item)});
     if (!fo || fo->kind != FileObject::Kind::Disk || fo->mode != FILE_IN || !item) return false;
-    const std::string wanted = TrimBlanks(item);
+    const std::string wanted = Trim(item);
     std::rewind(fo->fp);
     std::string line;
     bool tooLong;
     while (ReadLine(fo->fp, line, tooLong)) {
         if (tooLong) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || !EqualNoCase(TrimBlanks(line.substr(0, eq)), wanted)) continue;
+        if (eq == std::string::npos || !EqualNoCase(Trim(line.substr(0, eq)), wanted)) continue;
         // The first line with the item decides.
-        const std::string value = TrimBlanks(line.substr(eq + 1));
+        const std::string value = Trim(line.substr(eq + 1));
         char* end = nullptr;
         const double x = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || !std::isfinite(x)) return false;

@@ -5,6 +5,7 @@
 
 #include "world.h"
 #include "world_internal.h"
+#include "text.h"
 
 namespace vhost {
 

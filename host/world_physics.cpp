@@ -33,6 +33,7 @@
 #include "physics/thrust.h"
 #include "world.h"
 #include "world_internal.h"
+#include "text.h"
 
 namespace vhost {
 

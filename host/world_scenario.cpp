@@ -37,6 +37,7 @@
 
 #include "world.h"
 #include "world_internal.h"
+#include "text.h"
 
 namespace vhost {
 
@@ -57,23 +58,7 @@ std::string Fixed6(double x)
 
 std::string Triple(const VECTOR3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " " + Fixed6(v.z); }
 
-std::string Trim(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
-bool SameNoCase(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
@@ -279,15 +264,15 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
     const std::string key = line.substr(0, cut);
     const std::string rest = Trim(line.substr(cut));
 
-    if (SameNoCase(key, "STATUS")) {
+    if (EqualNoCase(key, "STATUS")) {
         std::size_t w = 0;
         while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w]))) ++w;
         const std::string word = rest.substr(0, w);
         const std::string bodyName = Trim(rest.substr(w));
         int status;
-        if (SameNoCase(word, "Orbiting")) {
+        if (EqualNoCase(word, "Orbiting")) {
             status = 0;
-        } else if (SameNoCase(word, "Landed")) {
+        } else if (EqualNoCase(word, "Landed")) {
             status = 1;
         } else {
             return "STATUS needs Orbiting or Landed, then the body";
@@ -304,15 +289,15 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         return "";
     }
     VECTOR3 t;
-    if (SameNoCase(key, "RPOS") || SameNoCase(key, "RVEL") || SameNoCase(key, "AROT") || SameNoCase(key, "VROT")) {
+    if (EqualNoCase(key, "RPOS") || EqualNoCase(key, "RVEL") || EqualNoCase(key, "AROT") || EqualNoCase(key, "VROT")) {
         if (!ReadTriple(rest, t)) return key + " needs three numbers";
-        if (SameNoCase(key, "RPOS")) v.rpos_m = t;
-        if (SameNoCase(key, "RVEL")) v.rvel_m_s = t;
-        if (SameNoCase(key, "AROT")) v.rot = MatrixFromAngles(t / kDegPerRad);
-        if (SameNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        if (EqualNoCase(key, "RPOS")) v.rpos_m = t;
+        if (EqualNoCase(key, "RVEL")) v.rvel_m_s = t;
+        if (EqualNoCase(key, "AROT")) v.rot = MatrixFromAngles(t / kDegPerRad);
+        if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
         return "";
     }
-    if (SameNoCase(key, "POS")) {
+    if (EqualNoCase(key, "POS")) {
         const char* p = rest.c_str();
         double lng, lat;
         if (!ReadNumber(p, lng) || !ReadNumber(p, lat) || !OnlyBlanks(p))
@@ -324,7 +309,7 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         if (v.status == 1) PlaceLanded(v);
         return "";
     }
-    if (SameNoCase(key, "HEADING")) {
+    if (EqualNoCase(key, "HEADING")) {
         const char* p = rest.c_str();
         double hdg;
         if (!ReadNumber(p, hdg) || !OnlyBlanks(p)) return "HEADING needs one number, degrees";
@@ -332,10 +317,10 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         if (v.status == 1 && v.surfaceGiven) PlaceLanded(v);
         return "";
     }
-    if (SameNoCase(key, "PRPLEVEL") || SameNoCase(key, "THLEVEL")) {
+    if (EqualNoCase(key, "PRPLEVEL") || EqualNoCase(key, "THLEVEL")) {
         std::vector<std::pair<long, double>> levels;
         if (!ReadLevels(rest, levels)) return key + " needs index:level pairs";
-        const bool tanks = SameNoCase(key, "PRPLEVEL");
+        const bool tanks = EqualNoCase(key, "PRPLEVEL");
         for (const auto& [idx, level] : levels) {
             const std::size_t i = static_cast<std::size_t>(idx);
             if (tanks && i < v.propellants.size())
@@ -344,7 +329,7 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         }
         return "";
     }
-    if (SameNoCase(key, "ATTACHED")) {
+    if (EqualNoCase(key, "ATTACHED")) {
         const char* p = rest.c_str();
         long parentIdx, childIdx;
         if (!ReadIndex(p, parentIdx) || *p != ':') return "ATTACHED needs parent-point:own-point,parent-name";
