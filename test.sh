@@ -24,12 +24,12 @@ done
 ensure_packages build test
 jobs=$(nproc)
 
-run_tree() {  # name, extra cmake arguments...
+run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
   local dir="build/$1"; shift
   echo "== $dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_EXTRA:-}
 }
 
 run_tree linux
@@ -37,5 +37,7 @@ if [ "$quick" = 1 ]; then exit 0; fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON
 if [ -f cmake/mingw-i686.cmake ]; then
   ensure_packages windows
-  run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+  # A test whose Wine process itself dies (seen once in many runs, never
+  # reproduced) gets one more run; a test that fails twice fails the tree.
+  CTEST_EXTRA="--repeat until-pass:2" run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 fi

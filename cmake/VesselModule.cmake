@@ -31,4 +31,5 @@ function(vhost_add_test NAME)
   target_compile_definitions(${NAME} PRIVATE VHOST_TEST_ROOT="${VHOST_ROOT}")
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VHOST_TEST_ROOT=${VHOST_ROOT}")
+  set_property(GLOBAL APPEND PROPERTY VHOST_TEST_PROGRAMS ${NAME})
 endfunction()

@@ -1,9 +1,23 @@
-// The module frame, seen through real modules opened with the dynamic
-// loader: the probe modules built from probe_module.cpp carry the frame and
-// report their vessel instances and ExitModule runs to FrameProbeEvent below.
+// The module frame, seen through real modules opened with the platform's
+// loader (dlopen, or LoadLibrary on Windows): the probe modules built from
+// probe_module.cpp carry the frame and report their vessel instances and
+// ExitModule runs to FrameProbeEvent below; the add-on's own modules are
+// loaded and unloaded too.
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The Windows headers' RegisterClass macro would rename the World's member.
+#undef RegisterClass
+#else
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +25,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +46,21 @@ bool g_failNothrowNew = false;
 
 }  // namespace
 
+#if defined(_WIN32)
+
+// Called by the probe modules (looked up in the program's exports).
+extern "C" __declspec(dllexport) void FrameProbeEvent(const char* event, const void* subject, long value)
+{
+    g_probeEvents.push_back(ProbeEvent{event, subject, value});
+}
+
+// Asked by the probe modules' vessel class before it allocates: every DLL
+// carries its own C++ runtime, so the program cannot replace the modules'
+// allocation as it does on Linux.
+extern "C" __declspec(dllexport) int FrameProbeFailAllocation() { return g_failNothrowNew ? 1 : 0; }
+
+#else
+
 // Called by the probe modules (looked up in the program's symbols).
 extern "C" __attribute__((visibility("default"))) void FrameProbeEvent(const char* event, const void* subject,
                                                                         long value)
@@ -50,10 +80,100 @@ __attribute__((visibility("default"))) void* operator new(std::size_t size, cons
     }
 }
 
+#endif
+
 namespace {
 
 const char* const kExportNames[] = {"GetModuleVersion", "ExitModule", "InitModule",
                                     "ModuleDate",       "ovcExit",    "ovcInit"};
+
+// The add-on's modules, as the build places them in the simulator root.
+const char* const kDeliverables[] = {"Stargazer", "Outpost", "Dropstage", "ShroudA",
+                                     "ShroudB",   "Baylid",  "Moonbuggy", "Landerbase"};
+#if defined(_WIN32)
+const char kModuleSuffix[] = ".dll";
+#else
+const char kModuleSuffix[] = ".so";
+#endif
+
+#if defined(_WIN32)
+
+typedef HMODULE Library;
+
+Library OpenLibrary(const char* path, bool global)
+{
+    (void)global;  // every Windows module keeps its own names
+    return LoadLibraryA(path);
+}
+
+void CloseLibrary(Library library) { FreeLibrary(library); }
+
+std::string LoaderError() { return "error " + std::to_string(GetLastError()); }
+
+void* Symbol(Library library, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(library, name));
+}
+
+// Whether a module of that file name is loaded in the process.
+bool IsLibraryLoaded(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
+    return GetModuleHandleA(name) != nullptr;
+}
+
+// The names in a loaded module's export table, read from its PE image.
+// Empty unless the image is a 32-bit x86 DLL whose exports all have names
+// (no export by ordinal only).
+std::vector<std::string> ExportedFunctionNames(Library library)
+{
+    std::vector<std::string> names;
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(library);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return names;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->FileHeader.Machine != IMAGE_FILE_MACHINE_I386 ||
+        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC || (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) == 0)
+        return names;
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (directory.VirtualAddress == 0 || directory.Size == 0) return names;
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    if (exports->NumberOfFunctions != exports->NumberOfNames) return names;
+    const auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        names.emplace_back(reinterpret_cast<const char*>(base + nameRvas[i]));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#else
+
+typedef void* Library;
+
+Library OpenLibrary(const char* path, bool global)
+{
+    return dlopen(path, RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL));
+}
+
+void CloseLibrary(Library library) { dlclose(library); }
+
+std::string LoaderError()
+{
+    const char* why = dlerror();
+    return why != nullptr ? why : "unknown error";
+}
+
+void* Symbol(Library library, const char* name) { return dlsym(library, name); }
+
+bool IsLibraryLoaded(const char* path)
+{
+    void* handle = dlopen(path, RTLD_NOLOAD | RTLD_LAZY);
+    if (handle == nullptr) return false;
+    dlclose(handle);
+    return true;
+}
 
 // The functions a shared library file makes visible to the dynamic loader:
 // the defined, global or weak, not hidden function symbols of its dynamic
@@ -98,6 +218,8 @@ std::vector<std::string> DynamicFunctionSymbols(const std::string& path)
     return names;
 }
 
+#endif
+
 class ModuleFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,56 +231,57 @@ protected:
     void TearDown() override
     {
         g_failNothrowNew = false;
-        for (auto it = open_.rbegin(); it != open_.rend(); ++it) dlclose(*it);
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) CloseLibrary(*it);
     }
 
-    // Opens a probe module; it stays open until Close or the end of the test.
-    void* Load(const char* path, int flags = RTLD_NOW | RTLD_LOCAL)
+    // Opens a probe module (into the global scope if global, where the
+    // platform has one); it stays open until Close or the end of the test.
+    Library Load(const char* path, bool global = false)
     {
-        void* handle = dlopen(path, flags);
-        EXPECT_NE(handle, nullptr) << dlerror();
+        Library handle = OpenLibrary(path, global);
+        EXPECT_NE(handle, nullptr) << LoaderError();
         if (handle != nullptr) open_.push_back(handle);
         return handle;
     }
 
-    void Close(void* handle)
+    void Close(Library handle)
     {
         open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
-        dlclose(handle);
+        CloseLibrary(handle);
     }
 
     template <typename Fn>
-    static Fn Export(void* module, const char* name)
+    static Fn Export(Library module, const char* name)
     {
-        return reinterpret_cast<Fn>(dlsym(module, name));
+        return reinterpret_cast<Fn>(Symbol(module, name));
     }
 
-    static bool IsLoaded(const char* path) {
-        void* handle = dlopen(path, RTLD_NOLOAD | RTLD_LAZY);
-        if (handle == nullptr) return false;
-        dlclose(handle);
-        return true;
-    }
+    static bool IsLoaded(const char* path) { return IsLibraryLoaded(path); }
 
     vhost::World world_{VHOST_TEST_ROOT};
-    std::vector<void*> open_;
+    std::vector<Library> open_;
 };
 
 TEST_F(ModuleFrameTest, ExportsExactlyTheSixFunctionsUnderPlainNames)
 {
     std::vector<std::string> expected(std::begin(kExportNames), std::end(kExportNames));
     std::sort(expected.begin(), expected.end());
+#if !defined(_WIN32)
     EXPECT_EQ(DynamicFunctionSymbols(FRAME_PROBE_PATH), expected);
+#endif
 
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
-    for (const char* name : kExportNames) EXPECT_NE(dlsym(probe, name), nullptr) << name;
+#if defined(_WIN32)
+    EXPECT_EQ(ExportedFunctionNames(probe), expected);
+#endif
+    for (const char* name : kExportNames) EXPECT_NE(Symbol(probe, name), nullptr) << name;
 }
 
 TEST_F(ModuleFrameTest, LoadingAnnouncesTheLoadersHandleThroughInitLib)
 {
     world_.Log().Clear();
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
 
     ASSERT_EQ(world_.Log().size(), 1u);
@@ -172,8 +295,8 @@ TEST_F(ModuleFrameTest, UnloadingCallsTheModulesOwnExitModuleOnceWithItsHandle)
 {
     // Both probes in the global scope: an exit lookup outside the module
     // itself would find the first probe's ExitModule for the second.
-    void* first = Load(FRAME_PROBE_PATH, RTLD_NOW | RTLD_GLOBAL);
-    void* second = Load(FRAME_PROBE_TWIN_PATH, RTLD_NOW | RTLD_GLOBAL);
+    Library first = Load(FRAME_PROBE_PATH, true);
+    Library second = Load(FRAME_PROBE_TWIN_PATH, true);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(world_.InitLibHandles().size(), 2u);
@@ -197,9 +320,49 @@ TEST_F(ModuleFrameTest, UnloadingCallsTheModulesOwnExitModuleOnceWithItsHandle)
     EXPECT_EQ(g_probeEvents[0].value, 1);
 }
 
+TEST_F(ModuleFrameTest, EachDeliverableAnnouncesItsHandleOnceAndUnloadsWithoutHostCalls)
+{
+    // Loaded and unloaded one at a time: the library entry of each calls
+    // InitLib once with the loader's handle of that very module; its
+    // ExitModule, called at unload, does nothing.
+    for (const char* name : kDeliverables) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(VHOST_TEST_ROOT) + "/Modules/" + name + kModuleSuffix;
+        ASSERT_FALSE(IsLoaded(path.c_str()));
+        world_.Log().Clear();
+        const std::size_t announced = world_.InitLibHandles().size();
+
+        Library module = Load(path.c_str());
+        ASSERT_NE(module, nullptr);
+        ASSERT_EQ(world_.Log().size(), 1u);
+        EXPECT_EQ(world_.Log()[0].name, "InitLib");
+        ASSERT_EQ(world_.InitLibHandles().size(), announced + 1);
+        EXPECT_EQ(world_.InitLibHandles().back(), module);
+
+        world_.Log().Clear();
+        Close(module);
+        EXPECT_FALSE(IsLoaded(path.c_str()));
+        EXPECT_EQ(world_.Log().size(), 0u);
+    }
+}
+
+TEST_F(ModuleFrameTest, ThreadsStartingAndEndingLeaveTheModuleAlone)
+{
+    // The Windows loader calls every module's library entry for each thread
+    // that starts or ends in the process; neither is an attach or a detach.
+    Library probe = Load(FRAME_PROBE_PATH);
+    ASSERT_NE(probe, nullptr);
+    world_.Log().Clear();
+
+    std::thread([] {}).join();
+    EXPECT_EQ(world_.Log().size(), 0u);
+    EXPECT_TRUE(g_probeEvents.empty());
+    EXPECT_TRUE(IsLoaded(FRAME_PROBE_PATH));
+}
+
 TEST_F(ModuleFrameTest, ModuleDateIsTheStaticElevenCharacterText)
 {
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
     auto moduleDate = Export<ModuleDateFn>(probe, "ModuleDate");
     ASSERT_NE(moduleDate, nullptr);
@@ -214,7 +377,7 @@ TEST_F(ModuleFrameTest, ModuleDateIsTheStaticElevenCharacterText)
 
 TEST_F(ModuleFrameTest, GetModuleVersionConvertsTheInterfaceDateOnce)
 {
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
     auto getModuleVersion = Export<GetModuleVersionFn>(probe, "GetModuleVersion");
     ASSERT_NE(getModuleVersion, nullptr);
@@ -233,7 +396,7 @@ TEST_F(ModuleFrameTest, GetModuleVersionConvertsTheInterfaceDateOnce)
 
 TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
 {
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
     auto ovcInit = Export<OvcInitFn>(probe, "ovcInit");
     auto ovcExit = Export<OvcExitFn>(probe, "ovcExit");
@@ -262,7 +425,7 @@ TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
 
 TEST_F(ModuleFrameTest, OvcExitIgnoresNullAndOvcInitReturnsNullWhenAllocationFails)
 {
-    void* probe = Load(FRAME_PROBE_PATH);
+    Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
     auto ovcInit = Export<OvcInitFn>(probe, "ovcInit");
     auto ovcExit = Export<OvcExitFn>(probe, "ovcExit");

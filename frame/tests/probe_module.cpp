@@ -6,7 +6,19 @@
 // the test program's exported "FrameProbeEvent", looked up at run time so
 // that the probe, like every module, links nothing but the frame.  Two
 // copies are built, told apart by FRAME_PROBE_ID.
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <new>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "vessel_api.h"
 
@@ -18,11 +30,31 @@ namespace {
 
 typedef void (*ProbeEventFn)(const char* event, const void* subject, long value);
 
+#if defined(_WIN32)
+
+// A function the test program exports, or null.
+template <typename Fn>
+Fn ProgramFunction(const char* name)
+{
+    FARPROC proc = GetProcAddress(GetModuleHandleA(nullptr), name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+void ReportProbeEvent(const char* event, const void* subject, long value)
+{
+    ProbeEventFn report = ProgramFunction<ProbeEventFn>("FrameProbeEvent");
+    if (report != nullptr) report(event, subject, value);
+}
+
+#else
+
 void ReportProbeEvent(const char* event, const void* subject, long value)
 {
     ProbeEventFn report = reinterpret_cast<ProbeEventFn>(dlsym(RTLD_DEFAULT, "FrameProbeEvent"));
     if (report != nullptr) report(event, subject, value);
 }
+
+#endif
 
 }  // namespace
 
@@ -35,6 +67,21 @@ public:
         ReportProbeEvent("construct", static_cast<VESSEL*>(this), flightmodel);
     }
     ~FrameProbe() override { ReportProbeEvent("destroy", static_cast<VESSEL*>(this), FRAME_PROBE_ID); }
+
+#if defined(_WIN32)
+    // The module's own C++ runtime serves its allocations, which the test
+    // program cannot replace: the non-throwing allocation that ovcInit uses
+    // asks the program whether to fail instead.
+    static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+    {
+        typedef int (*FailAllocationFn)();
+        FailAllocationFn fail = ProgramFunction<FailAllocationFn>("FrameProbeFailAllocation");
+        if (fail != nullptr && fail() != 0) return nullptr;
+        return ::operator new(size, tag);
+    }
+    static void operator delete(void* p, const std::nothrow_t& tag) noexcept { ::operator delete(p, tag); }
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+#endif
 };
 
 #include "module_frame.h"
