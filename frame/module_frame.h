@@ -35,17 +35,7 @@
 #include "module_exports.h"
 #include "vessel_api.h"
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "platform_loader.h"
 
 #ifndef VESSEL_MODULE_EXIT_HOOK
 #define VESSEL_MODULE_EXIT_HOOK(hModule) ((void)(hModule))

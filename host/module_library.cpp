@@ -1,17 +1,7 @@
 // module_library.cpp - opening a vessel module with the dynamic loader.
 #include "module_library.h"
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "platform_loader.h"
 
 namespace vhost {
 

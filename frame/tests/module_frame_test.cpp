@@ -3,18 +3,11 @@
 // probe_module.cpp carry the frame and report their vessel instances and
 // ExitModule runs to FrameProbeEvent below; the add-on's own modules are
 // loaded and unloaded too.
+#include "platform_loader.h"
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 // The Windows headers' RegisterClass macro would rename the World's member.
 #undef RegisterClass
 #else
-#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 #endif

@@ -6,18 +6,9 @@
 // the test program's exported "FrameProbeEvent", looked up at run time so
 // that the probe, like every module, links nothing but the frame.  Two
 // copies are built, told apart by FRAME_PROBE_ID.
+#include "platform_loader.h"
 #if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <new>
-#else
-#include <dlfcn.h>
 #endif
 
 #include "vessel_api.h"
