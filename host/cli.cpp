@@ -310,7 +310,7 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
         const std::size_t eq = arg.find('=');
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
+            arg.resize(eq);
             hasValue = true;
         }
         if (arg == "--help") {
