@@ -20,7 +20,12 @@ std::string Call::Text() const
 
 void CallLog::Add(Call call)
 {
-    if (recording_) calls_.push_back(std::move(call));
+    if (!recording_) return;
+    if (sink_) {
+        sink_(call);
+        return;
+    }
+    calls_.push_back(std::move(call));
 }
 
 std::vector<std::string> CallLog::Texts(const std::string& vessel) const

@@ -37,6 +37,7 @@
 #define VHOST_CALL_LOG_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     // so that the history does not grow without bound.
     void SetRecording(bool on) { recording_ = on; }
     bool Recording() const { return recording_; }
+    // With a sink, every call recorded from then on goes to the sink instead
+    // of the history (so that a long run can stream it); an empty function
+    // keeps calls in the history again.
+    void SetSink(std::function<void(const Call&)> sink) { sink_ = std::move(sink); }
     std::size_t size() const { return calls_.size(); }
     const Call& operator[](std::size_t i) const { return calls_.at(i); }
     void Clear() { calls_.clear(); }
@@ -79,6 +84,7 @@ public:
 private:
     std::vector<Call> calls_;
     bool recording_ = true;
+    std::function<void(const Call&)> sink_;
 };
 
 // The argument texts above, for the host's own use and for tests that build

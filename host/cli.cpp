@@ -101,6 +101,7 @@ public:
     {
         if (debugLog_) std::fclose(debugLog_);
         if (messageLog_) std::fclose(messageLog_);
+        if (callLog_) std::fclose(callLog_);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -115,7 +116,9 @@ public:
         Scenario scenario;
         std::vector<KeyPress> presses;
         world_ = std::make_unique<World>(opt_.root);
-        world_->Log().SetRecording(false);
+        // The call log is kept only for --calls: through the loading in the
+        // history (written once the scenario has loaded), then streamed.
+        world_->Log().SetRecording(opt_.calls);
         world_->EnableSolarSystem();
         world_->SetViewportSize(opt_.viewportW, opt_.viewportH);
         world_->SetTimeAcceleration(opt_.warp);
@@ -130,6 +133,11 @@ public:
         KeyPlayer keys(std::move(presses));
 
         if (!OpenOutputs()) return 1;
+        if (opt_.calls) {
+            for (const Call& c : world_->Log().Calls()) WriteCall(c);
+            world_->Log().Clear();
+            world_->Log().SetSink([this](const Call& c) { WriteCall(c); });
+        }
         world_->SetMessageHook([this](const World::GenericMessage& m) {
             std::fprintf(messageLog_, "%.3f %s %s %d %d\n", m.simt_s, m.sender.empty() ? "-" : m.sender.c_str(),
                          m.receiver.c_str(), m.msgid, m.prm);
@@ -207,6 +215,17 @@ private:
             Fail("cannot write " + (debugLog_ ? messagePath : debugPath) + ": " + std::strerror(errno));
             return false;
         }
+        if (opt_.calls) {
+            const std::string callPath = (fs::path(opt_.out) / "calls.log").string();
+            callLog_ = std::fopen(callPath.c_str(), "w");
+            if (!callLog_) {
+                Fail("cannot write " + callPath + ": " + std::strerror(errno));
+                return false;
+            }
+            std::fputs("# time kind vessel call: every call between the host and the modules, in order\n"
+                       "# (callback: the host calls a module; call: a module calls the host)\n",
+                       callLog_);
+        }
         std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_);
         std::fputs("# time sender receiver id parameter: the generic messages the host dispatched.\n"
                    "# A vessel that calls another vessel's message callback through the interface it\n"
@@ -214,6 +233,14 @@ private:
                    "# are not listed here.\n",
                    messageLog_);
         return true;
+    }
+
+    // One line of calls.log: "time kind vessel Name(args)", kind "callback"
+    // for the host calling a module, "call" for a module calling the host.
+    void WriteCall(const Call& c)
+    {
+        std::fprintf(callLog_, "%.3f %s %s %s\n", world_->SimTime(), c.kind == Call::Callback ? "callback" : "call",
+                     c.vessel.empty() ? "-" : c.vessel.c_str(), c.Text().c_str());
     }
 
     void NoteDebugLine()
@@ -276,6 +303,7 @@ private:
     std::unique_ptr<World> world_;
     std::FILE* debugLog_ = nullptr;
     std::FILE* messageLog_ = nullptr;
+    std::FILE* callLog_ = nullptr;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<double> hudTimes_;
     bool failed_ = false;
@@ -313,8 +341,12 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
             arg.resize(eq);
             hasValue = true;
         }
-        if (arg == "--help") {
-            opt.help = true;
+        if (arg == "--help" || arg == "--calls") {
+            if (hasValue) {
+                error = arg + " takes no value";
+                return false;
+            }
+            (arg == "--help" ? opt.help : opt.calls) = true;
             continue;
         }
         static const char* const kWithValue[] = {"--root", "--time", "--steps", "--dt", "--warp",
@@ -424,6 +456,8 @@ std::string HostUsage(const std::string& defaultRoot)
            "                    and OUT/hud-TIME.png; may be given more than once\n"
            "  --viewport WxH    the viewport size the modules are told (default 1280x800)\n"
            "  --out DIR         the output folder (default: the current folder)\n"
+           "  --calls           also write OUT/calls.log: every call between the host and\n"
+           "                    the modules, in order, with the simulation time\n"
            "  --help            this text\n"
            "\n"
            "Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the\n"

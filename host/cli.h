@@ -2,7 +2,7 @@
 //
 //   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
 //               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME]...
-//               [--viewport WxH] [--out DIR]
+//               [--viewport WxH] [--out DIR] [--calls]
 //
 // The run: the scenario is read and loaded into a World with the solar
 // system (nothing is written if that fails), then frame after frame the key
@@ -34,6 +34,7 @@ struct HostOptions {
     std::vector<double> hudTimes_s;
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
+    bool calls = false;  // write OUT/calls.log
     bool help = false;
 };
 

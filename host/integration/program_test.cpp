@@ -73,6 +73,31 @@ TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
     EXPECT_EQ(a, b);
 }
 
+TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
+{
+    const fs::path out = Work() / "calls";
+    std::string err;
+    ASSERT_EQ(RunProgram({"--steps", "2", "--calls", "--out", out.string()}, &err), 0) << err;
+    const std::string log = ReadText(out / "calls.log");
+    // The class set-up at load, the module's own calls inside it, and the
+    // steps at their times, in order.
+    const std::vector<std::string> inOrder = {
+        "0.000 callback Stargazer ovcInit(obj(\"Stargazer\"), 1)\n",
+        "0.000 callback Stargazer clbkSetClassCaps(null)\n0.000 call Stargazer SetSize(2)\n",
+        "0.000 callback Outpost clbkPostCreation()\n",
+        "0.100 callback Stargazer clbkPreStep(0.1, 0.1, ",
+        "0.100 callback Stargazer clbkPostStep(0.1, 0.1, ",
+        "0.200 callback Landerbase clbkPostStep(0.2, 0.1, ",
+        "callback Stargazer clbkSaveState(file)\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : inOrder) {
+        const std::size_t found = log.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece;
+        at = found + piece.size();
+    }
+}
+
 struct BadScenario {
     const char* what;
     const char* text;
@@ -109,7 +134,8 @@ TEST_F(IntegrationTest, ScenarioErrorsNameFileAndLineAndWriteNothing)
         WriteText(out / "final.scn", "the user's own file\n");
 
         std::string err;
-        EXPECT_EQ(RunProgram({scenario.string(), "--time", "1", "--hud", "0", "--out", out.string()}, &err), 1);
+        EXPECT_EQ(RunProgram({scenario.string(), "--time", "1", "--hud", "0", "--calls", "--out", out.string()}, &err),
+                  1);
         const std::string where = scenario.string() + ":" + std::to_string(bad.line) + ":";
         EXPECT_NE(err.find(where), std::string::npos) << err;
         EXPECT_NE(err.find(bad.phrase), std::string::npos) << err;

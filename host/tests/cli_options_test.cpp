@@ -46,6 +46,7 @@ void ExpectSame(const HostOptions& got, const HostOptions& want, const std::stri
     EXPECT_EQ(got.viewportW, want.viewportW) << what;
     EXPECT_EQ(got.viewportH, want.viewportH) << what;
     EXPECT_EQ(got.out, want.out) << what;
+    EXPECT_EQ(got.calls, want.calls) << what;
     EXPECT_EQ(got.help, want.help) << what;
 }
 
@@ -115,6 +116,11 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
          }},
         {{"--out", "-odd-name"}, [](HostOptions& o) { o.out = "-odd-name"; }},
         {{"--help"}, [](HostOptions& o) { o.help = true; }},
+        {{"--calls", "m.scn"},
+         [](HostOptions& o) {
+             o.calls = true;
+             o.scenario = "m.scn";
+         }},
     };
     for (const Case& c : cases) {
         HostOptions want;
@@ -150,6 +156,8 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
     const std::vector<Case> cases = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--calls=yes"}, "--calls takes no value"},
+        {{"--help=1"}, "--help takes no value"},
         {{"-t"}, "unknown option -t"},
         {{"--"}, "unknown option --"},
         {{"--Time", "1"}, "unknown option --Time"},
