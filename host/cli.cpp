@@ -209,15 +209,17 @@ private:
         }
         const std::string debugPath = (fs::path(opt_.out) / "debug.log").string();
         const std::string messagePath = (fs::path(opt_.out) / "messages.log").string();
-        debugLog_ = std::fopen(debugPath.c_str(), "w");
-        messageLog_ = std::fopen(messagePath.c_str(), "w");
+        // Binary mode: the logs have the same bytes on every platform, like the
+        // saved scenario.
+        debugLog_ = std::fopen(debugPath.c_str(), "wb");
+        messageLog_ = std::fopen(messagePath.c_str(), "wb");
         if (!debugLog_ || !messageLog_) {
             Fail("cannot write " + (debugLog_ ? messagePath : debugPath) + ": " + std::strerror(errno));
             return false;
         }
         if (opt_.calls) {
             const std::string callPath = (fs::path(opt_.out) / "calls.log").string();
-            callLog_ = std::fopen(callPath.c_str(), "w");
+            callLog_ = std::fopen(callPath.c_str(), "wb");
             if (!callLog_) {
                 Fail("cannot write " + callPath + ": " + std::strerror(errno));
                 return false;
