@@ -37,6 +37,21 @@ std::vector<std::string> CallLog::Texts(const std::string& vessel) const
     return texts;
 }
 
+std::vector<std::string> CallLog::TextsInside(const std::string& vessel, const std::string& callback) const
+{
+    std::vector<std::string> texts;
+    bool inside = false;
+    for (const Call& c : calls_) {
+        if (c.kind == Call::Callback) {
+            if (inside) break;
+            inside = c.vessel == vessel && c.name == callback;
+        } else if (inside && c.vessel == vessel) {
+            texts.push_back(c.Text());
+        }
+    }
+    return texts;
+}
+
 std::vector<std::string> CallLog::AllTexts() const
 {
     std::vector<std::string> texts;

@@ -74,6 +74,10 @@ public:
 
     // Texts of the host calls acting on (or made for) that vessel, in order.
     std::vector<std::string> Texts(const std::string& vessel) const;
+    // Texts of the host calls acting on (or made for) that vessel while the
+    // first run of its callback of that name in the log was going on (up to
+    // the next callback of any vessel).
+    std::vector<std::string> TextsInside(const std::string& vessel, const std::string& callback) const;
     // Texts of every entry, callbacks included, in order.
     std::vector<std::string> AllTexts() const;
     // Every entry of that name, in order.

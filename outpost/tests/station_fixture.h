@@ -41,19 +41,7 @@ protected:
     // The host calls made for the station while its callback `callback` ran
     // (the first such callback in the log).
     std::vector<std::string> CallsDuring(const std::string& callback) const
-    {
-        std::vector<std::string> texts;
-        bool inside = false;
-        for (const vhost::Call& c : world_->Log().Calls()) {
-            if (c.kind == vhost::Call::Callback) {
-                if (inside) break;
-                inside = c.vessel == kName && c.name == callback;
-                continue;
-            }
-            if (inside && c.vessel == kName) texts.push_back(c.Text());
-        }
-        return texts;
-    }
+    { return world_->Log().TextsInside(kName, callback); }
 
     // The ANIM_ lines the station saves now.
     std::vector<std::string> AnimLines()

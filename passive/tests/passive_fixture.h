@@ -60,17 +60,7 @@ protected:
     // name ran (its first run in the log).
     std::vector<std::string> CallsInside(const std::string& vessel, const std::string& callback) const
     {
-        std::vector<std::string> texts;
-        bool inside = false;
-        for (const vhost::Call& call : world_->Log().Calls()) {
-            if (call.kind == vhost::Call::Callback) {
-                if (inside) break;
-                inside = call.vessel == vessel && call.name == callback;
-            } else if (inside && call.vessel == vessel) {
-                texts.push_back(call.Text());
-            }
-        }
-        return texts;
+        return world_->Log().TextsInside(vessel, callback);
     }
 
 private:

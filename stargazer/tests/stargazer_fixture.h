@@ -100,17 +100,7 @@ protected:
     // one vessel.
     std::vector<std::string> TextsInside(const std::string& vessel, const std::string& callback) const
     {
-        std::vector<std::string> out;
-        bool inside = false;
-        for (const vhost::Call& c : world_->Log().Calls()) {
-            if (c.kind == vhost::Call::Callback) {
-                if (inside) break;
-                inside = c.vessel == vessel && c.name == callback;
-                continue;
-            }
-            if (inside && c.vessel == vessel) out.push_back(c.Text());
-        }
-        return out;
+        return world_->Log().TextsInside(vessel, callback);
     }
 
     int LiveVesselsNamed(const std::string& name)
