@@ -518,23 +518,16 @@ void World::ApplyPending()
 
 OBJHANDLE World::CreateVessel(const std::string& name, const std::string& className)
 {
-    DriveScope drive(*this);
-    lastError_.clear();
-    if (name.empty() || NameTaken(name)) {
-        lastError_ = "vessel name empty or taken: \"" + name + "\"";
-        return nullptr;
-    }
-    ClassEntry entry;
-    if (!ResolveClass(className, entry)) return nullptr;
-    VesselRecord* v = NewVesselRecord(name, className);
-    vesselClass_[v] = entry;
-    if (!InstantiateVessel(*v)) return nullptr;
-    MakeLive(*v);
-    SetUpVessel(*v, nullptr, nullptr);
-    return HandleOf(*v);
+    return MakeVessel(name, className, nullptr);
 }
 
 OBJHANDLE World::LoadVessel(const std::string& name, const std::string& className, std::vector<std::string> lines)
+{
+    return MakeVessel(name, className, &lines);
+}
+
+OBJHANDLE World::MakeVessel(const std::string& name, const std::string& className,
+                            const std::vector<std::string>* lines)
 {
     DriveScope drive(*this);
     lastError_.clear();
@@ -548,7 +541,7 @@ OBJHANDLE World::LoadVessel(const std::string& name, const std::string& classNam
     vesselClass_[v] = entry;
     if (!InstantiateVessel(*v)) return nullptr;
     MakeLive(*v);
-    SetUpVessel(*v, &lines, nullptr);
+    SetUpVessel(*v, lines, nullptr);
     return HandleOf(*v);
 }
 

@@ -586,6 +586,9 @@ private:
     bool Overridden(const char* getter, OBJHANDLE obj, double& value) const;
 
     // Lifecycle
+    // CreateVessel and LoadVessel: lines null for a vessel made without a
+    // scenario block (no clbkLoadStateEx).
+    OBJHANDLE MakeVessel(const std::string& name, const std::string& className, const std::vector<std::string>* lines);
     VesselRecord* NewVesselRecord(const std::string& name, const std::string& className);
     bool ResolveClass(const std::string& className, ClassEntry& entry);
     bool NameTaken(const std::string& name) const;
@@ -652,7 +655,14 @@ private:
 
     std::vector<PendingCreation> pendingCreate_;
     std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
-    std::vector<double> tankFlow_;        // per-tank flow of the vessel being flown (reused)
+    // Per tank of the vessel being flown: what its thrusters ask of it at
+    // full supply (reused, so that a step allocates nothing).
+    struct TankDemand {
+        VECTOR3 force_vessel_n{0, 0, 0};
+        VECTOR3 torque_vessel_nm{0, 0, 0};
+        double flow_kg_s = 0;
+    };
+    std::vector<TankDemand> tankDemand_;
     bool solarSystem_ = false;
     std::vector<Body*> solarBodies_;      // by the physics library's body index
     std::function<void(const GenericMessage&)> messageHook_;

@@ -230,34 +230,31 @@ void World::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const voi
     const VECTOR3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
     const VECTOR3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 
-    // Thrust: every thruster's demand, then each tank feeds its thrusters
-    // for the part of the step it can.
+    // Thrust: every thruster's demand, summed per tank; then each tank feeds
+    // its thrusters for the part of the step it can (the supply scales force,
+    // torque and flow alike).
     double mass_kg = v.emptyMass_kg;
     for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
-    tankFlow_.assign(v.propellants.size(), 0.0);
+    tankDemand_.assign(v.propellants.size(), TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
         if (!t.prop || t.level <= 0) continue;
         const double dirLen = length(t.dir_local);
         if (dirLen <= 0) continue;
         const phys::ThrusterParameters params{ToPhys(t.pos_local_m), ToPhys(t.dir_local / dirLen), t.max0_n, t.isp0_m_s};
-        tankFlow_[t.propIndex] += phys::ThrusterDemand(params, t.level).flow_kg_s;
+        const phys::ThrusterOutput demand = phys::ThrusterDemand(params, t.level);
+        TankDemand& tank = tankDemand_[t.propIndex];
+        tank.force_vessel_n += FromPhys(demand.force_vessel_n);
+        tank.torque_vessel_nm += FromPhys(demand.torque_vessel_nm);
+        tank.flow_kg_s += demand.flow_kg_s;
     }
     phys::Vec3 force_vessel_n, torque_vessel_nm;
-    for (const ThrusterRecord& t : v.thrusters) {
-        if (!t.prop || t.level <= 0) continue;
-        const double dirLen = length(t.dir_local);
-        if (dirLen <= 0) continue;
-        const phys::ThrusterParameters params{ToPhys(t.pos_local_m), ToPhys(t.dir_local / dirLen), t.max0_n, t.isp0_m_s};
-        const double fraction =
-            phys::SupplyFraction(v.propellants[t.propIndex].mass_kg, tankFlow_[t.propIndex], dt);
-        const phys::ThrusterOutput out = phys::ScaleBySupply(phys::ThrusterDemand(params, t.level), fraction);
-        force_vessel_n += out.force_vessel_n;
-        torque_vessel_nm += out.torque_vessel_nm;
-    }
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
         PropellantRecord& p = v.propellants[i];
-        const double fraction = phys::SupplyFraction(p.mass_kg, tankFlow_[i], dt);
-        p.mass_kg = phys::DrainTank(p.mass_kg, tankFlow_[i] * fraction, dt);
+        const TankDemand& tank = tankDemand_[i];
+        const double fraction = phys::SupplyFraction(p.mass_kg, tank.flow_kg_s, dt);
+        force_vessel_n += ToPhys(tank.force_vessel_n * fraction);
+        torque_vessel_nm += ToPhys(tank.torque_vessel_nm * fraction);
+        p.mass_kg = phys::DrainTank(p.mass_kg, tank.flow_kg_s * fraction, dt);
     }
 
     // Drag in Earth's air, from the state at the start of the step.
