@@ -38,7 +38,6 @@ constexpr double kTimeSlack_s = 1e-9;
 constexpr long long kMaxSteps = 1000000000LL;
 constexpr DWORD kMaxViewport = 16384;
 
-
 bool ParseCount(const std::string& text, long long& out)
 {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;

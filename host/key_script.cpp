@@ -40,8 +40,6 @@ constexpr KeyName kKeyNames[] = {
     {"NUMPAD2", 0x50}, {"NUMPAD3", 0x51}, {"NUMPAD0", 0x52},  {"RCONTROL", 0x9D}, {"RALT", 0xB8},
 };
 
-
-
 }  // namespace
 
 bool KeyCodeOf(const std::string& name, DWORD& code)

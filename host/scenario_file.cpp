@@ -18,8 +18,6 @@ namespace vhost {
 
 namespace {
 
-
-
 bool Is(const std::string& line, const char* keyword) { return Lower(line) == Lower(keyword); }
 
 // The first blank-separated word of a line and the trimmed rest.
@@ -30,7 +28,6 @@ void SplitWord(const std::string& line, std::string& word, std::string& rest)
     word = line.substr(0, cut);
     rest = Trim(line.substr(cut));
 }
-
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 

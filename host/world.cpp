@@ -31,7 +31,6 @@ constexpr const char* kModuleExtension = ".dll";
 constexpr const char* kModuleExtension = ".so";
 #endif
 
-
 // A class name that names one file in the module folder: not empty, no path
 // separators, no drive, not "." or "..".
 bool IsPlainName(const std::string& name)
@@ -302,7 +301,6 @@ std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& 
     std::sort(matches.begin(), matches.end());
     return matches.front();
 }
-
 
 // The value of item "Module = <name>" (item name without regard to case) of
 // a class configuration file; false when the file has no such item.

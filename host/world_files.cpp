@@ -53,8 +53,6 @@ std::string ConfinedPath(const std::string& base, const char* fname)
     return path;
 }
 
-
-
 // Reads one line (without its line break) into line; false at the end of the
 // file.  A line longer than kMaxItemLine is consumed and reported too long.
 bool ReadLine(std::FILE* fp, std::string& line, bool& tooLong)

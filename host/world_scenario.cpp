@@ -58,8 +58,6 @@ std::string Fixed6(double x)
 
 std::string Triple(const VECTOR3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " " + Fixed6(v.z); }
 
-
-
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
 {
