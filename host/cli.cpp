@@ -98,6 +98,10 @@ public:
     Run(const HostOptions& opt, std::FILE* out, std::FILE* err) : opt_(opt), out_(out), err_(err) {}
     ~Run()
     {
+        // The World goes first: its shutdown (every vessel's ovcExit, the
+        // modules unloaded) is still logged to the files it writes to.
+        if (world_) world_->Shutdown();
+        world_.reset();
         if (debugLog_) std::fclose(debugLog_);
         if (messageLog_) std::fclose(messageLog_);
         if (callLog_) std::fclose(callLog_);

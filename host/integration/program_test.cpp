@@ -89,6 +89,8 @@ TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
         "0.100 callback Stargazer clbkPostStep(0.1, 0.1, ",
         "0.200 callback Landerbase clbkPostStep(0.2, 0.1, ",
         "callback Stargazer clbkSaveState(file)\n",
+        // The end of the run: the vessels go, and that is logged too.
+        "callback Stargazer ovcExit(",
     };
     std::size_t at = 0;
     for (const std::string& piece : inOrder) {
