@@ -92,20 +92,16 @@ std::string FindScenario(const std::string& given, const std::string& root)
     return given;
 }
 
+// Closes a log file when its owner goes.
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using LogFile = std::unique_ptr<std::FILE, CloseFile>;
+
 // One run: the World and what it writes.
 class Run {
 public:
     Run(const HostOptions& opt, std::FILE* out, std::FILE* err) : opt_(opt), out_(out), err_(err) {}
-    ~Run()
-    {
-        // The World goes first: its shutdown (every vessel's ovcExit, the
-        // modules unloaded) is still logged to the files it writes to.
-        if (world_) world_->Shutdown();
-        world_.reset();
-        if (debugLog_) std::fclose(debugLog_);
-        if (messageLog_) std::fclose(messageLog_);
-        if (callLog_) std::fclose(callLog_);
-    }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -137,12 +133,13 @@ public:
 
         if (!OpenOutputs()) return 1;
         if (opt_.calls) {
-            for (const Call& c : world_->Log().Calls()) WriteCall(c);
-            world_->Log().Clear();
-            world_->Log().SetSink([this](const Call& c) { WriteCall(c); });
+            World& world = *world_;
+            for (const Call& c : world.Log().Calls()) WriteCall(c, world.SimTime());
+            world.Log().Clear();
+            world.Log().SetSink([this, &world](const Call& c) { WriteCall(c, world.SimTime()); });
         }
         world_->SetMessageHook([this](const World::GenericMessage& m) {
-            std::fprintf(messageLog_, "%.3f %s %s %d %d\n", m.simt_s, m.sender.empty() ? "-" : m.sender.c_str(),
+            std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, m.sender.empty() ? "-" : m.sender.c_str(),
                          m.receiver.c_str(), m.msgid, m.prm);
         });
 
@@ -214,37 +211,37 @@ private:
         const std::string messagePath = (fs::path(opt_.out) / "messages.log").string();
         // Binary mode: the logs have the same bytes on every platform, like the
         // saved scenario.
-        debugLog_ = std::fopen(debugPath.c_str(), "wb");
-        messageLog_ = std::fopen(messagePath.c_str(), "wb");
+        debugLog_.reset(std::fopen(debugPath.c_str(), "wb"));
+        messageLog_.reset(std::fopen(messagePath.c_str(), "wb"));
         if (!debugLog_ || !messageLog_) {
             Fail("cannot write " + (debugLog_ ? messagePath : debugPath) + ": " + std::strerror(errno));
             return false;
         }
         if (opt_.calls) {
             const std::string callPath = (fs::path(opt_.out) / "calls.log").string();
-            callLog_ = std::fopen(callPath.c_str(), "wb");
+            callLog_.reset(std::fopen(callPath.c_str(), "wb"));
             if (!callLog_) {
                 Fail("cannot write " + callPath + ": " + std::strerror(errno));
                 return false;
             }
             std::fputs("# time kind vessel call: every call between the host and the modules, in order\n"
                        "# (callback: the host calls a module; call: a module calls the host)\n",
-                       callLog_);
+                       callLog_.get());
         }
-        std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_);
+        std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_.get());
         std::fputs("# time sender receiver id parameter: the generic messages the host dispatched.\n"
                    "# A vessel that calls another vessel's message callback through the interface it\n"
                    "# looked up reaches it directly; such messages do not pass through the host and\n"
                    "# are not listed here.\n",
-                   messageLog_);
+                   messageLog_.get());
         return true;
     }
 
     // One line of calls.log: "time kind vessel Name(args)", kind "callback"
     // for the host calling a module, "call" for a module calling the host.
-    void WriteCall(const Call& c)
+    void WriteCall(const Call& c, double simt_s)
     {
-        std::fprintf(callLog_, "%.3f %s %s %s\n", world_->SimTime(), c.kind == Call::Callback ? "callback" : "call",
+        std::fprintf(callLog_.get(), "%.3f %s %s %s\n", simt_s, c.kind == Call::Callback ? "callback" : "call",
                      c.vessel.empty() ? "-" : c.vessel.c_str(), c.Text().c_str());
     }
 
@@ -255,7 +252,7 @@ private:
         if (std::strncmp(line, lastDebug_.data(), n) == 0 && lastDebug_[n] == '\0') return;
         std::memcpy(lastDebug_.data(), line, n);
         lastDebug_[n] = '\0';
-        std::fprintf(debugLog_, "%.3f %s\n", world_->SimTime(), lastDebug_.data());
+        std::fprintf(debugLog_.get(), "%.3f %s\n", world_->SimTime(), lastDebug_.data());
     }
 
     void DrawDueDisplays(OBJHANDLE focus)
@@ -305,10 +302,13 @@ private:
     const HostOptions& opt_;
     std::FILE* out_;
     std::FILE* err_;
+    // The logs are declared before the World, so they close after it: its
+    // shutdown (every vessel's ovcExit, the modules unloaded) is still
+    // written to them.
+    LogFile debugLog_;
+    LogFile messageLog_;
+    LogFile callLog_;
     std::unique_ptr<World> world_;
-    std::FILE* debugLog_ = nullptr;
-    std::FILE* messageLog_ = nullptr;
-    std::FILE* callLog_ = nullptr;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<double> hudTimes_;
     bool failed_ = false;
