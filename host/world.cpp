@@ -89,7 +89,7 @@ std::vector<ATTACHMENTHANDLE> VesselRecord::AttachmentsOfKind(bool toparent)
 World::World(std::string rootDir) : root_(std::move(rootDir))
 {
     while (root_.size() > 1 && (root_.back() == '/' || root_.back() == '\\')) root_.pop_back();
-    InstallHost(this);
+    if (!InstallHost(this)) throw std::runtime_error("the runtime library refuses this host's interface version");
 }
 
 World::~World()

@@ -21,8 +21,12 @@
 //   getter then returns 0, null or false and output parameters are set to
 //   zero.  Nothing is reported and nothing throws.
 // - Threads: all calls come from the host's single simulation thread.
-// - With no host installed, the runtime library answers every call with
-//   0, null or false (zeroed outputs) and does nothing else.
+// - With no host installed, the runtime library's null host answers every
+//   call with 0, null or false (zeroed outputs) and does nothing else;
+//   GetHandle answers the vessel's own handle.
+// - A module never includes this header: it lies outside the modules'
+//   include folder (frame/for_modules), so that a module reaching past the
+//   interface does not build.
 #ifndef HOST_INTERFACE_H
 #define HOST_INTERFACE_H
 
@@ -37,6 +41,12 @@ constexpr int kHostInterfaceVersion = 1;
 class Host {
 public:
     virtual ~Host() = default;
+
+    // The interface version this host was built against.  InstallHost reads
+    // it and refuses a host of another version.  It stays the first member
+    // after the destructor in every version, so that it can be read from a
+    // host of any version.
+    virtual int InterfaceVersion() const { return kHostInterfaceVersion; }
 
     // ---- Vessel: identity -------------------------------------------------
 
@@ -324,10 +334,12 @@ public:
     virtual int Date2Int(const char* date) = 0;
 };
 
-// Installs the host every call goes to (null: none); the previous one is
-// replaced.  The caller keeps ownership and uninstalls it before destroying it.
-OAPIFUNC void InstallHost(Host* host);
-// The installed host, or null.
+// Installs the host every call goes to (null: none, the null host answers);
+// the previous one is replaced.  A host whose InterfaceVersion() is not this
+// runtime's kHostInterfaceVersion is refused: false, and the previous host
+// stays.  The caller keeps ownership and uninstalls it before destroying it.
+OAPIFUNC bool InstallHost(Host* host);
+// The installed host, or null when none is.
 OAPIFUNC Host* InstalledHost();
 
 }  // namespace vhost

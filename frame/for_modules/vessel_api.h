@@ -7,7 +7,9 @@
 // the callbacks it needs and calls VESSEL methods and oapi functions.  None of
 // those calls is implemented here: every one is forwarded by the runtime
 // library (frame/runtime.cpp) to the host installed with vhost::InstallHost
-// (frame/host_interface.h), where each call is documented once.  This header
+// (frame/for_host/host_interface.h), where each call is documented once.  A
+// module sees only the headers of frame/for_modules; the host's headers are
+// out of its reach.  This header
 // only declares; the modules link against the runtime library as they would
 // link against the simulator.
 //
@@ -464,5 +466,29 @@ OAPIFUNC void oapiReleaseBrush(oapi::Brush* brush);
 // Library
 OAPIFUNC void InitLib(ModuleInstance hModule);
 OAPIFUNC int Date2Int(const char* date);
+
+// ---------------------------------------------------------------------------
+// Module exports
+// ---------------------------------------------------------------------------
+
+// The six functions every vessel module exports under plain, undecorated
+// names, as types.  The module frame (module_frame.h) defines them; a host
+// looks them up by name and calls them through these types.
+//
+// InitModule: called by the host after loading; does nothing.
+typedef void (*InitModuleFn)(ModuleInstance hModule);
+// ExitModule: called by the host before unloading, and by the library's own
+// unload entry; does nothing.
+typedef void (*ExitModuleFn)(ModuleInstance hModule);
+// ovcInit: creates one vessel instance for the host vessel handle and flight
+// model and returns it as its VESSEL base; null if it could not be allocated.
+typedef VESSEL* (*OvcInitFn)(OBJHANDLE hVessel, int flightmodel);
+// ovcExit: destroys an instance that ovcInit returned; null is ignored.
+typedef void (*OvcExitFn)(VESSEL* vessel);
+// ModuleDate: the module's static date text, "Mmm dd yyyy" (11 characters).
+typedef const char* (*ModuleDateFn)();
+// GetModuleVersion: the interface date the module was built for, as Date2Int
+// converts it.
+typedef int (*GetModuleVersionFn)();
 
 #endif  // VESSEL_API_H

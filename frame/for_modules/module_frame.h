@@ -32,7 +32,6 @@
 #include <new>
 #include <type_traits>
 
-#include "module_exports.h"
 #include "vessel_api.h"
 
 #include "platform_loader.h"
@@ -45,6 +44,10 @@ namespace vhost_frame {
 
 // The date every module declares as the interface it was built for.
 constexpr const char kInterfaceDate[] = "Aug 30 2010";
+
+// The names the library entry looks its own exit function up by, in order.
+constexpr const char kExitExport[] = "ExitModule";
+constexpr const char kLegacyExitExport[] = "opcDLLExit";
 
 // Length of a text known at compile time.
 constexpr int TextLength(const char* text)
@@ -72,8 +75,8 @@ inline ExitModuleFn ToExitFunction(FARPROC proc)
 // The module's own exit entry: "ExitModule", else "opcDLLExit", else null.
 inline ExitModuleFn FindExitFunction(HMODULE own)
 {
-    ExitModuleFn exitFunction = ToExitFunction(GetProcAddress(own, VHOST_EXPORT_EXIT_MODULE));
-    if (exitFunction == nullptr) exitFunction = ToExitFunction(GetProcAddress(own, "opcDLLExit"));
+    ExitModuleFn exitFunction = ToExitFunction(GetProcAddress(own, kExitExport));
+    if (exitFunction == nullptr) exitFunction = ToExitFunction(GetProcAddress(own, kLegacyExitExport));
     return exitFunction;
 }
 
@@ -97,8 +100,8 @@ inline ModuleInstance FindOwnHandle(const void* addressInModule)
 inline ExitModuleFn FindExitFunction(ModuleInstance own)
 {
     if (own == nullptr) return nullptr;
-    ExitModuleFn exitFunction = reinterpret_cast<ExitModuleFn>(dlsym(own, VHOST_EXPORT_EXIT_MODULE));
-    if (exitFunction == nullptr) exitFunction = reinterpret_cast<ExitModuleFn>(dlsym(own, "opcDLLExit"));
+    ExitModuleFn exitFunction = reinterpret_cast<ExitModuleFn>(dlsym(own, kExitExport));
+    if (exitFunction == nullptr) exitFunction = reinterpret_cast<ExitModuleFn>(dlsym(own, kLegacyExitExport));
     return exitFunction;
 }
 
