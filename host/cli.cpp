@@ -287,7 +287,7 @@ private:
             flight.vessel = v.name;
             if (const OBJHANDLE body = v.surfaceRef) flight.body = world_->BodyRecord(body).name;
             flight.alt_m = world_->GetAltitude(focus);
-            flight.speed_m_s = length(v.rvel_m_s);
+            flight.speed_m_s = phys::Norm(v.rvel_m_s);
         }
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),

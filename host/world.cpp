@@ -192,7 +192,7 @@ std::vector<OBJHANDLE> World::Vessels() const
     return out;
 }
 
-Body& World::AddBody(const std::string& name, double radius_m, double mass_kg, const VECTOR3& pos_global_m,
+Body& World::AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m,
                      const Mat3& rot)
 {
     const std::string key = Lower(name);

@@ -50,10 +50,10 @@
 #include <vector>
 
 #include "call_log.h"
-#include "frames.h"
 #include "host_interface.h"
 #include "module_exports.h"
 #include "recording_sketchpad.h"
+#include "vector_adapter.h"
 #include "vessel_api.h"
 
 namespace vhost {
@@ -81,9 +81,9 @@ struct Body : ObjectRecord {
     Body() : ObjectRecord(Kind::Body) {}
     double radius_m = 0;
     double mass_kg = 0;
-    VECTOR3 pos_global_m{0, 0, 0};
-    VECTOR3 vel_global_m_s{0, 0, 0};
-    VECTOR3 angvel_global_rad_s{0, 0, 0};
+    Vec3 pos_global_m{0, 0, 0};
+    Vec3 vel_global_m_s{0, 0, 0};
+    Vec3 angvel_global_rad_s{0, 0, 0};
 };
 
 struct MeshTemplate {
@@ -98,7 +98,7 @@ struct MeshEntry {
     MESHHANDLE mesh = nullptr;
     std::string name;         // the template's name ("" for an unknown mesh)
     bool hasOffset = false;
-    VECTOR3 ofs_local_m{0, 0, 0};
+    Vec3 ofs_local_m{0, 0, 0};
     WORD visibility = MESHVIS_EXTERNAL;
     bool deleted = false;
 };
@@ -109,11 +109,11 @@ struct AnimComponentRecord {
     MGROUP_TRANSFORM::TYPE type = MGROUP_TRANSFORM::NULLTRANSFORM;
     UINT mesh = 0;
     std::vector<UINT> groups;
-    VECTOR3 ref{0, 0, 0};    // rotate, scale
-    VECTOR3 axis{0, 0, 0};   // rotate
+    Vec3 ref{0, 0, 0};    // rotate, scale
+    Vec3 axis{0, 0, 0};   // rotate
     double angle_rad = 0;    // rotate (the float widened)
-    VECTOR3 shift{0, 0, 0};  // translate
-    VECTOR3 scale{0, 0, 0};  // scale
+    Vec3 shift{0, 0, 0};  // translate
+    Vec3 scale{0, 0, 0};  // scale
     // The caller's transform object: kept for identity only, never read after
     // the call.
     const MGROUP_TRANSFORM* transform = nullptr;
@@ -133,8 +133,8 @@ struct PropellantRecord {
 };
 
 struct ThrusterRecord {
-    VECTOR3 pos_local_m{0, 0, 0};
-    VECTOR3 dir_local{0, 0, 1};
+    Vec3 pos_local_m{0, 0, 0};
+    Vec3 dir_local{0, 0, 1};
     double max0_n = 0;
     PROPELLANT_HANDLE prop = nullptr;
     std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
@@ -151,14 +151,14 @@ struct ExhaustRecord {
     THRUSTER_HANDLE thruster = nullptr;
     double lscale = 0, wscale = 0;
     bool hasPlace = false;  // explicit position and direction given
-    VECTOR3 pos_local_m{0, 0, 0};
-    VECTOR3 dir_local{0, 0, 0};
+    Vec3 pos_local_m{0, 0, 0};
+    Vec3 dir_local{0, 0, 0};
     SURFHANDLE tex = nullptr;
 };
 
 struct AttachmentRecord {
     bool toparent = false;
-    VECTOR3 pos_local_m{0, 0, 0}, dir_local{0, 0, 0}, rot_local{0, 0, 0};
+    Vec3 pos_local_m{0, 0, 0}, dir_local{0, 0, 0}, rot_local{0, 0, 0};
     std::string id;
     bool loose = false;
     OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
@@ -166,7 +166,7 @@ struct AttachmentRecord {
     // On a child's to-parent point while attached: where the child sits in
     // its parent's frame (taken when it was attached; attaching moves
     // nothing), so that it moves with the parent.
-    VECTOR3 childOffset_parent_m{0, 0, 0};
+    Vec3 childOffset_parent_m{0, 0, 0};
     Mat3 childRot_parent = Mat3::Identity();
 };
 
@@ -188,20 +188,20 @@ struct VesselRecord : ObjectRecord {
     double size_m = 0;
     double clipRadius_m = 0;
     double emptyMass_kg = 0;
-    VECTOR3 pmi_m2{0, 0, 0};
-    VECTOR3 crossSections_m2{0, 0, 0};
-    VECTOR3 rotDrag{0, 0, 0};
-    std::vector<VECTOR3> touchdownPoints_local_m;  // empty until set
+    Vec3 pmi_m2{0, 0, 0};
+    Vec3 crossSections_m2{0, 0, 0};
+    Vec3 rotDrag{0, 0, 0};
+    std::vector<Vec3> touchdownPoints_local_m;  // empty until set
     double frictionLng = 0, frictionLat = 0;
     double cwZPos = 0, cwZNeg = 0, cwX = 0, cwY = 0;
     bool transponder = false;
     DWORD transponderChannel = 0;
     DWORD navRadios = 0;
-    VECTOR3 cameraOffset_local_m{0, 0, 0};
-    VECTOR3 cameraDir_local{0, 0, 1};
+    Vec3 cameraOffset_local_m{0, 0, 0};
+    Vec3 cameraDir_local{0, 0, 1};
     double cameraTilt_rad = 0;
     double visLimit = 0, spotLimit = 0;
-    VECTOR3 albedo{0, 0, 0};
+    Vec3 albedo{0, 0, 0};
     double gravityDamping = 0;
     double wingAspect = 0, wingEffectiveness = 0;
     double maxWheelbrakeForce_n = 0;
@@ -227,10 +227,10 @@ struct VesselRecord : ObjectRecord {
     // exactly wherever the body is; the global values are the body's plus
     // these (with no reference body these are global).
     OBJHANDLE surfaceRef = nullptr;  // reference body; null: none
-    VECTOR3 rpos_m{0, 0, 0};
-    VECTOR3 rvel_m_s{0, 0, 0};
+    Vec3 rpos_m{0, 0, 0};
+    Vec3 rvel_m_s{0, 0, 0};
     int status = 0;                  // 0 orbiting (free flight), 1 landed
-    VECTOR3 vrot_local_rad_s{0, 0, 0};
+    Vec3 vrot_local_rad_s{0, 0, 0};
     // Landed: where the vessel stands on its reference body.  Longitude is
     // positive toward the east (the way the surface turns), latitude toward
     // the north pole (+y); heading is a compass heading (0 north, pi/2 east);
@@ -367,18 +367,18 @@ public:
     bool SolarSystemEnabled() const { return solarSystem_; }
     // Adds a celestial body; the reference stays valid while the World lives.
     Body& AddBody(const std::string& name, double radius_m, double mass_kg,
-                  const VECTOR3& pos_global_m = VECTOR3{0, 0, 0}, const Mat3& rot = Mat3::Identity());
+                  const Vec3& pos_global_m = Vec3{0, 0, 0}, const Mat3& rot = Mat3::Identity());
     // The record of a body; throws std::invalid_argument for anything else.
     Body& BodyRecord(OBJHANDLE body);
     static OBJHANDLE HandleOf(const ObjectRecord& obj);
     // Global position and velocity of a vessel or body (zero for anything else).
-    VECTOR3 GlobalPosition(OBJHANDLE obj) const;
-    VECTOR3 GlobalVelocity(OBJHANDLE obj) const;
+    Vec3 GlobalPosition(OBJHANDLE obj) const;
+    Vec3 GlobalVelocity(OBJHANDLE obj) const;
 
     // ---- State a test sets where no physics exists yet --------------------
 
-    void SetPosition(OBJHANDLE obj, const VECTOR3& pos_global_m);
-    void SetVelocity(OBJHANDLE obj, const VECTOR3& vel_global_m_s);
+    void SetPosition(OBJHANDLE obj, const Vec3& pos_global_m);
+    void SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s);
     void SetRotation(OBJHANDLE obj, const Mat3& rot);
     void SetSurfaceRef(OBJHANDLE vessel, OBJHANDLE body);
     void SetAltitude(OBJHANDLE vessel, double alt_m);
@@ -610,12 +610,11 @@ private:
     // An attached child takes its place in its parent's frame.
     void FollowParent(VesselRecord& child, int depth);
     AttachmentRecord* ParentPoint(VesselRecord& v);
-    VECTOR3 AngularVelocityGlobal(const VesselRecord& v) const;
 
-    VECTOR3 GlobalPos(const ObjectRecord& obj) const;
-    VECTOR3 GlobalVel(const ObjectRecord& obj) const;
+    Vec3 GlobalPos(const ObjectRecord& obj) const;
+    Vec3 GlobalVel(const ObjectRecord& obj) const;
     // pos(a) - pos(b), computed through a shared reference body when there is one.
-    VECTOR3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const;
+    Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const;
     void FillStatus(VesselRecord& v, VESSELSTATUS2& st);
     bool Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& child, AttachmentRecord& childPoint);
     void Detach(AttachmentRecord& point);
@@ -658,8 +657,8 @@ private:
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).
     struct TankDemand {
-        VECTOR3 force_vessel_n{0, 0, 0};
-        VECTOR3 torque_vessel_nm{0, 0, 0};
+        Vec3 force_vessel_n{0, 0, 0};
+        Vec3 torque_vessel_nm{0, 0, 0};
         double flow_kg_s = 0;
     };
     std::vector<TankDemand> tankDemand_;

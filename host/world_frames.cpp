@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "physics/surface.h"
 #include "world.h"
 #include "world_internal.h"
 #include "text.h"
@@ -21,7 +22,7 @@ const Body* World::ReferenceBody(const VesselRecord& v) const
     return obj && obj->kind == ObjectRecord::Kind::Body ? static_cast<const Body*>(obj) : nullptr;
 }
 
-VECTOR3 World::GlobalPos(const ObjectRecord& obj) const
+Vec3 World::GlobalPos(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
     const auto& v = static_cast<const VesselRecord&>(obj);
@@ -29,7 +30,7 @@ VECTOR3 World::GlobalPos(const ObjectRecord& obj) const
     return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
 }
 
-VECTOR3 World::GlobalVel(const ObjectRecord& obj) const
+Vec3 World::GlobalVel(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).vel_global_m_s;
     const auto& v = static_cast<const VesselRecord&>(obj);
@@ -37,7 +38,7 @@ VECTOR3 World::GlobalVel(const ObjectRecord& obj) const
     return ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 }
 
-VECTOR3 World::RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
+Vec3 World::RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
 {
     // Through the shared reference body where there is one, so that two
     // vessels near a body far from the origin keep their precision.
@@ -52,23 +53,23 @@ VECTOR3 World::RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
     return GlobalPos(a) - GlobalPos(b);
 }
 
-VECTOR3 World::GlobalPosition(OBJHANDLE obj) const
+Vec3 World::GlobalPosition(OBJHANDLE obj) const
 {
     const ObjectRecord* o = ObjectOf(obj);
-    return o ? GlobalPos(*o) : Zero();
+    return o ? GlobalPos(*o) : Vec3{};
 }
 
-VECTOR3 World::GlobalVelocity(OBJHANDLE obj) const
+Vec3 World::GlobalVelocity(OBJHANDLE obj) const
 {
     const ObjectRecord* o = ObjectOf(obj);
-    return o ? GlobalVel(*o) : Zero();
+    return o ? GlobalVel(*o) : Vec3{};
 }
 
 // ---------------------------------------------------------------------------
 // Setters for tests
 // ---------------------------------------------------------------------------
 
-void World::SetPosition(OBJHANDLE obj, const VECTOR3& pos_global_m)
+void World::SetPosition(OBJHANDLE obj, const Vec3& pos_global_m)
 {
     ObjectRecord* o = ObjectOf(obj);
     if (!o) throw std::invalid_argument("SetPosition: not an object");
@@ -81,7 +82,7 @@ void World::SetPosition(OBJHANDLE obj, const VECTOR3& pos_global_m)
     }
 }
 
-void World::SetVelocity(OBJHANDLE obj, const VECTOR3& vel_global_m_s)
+void World::SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s)
 {
     ObjectRecord* o = ObjectOf(obj);
     if (!o) throw std::invalid_argument("SetVelocity: not an object");
@@ -108,8 +109,8 @@ void World::SetSurfaceRef(OBJHANDLE vessel, OBJHANDLE body)
     if (!v || (body && (!b || b->kind != ObjectRecord::Kind::Body)))
         throw std::invalid_argument("SetSurfaceRef: not a vessel and a body");
     // The vessel stays where it is and moves as it did.
-    const VECTOR3 pos = GlobalPos(*v);
-    const VECTOR3 vel = GlobalVel(*v);
+    const Vec3 pos = GlobalPos(*v);
+    const Vec3 vel = GlobalVel(*v);
     v->surfaceRef = body;
     const Body* ref = ReferenceBody(*v);
     v->rpos_m = ref ? pos - ref->pos_global_m : pos;
@@ -129,21 +130,21 @@ void World::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
     if (log_.Recording()) LogHost(vessel, "GetRelativePos", {ObjText(ref)});
     const VesselRecord* v = VesselOf(vessel);
     const ObjectRecord* r = ObjectOf(ref);
-    pos = v && r ? RelativePos(*v, *r) : Zero();
+    pos = ToVECTOR3(v && r ? RelativePos(*v, *r) : Vec3{});
 }
 
 void World::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 {
     if (log_.Recording()) LogHost(vessel, "GetGlobalPos", {});
     const VesselRecord* v = VesselOf(vessel);
-    pos = v ? GlobalPos(*v) : Zero();
+    pos = ToVECTOR3(v ? GlobalPos(*v) : Vec3{});
 }
 
 void World::Local2Global(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& global)
 {
     if (log_.Recording()) LogHost(vessel, "Local2Global", {Vec(local)});
     const VesselRecord* v = VesselOf(vessel);
-    global = v ? v->rot * local + GlobalPos(*v) : Zero();
+    global = ToVECTOR3(v ? v->rot * ToVec3(local) + GlobalPos(*v) : Vec3{});
 }
 
 void World::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
@@ -152,14 +153,14 @@ void World::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
     const VesselRecord* v = VesselOf(vessel);
     // R * local + position - reference body position, where the last two
     // are the vessel's position relative to its reference body.
-    rel = v ? v->rot * local + v->rpos_m : Zero();
+    rel = ToVECTOR3(v ? v->rot * ToVec3(local) + v->rpos_m : Vec3{});
 }
 
 void World::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 {
     if (log_.Recording()) LogHost(vessel, "GlobalRot", {Vec(rloc)});
     const VesselRecord* v = VesselOf(vessel);
-    rglob = v ? v->rot * rloc : Zero();
+    rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
 OBJHANDLE World::GetSurfaceRef(OBJHANDLE vessel)
@@ -179,7 +180,7 @@ double World::GetAltitude(OBJHANDLE vessel)
     if (!v) return 0.0;
     if (v->altitude_m) return *v->altitude_m;
     const Body* ref = ReferenceBody(*v);
-    return ref ? length(v->rpos_m) - ref->radius_m : 0.0;
+    return ref ? phys::AltitudeAboveMeanRadius_m(v->rpos_m, ref->radius_m) : 0.0;
 }
 
 double World::GetDynPressure(OBJHANDLE vessel)
@@ -200,7 +201,7 @@ void World::oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
     if (log_.Recording()) LogOapi("oapiGetGlobalPos", {ObjText(hObj)});
     if (!pos) return;
     const ObjectRecord* o = ObjectOf(hObj);
-    *pos = o ? GlobalPos(*o) : Zero();
+    *pos = ToVECTOR3(o ? GlobalPos(*o) : Vec3{});
 }
 
 void World::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
@@ -209,22 +210,17 @@ void World::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
     if (!pos) return;
     const ObjectRecord* a = ObjectOf(hObj);
     const ObjectRecord* b = ObjectOf(hRef);
-    *pos = a && b ? RelativePos(*a, *b) : Zero();
+    *pos = ToVECTOR3(a && b ? RelativePos(*a, *b) : Vec3{});
 }
 
 void World::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
     if (log_.Recording()) LogOapi("oapiGlobalToEqu", {ObjText(hObj), Vec(glob)});
-    double lngV = 0, latV = 0, radV = 0;
-    if (const ObjectRecord* o = ObjectOf(hObj)) {
-        const VECTOR3 d = o->rot.Transposed() * (glob - GlobalPos(*o));
-        radV = length(d);
-        lngV = std::atan2(d.z, d.x);
-        latV = radV > 0 ? std::asin(d.y / radV) : 0.0;
-    }
-    if (lng) *lng = lngV;
-    if (lat) *lat = latV;
-    if (rad) *rad = radV;
+    phys::EquatorialCoords equ;
+    if (const ObjectRecord* o = ObjectOf(hObj)) equ = phys::EquatorialFromGlobal(o->rot, GlobalPos(*o), ToVec3(glob));
+    if (lng) *lng = equ.lng_rad;
+    if (lat) *lat = equ.lat_rad;
+    if (rad) *rad = equ.rad_m;
 }
 
 OBJHANDLE World::oapiGetGbodyByName(const char* name)

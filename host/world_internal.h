@@ -61,8 +61,6 @@ private:
     World& w_;
 };
 
-inline VECTOR3 Zero() { return VECTOR3{0, 0, 0}; }
-
 }  // namespace vhost
 
 #endif  // VHOST_WORLD_INTERNAL_H

@@ -26,10 +26,12 @@
 #include <stdexcept>
 
 #include "physics/atmosphere.h"
+#include "physics/attachment.h"
 #include "physics/constants.h"
 #include "physics/gravity_integrator.h"
 #include "physics/rigid_body.h"
 #include "physics/solar_system.h"
+#include "physics/surface.h"
 #include "physics/thrust.h"
 #include "world.h"
 #include "world_internal.h"
@@ -39,69 +41,27 @@ namespace vhost {
 
 namespace {
 
-phys::Vec3 ToPhys(const VECTOR3& v) { return phys::Vec3{v.x, v.y, v.z}; }
-VECTOR3 FromPhys(const phys::Vec3& v) { return VECTOR3{v.x, v.y, v.z}; }
-
-phys::Mat3 ToPhys(const Mat3& r)
-{
-    phys::Mat3 out{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) out.m[i][j] = r.m[i][j];
-    return out;
-}
-
-Mat3 FromPhys(const phys::Mat3& r)
-{
-    Mat3 out{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) out.m[i][j] = r.m[i][j];
-    return out;
-}
-
 phys::BodyState StateOf(const Body& b)
 {
     phys::BodyState s;
-    s.pos_global_m = ToPhys(b.pos_global_m);
-    s.vel_global_m_s = ToPhys(b.vel_global_m_s);
-    s.rot_body_to_global = ToPhys(b.rot);
-    s.angvel_global_rad_s = ToPhys(b.angvel_global_rad_s);
+    s.pos_global_m = b.pos_global_m;
+    s.vel_global_m_s = b.vel_global_m_s;
+    s.rot_body_to_global = b.rot;
+    s.angvel_global_rad_s = b.angvel_global_rad_s;
     return s;
 }
 
 void SetState(Body& b, const phys::BodyState& s)
 {
-    b.pos_global_m = FromPhys(s.pos_global_m);
-    b.vel_global_m_s = FromPhys(s.vel_global_m_s);
-    b.rot = FromPhys(s.rot_body_to_global);
-    b.angvel_global_rad_s = FromPhys(s.angvel_global_rad_s);
+    b.pos_global_m = s.pos_global_m;
+    b.vel_global_m_s = s.vel_global_m_s;
+    b.rot = s.rot_body_to_global;
+    b.angvel_global_rad_s = s.angvel_global_rad_s;
 }
 
-// The up, north and east directions at a place, in the body's own axes.
-// hostLng is the host's equatorial longitude (atan2(z, x)); east is the way
-// the surface of a body spinning about +y moves (toward decreasing hostLng).
-struct SurfaceAxes {
-    VECTOR3 up, north, east;
-};
-
-SurfaceAxes AxesAt(double hostLng_rad, double lat_rad)
+phys::VesselMotion MotionOf(const VesselRecord& v)
 {
-    const double cla = std::cos(lat_rad), sla = std::sin(lat_rad);
-    const double cln = std::cos(hostLng_rad), sln = std::sin(hostLng_rad);
-    SurfaceAxes a;
-    a.up = VECTOR3{cla * cln, sla, cla * sln};
-    a.north = VECTOR3{-sla * cln, cla, -sla * sln};
-    a.east = crossp(a.north, a.up);
-    return a;
-}
-
-// Height of a vessel's reference point above the ground it stands on: the
-// touchdown points lie on the ground, so it stands at minus their mean y.
-double StandHeight_m(const VesselRecord& v)
-{
-    if (v.touchdownPoints_local_m.empty()) return 0.0;
-    double sum = 0;
-    for (const VECTOR3& p : v.touchdownPoints_local_m) sum += p.y;
-    return -sum / static_cast<double>(v.touchdownPoints_local_m.size());
+    return phys::VesselMotion{v.rpos_m, v.rvel_m_s, v.rot, v.vrot_local_rad_s};
 }
 
 }  // namespace
@@ -158,28 +118,24 @@ void World::PlaceLanded(VesselRecord& v)
     if (!body) return;
     // The scenario's longitude is positive toward the east; the host's
     // equatorial longitude grows toward the west (see world_scenario.cpp).
-    const SurfaceAxes axes = AxesAt(-v.surfLng_rad, v.surfLat_rad);
-    const VECTOR3 forward = axes.north * std::cos(v.surfHeading_rad) + axes.east * std::sin(v.surfHeading_rad);
-    const Mat3 vesselToBody = Mat3::FromColumns(crossp(axes.up, forward), axes.up, forward);
-    v.rpos_m = body->rot * (axes.up * (body->radius_m + StandHeight_m(v)));
-    v.rvel_m_s = crossp(body->angvel_global_rad_s, v.rpos_m);
-    v.rot = body->rot * vesselToBody;
-    v.vrot_local_rad_s = v.rot.Transposed() * body->angvel_global_rad_s;
+    const phys::LandedState s =
+        phys::GetLandedState(StateOf(*body), body->radius_m, -v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad,
+                             phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size()));
+    v.rpos_m = s.pos_rel_m;
+    v.rvel_m_s = s.vel_rel_m_s;
+    v.rot = s.rot_vessel_to_global;
+    v.vrot_local_rad_s = s.angvel_vessel_rad_s;
 }
 
 void World::TakeSurfaceFromPosition(VesselRecord& v)
 {
     const Body* body = ReferenceBody(v);
     if (!body) return;
-    const VECTOR3 d = body->rot.Transposed() * v.rpos_m;
-    const double r = length(d);
-    const double hostLng = r > 0 ? std::atan2(d.z, d.x) : 0.0;
-    const double lat = r > 0 ? std::asin(std::fmax(-1.0, std::fmin(1.0, d.y / r))) : 0.0;
-    const SurfaceAxes axes = AxesAt(hostLng, lat);
-    const VECTOR3 forward = body->rot.Transposed() * v.rot.Column(2);
-    v.surfLng_rad = -hostLng;
-    v.surfLat_rad = lat;
-    v.surfHeading_rad = std::atan2(dotp(forward, axes.east), dotp(forward, axes.north));
+    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(body->rot, Vec3{0, 0, 0}, v.rpos_m);
+    const Vec3 forward_body = body->rot.Transposed() * v.rot.Column(2);
+    v.surfLng_rad = -place.lng_rad;
+    v.surfLat_rad = place.lat_rad;
+    v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
     PlaceLanded(v);
 }
@@ -196,11 +152,6 @@ AttachmentRecord* World::ParentPoint(VesselRecord& v)
     return nullptr;
 }
 
-VECTOR3 World::AngularVelocityGlobal(const VesselRecord& v) const
-{
-    return v.rot * v.vrot_local_rad_s;
-}
-
 void World::FollowParent(VesselRecord& child, int depth)
 {
     AttachmentRecord* point = ParentPoint(child);
@@ -209,14 +160,14 @@ void World::FollowParent(VesselRecord& child, int depth)
     // A parent that is a child itself goes first (the chain is bounded: the
     // World refuses attachments that would make a loop).
     if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
-    const VECTOR3 offset = parent->rot * point->childOffset_parent_m;
-    const VECTOR3 omega = AngularVelocityGlobal(*parent);
+    const phys::VesselMotion m =
+        phys::FollowParent(MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
     const Body* parentRef = ReferenceBody(*parent);
     child.surfaceRef = parentRef ? HandleOf(*parentRef) : nullptr;
-    child.rpos_m = parent->rpos_m + offset;
-    child.rvel_m_s = parent->rvel_m_s + crossp(omega, offset);
-    child.rot = parent->rot * point->childRot_parent;
-    child.vrot_local_rad_s = child.rot.Transposed() * omega;
+    child.rpos_m = m.pos_rel_m;
+    child.rvel_m_s = m.vel_rel_m_s;
+    child.rot = m.rot_vessel_to_global;
+    child.vrot_local_rad_s = m.angvel_vessel_rad_s;
 }
 
 // ---------------------------------------------------------------------------
@@ -227,8 +178,8 @@ void World::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const voi
 {
     const auto& endStates = *static_cast<const phys::BodyStates*>(endStatesPtr);
     const Body* ref = ReferenceBody(v);
-    const VECTOR3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-    const VECTOR3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 
     // Thrust: every thruster's demand, summed per tank; then each tank feeds
     // its thrusters for the part of the step it can (the supply scales force,
@@ -238,53 +189,53 @@ void World::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const voi
     tankDemand_.assign(v.propellants.size(), TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
         if (!t.prop || t.level <= 0) continue;
-        const double dirLen = length(t.dir_local);
+        const double dirLen = phys::Norm(t.dir_local);
         if (dirLen <= 0) continue;
-        const phys::ThrusterParameters params{ToPhys(t.pos_local_m), ToPhys(t.dir_local / dirLen), t.max0_n, t.isp0_m_s};
+        const phys::ThrusterParameters params{t.pos_local_m, t.dir_local / dirLen, t.max0_n, t.isp0_m_s};
         const phys::ThrusterOutput demand = phys::ThrusterDemand(params, t.level);
         TankDemand& tank = tankDemand_[t.propIndex];
-        tank.force_vessel_n += FromPhys(demand.force_vessel_n);
-        tank.torque_vessel_nm += FromPhys(demand.torque_vessel_nm);
+        tank.force_vessel_n += demand.force_vessel_n;
+        tank.torque_vessel_nm += demand.torque_vessel_nm;
         tank.flow_kg_s += demand.flow_kg_s;
     }
-    phys::Vec3 force_vessel_n, torque_vessel_nm;
+    Vec3 force_vessel_n, torque_vessel_nm;
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
         PropellantRecord& p = v.propellants[i];
         const TankDemand& tank = tankDemand_[i];
         const double fraction = phys::SupplyFraction(p.mass_kg, tank.flow_kg_s, dt);
-        force_vessel_n += ToPhys(tank.force_vessel_n * fraction);
-        torque_vessel_nm += ToPhys(tank.torque_vessel_nm * fraction);
+        force_vessel_n += tank.force_vessel_n * fraction;
+        torque_vessel_nm += tank.torque_vessel_nm * fraction;
         p.mass_kg = phys::DrainTank(p.mass_kg, tank.flow_kg_s * fraction, dt);
     }
 
     // Drag in Earth's air, from the state at the start of the step.
-    const phys::Mat3 rot = ToPhys(v.rot);
+    const Mat3& rot = v.rot;
     const phys::BodyState earth = StateOf(*solarBodies_[phys::kEarth]);
-    const double q_pa = phys::EarthDynamicPressure_pa(earth, ToPhys(pos0), ToPhys(vel0));
+    const double q_pa = phys::EarthDynamicPressure_pa(earth, pos0, vel0);
     if (q_pa > 0) {
         phys::DragParameters drag;
         drag.cwZPos = v.cwZPos;
         drag.cwZNeg = v.cwZNeg;
         drag.cwX = v.cwX;
         drag.cwY = v.cwY;
-        drag.crossSections_m2 = ToPhys(v.crossSections_m2);
-        const phys::Vec3 air_vessel = rot.Transposed() * phys::Airspeed_global_m_s(earth, ToPhys(pos0), ToPhys(vel0));
+        drag.crossSections_m2 = v.crossSections_m2;
+        const Vec3 air_vessel = rot.Transposed() * phys::Airspeed_global_m_s(earth, pos0, vel0);
         force_vessel_n += phys::DragForce_vessel_n(air_vessel, q_pa, drag);
     }
 
-    phys::PointMassState state{ToPhys(pos0), ToPhys(vel0)};
+    phys::PointMassState state{pos0, vel0};
     phys::StepPointMass(mjdStart, dt, rot * force_vessel_n, mass_kg, state);
-    phys::AttitudeState attitude{rot, ToPhys(v.vrot_local_rad_s)};
-    phys::StepAttitude(ToPhys(v.pmi_m2), mass_kg, torque_vessel_nm, dt, attitude);
+    phys::AttitudeState attitude{rot, v.vrot_local_rad_s};
+    phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
 
     // Relative to the body that dominates where the vessel ends up.
     const std::size_t dominant = phys::FindDominantBody(endStates, state.pos_global_m);
     const Body& newRef = *solarBodies_[dominant];
     v.surfaceRef = HandleOf(newRef);
-    v.rpos_m = FromPhys(state.pos_global_m - endStates[dominant].pos_global_m);
-    v.rvel_m_s = FromPhys(state.vel_global_m_s - endStates[dominant].vel_global_m_s);
-    v.rot = FromPhys(attitude.rot_body_to_global);
-    v.vrot_local_rad_s = FromPhys(attitude.angvel_body_rad_s);
+    v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
+    v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
+    v.rot = attitude.rot_body_to_global;
+    v.vrot_local_rad_s = attitude.angvel_body_rad_s;
 }
 
 void World::UpdateState(double dt, double mjdStart)
@@ -306,7 +257,7 @@ void World::UpdateState(double dt, double mjdStart)
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : stepped_) {
         if (!v->live) continue;
-        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, ToPhys(GlobalPos(*v)), ToPhys(GlobalVel(*v)));
+        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }
 }
 

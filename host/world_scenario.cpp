@@ -6,7 +6,7 @@
 // a free vessel (or a landed one without a body):
 //   RPOS x y z      position relative to the reference body, global axes, m
 //   RVEL x y z      velocity relative to the reference body, global axes, m/s
-//   AROT x y z      orientation angles (frames.h), degrees
+//   AROT x y z      orientation angles (physics/rigid_body.h), degrees
 //   VROT x y z      angular velocity in the vessel's axes, degrees/s
 // a landed vessel:
 //   POS lng lat     where it stands, degrees: longitude positive toward the
@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "physics/rigid_body.h"
 #include "world.h"
 #include "world_internal.h"
 #include "text.h"
@@ -56,7 +57,7 @@ std::string Fixed6(double x)
     return s;
 }
 
-std::string Triple(const VECTOR3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " " + Fixed6(v.z); }
+std::string Triple(const Vec3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " " + Fixed6(v.z); }
 
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
@@ -87,12 +88,12 @@ bool OnlyBlanks(const char* p)
 }
 
 // Exactly three numbers and nothing else.
-bool ReadTriple(const std::string& text, VECTOR3& v)
+bool ReadTriple(const std::string& text, Vec3& v)
 {
     const char* p = text.c_str();
     double x, y, z;
     if (!ReadNumber(p, x) || !ReadNumber(p, y) || !ReadNumber(p, z) || !OnlyBlanks(p)) return false;
-    v = VECTOR3{x, y, z};
+    v = Vec3{x, y, z};
     return true;
 }
 
@@ -128,10 +129,10 @@ void World::FillStatus(VesselRecord& v, VESSELSTATUS2& st)
     st.base = nullptr;
     st.port = 0;
     st.status = v.status;
-    st.rpos = v.rpos_m;
-    st.rvel = v.rvel_m_s;
-    st.vrot = v.vrot_local_rad_s;
-    st.arot = AnglesFromMatrix(v.rot);
+    st.rpos = ToVECTOR3(v.rpos_m);
+    st.rvel = ToVECTOR3(v.rvel_m_s);
+    st.vrot = ToVECTOR3(v.vrot_local_rad_s);
+    st.arot = ToVECTOR3(phys::EulerAnglesFromMatrix(v.rot));
     st.surf_lng = st.surf_lat = st.surf_hdg = 0;
     if (v.status == 1) {
         st.surf_lng = v.surfLng_rad;
@@ -162,10 +163,10 @@ void World::ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists)
     ObjectRecord* rbody = ObjectOf(st.rbody);
     v.surfaceRef = rbody && rbody->kind == ObjectRecord::Kind::Body ? st.rbody : nullptr;
     v.status = st.status == 1 ? 1 : 0;
-    v.rpos_m = st.rpos;
-    v.rvel_m_s = st.rvel;
-    v.vrot_local_rad_s = st.vrot;
-    v.rot = MatrixFromAngles(st.arot);
+    v.rpos_m = ToVec3(st.rpos);
+    v.rvel_m_s = ToVec3(st.rvel);
+    v.vrot_local_rad_s = ToVec3(st.vrot);
+    v.rot = phys::MatrixFromEulerAngles(ToVec3(st.arot));
     v.transponderChannel = st.xpdr;
     if (v.status == 1) {
         v.surfLng_rad = st.surf_lng;
@@ -220,7 +221,7 @@ std::vector<std::string> World::DefaultLines(VesselRecord& v) const
     } else {
         lines.push_back("RPOS " + Triple(v.rpos_m));
         lines.push_back("RVEL " + Triple(v.rvel_m_s));
-        lines.push_back("AROT " + Triple(AnglesFromMatrix(v.rot) * kDegPerRad));
+        lines.push_back("AROT " + Triple(phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
         lines.push_back("VROT " + Triple(v.vrot_local_rad_s * kDegPerRad));
     }
     if (!v.propellants.empty()) {
@@ -286,12 +287,12 @@ std::string World::ApplyDefaultLine(VesselRecord& v, const std::string& raw)
         if (status == 1 && v.surfaceGiven) PlaceLanded(v);
         return "";
     }
-    VECTOR3 t;
+    Vec3 t;
     if (EqualNoCase(key, "RPOS") || EqualNoCase(key, "RVEL") || EqualNoCase(key, "AROT") || EqualNoCase(key, "VROT")) {
         if (!ReadTriple(rest, t)) return key + " needs three numbers";
         if (EqualNoCase(key, "RPOS")) v.rpos_m = t;
         if (EqualNoCase(key, "RVEL")) v.rvel_m_s = t;
-        if (EqualNoCase(key, "AROT")) v.rot = MatrixFromAngles(t / kDegPerRad);
+        if (EqualNoCase(key, "AROT")) v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
         if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
         return "";
     }

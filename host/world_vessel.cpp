@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics/attachment.h"
 #include "world.h"
 #include "world_internal.h"
 
@@ -93,25 +94,25 @@ double World::GetEmptyMass(OBJHANDLE vessel)
 void World::SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2)
 {
     if (log_.Recording()) LogHost(vessel, "SetPMI", {Vec(pmi_m2)});
-    if (VesselRecord* v = VesselOf(vessel)) v->pmi_m2 = pmi_m2;
+    if (VesselRecord* v = VesselOf(vessel)) v->pmi_m2 = ToVec3(pmi_m2);
 }
 
 void World::SetCrossSections(OBJHANDLE vessel, const VECTOR3& cs_m2)
 {
     if (log_.Recording()) LogHost(vessel, "SetCrossSections", {Vec(cs_m2)});
-    if (VesselRecord* v = VesselOf(vessel)) v->crossSections_m2 = cs_m2;
+    if (VesselRecord* v = VesselOf(vessel)) v->crossSections_m2 = ToVec3(cs_m2);
 }
 
 void World::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
 {
     if (log_.Recording()) LogHost(vessel, "SetRotDrag", {Vec(rd)});
-    if (VesselRecord* v = VesselOf(vessel)) v->rotDrag = rd;
+    if (VesselRecord* v = VesselOf(vessel)) v->rotDrag = ToVec3(rd);
 }
 
 void World::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
 {
     if (log_.Recording()) LogHost(vessel, "SetTouchdownPoints", {Vec(pt1), Vec(pt2), Vec(pt3)});
-    if (VesselRecord* v = VesselOf(vessel)) v->touchdownPoints_local_m = {pt1, pt2, pt3};
+    if (VesselRecord* v = VesselOf(vessel)) v->touchdownPoints_local_m = {ToVec3(pt1), ToVec3(pt2), ToVec3(pt3)};
 }
 
 void World::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)
@@ -152,7 +153,7 @@ bool World::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
 void World::SetCameraOffset(OBJHANDLE vessel, const VECTOR3& co_local_m)
 {
     if (log_.Recording()) LogHost(vessel, "SetCameraOffset", {Vec(co_local_m)});
-    if (VesselRecord* v = VesselOf(vessel)) v->cameraOffset_local_m = co_local_m;
+    if (VesselRecord* v = VesselOf(vessel)) v->cameraOffset_local_m = ToVec3(co_local_m);
 }
 
 void World::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlimit)
@@ -167,7 +168,7 @@ void World::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlim
 void World::SetAlbedoRGB(OBJHANDLE vessel, const VECTOR3& albedo)
 {
     if (log_.Recording()) LogHost(vessel, "SetAlbedoRGB", {Vec(albedo)});
-    if (VesselRecord* v = VesselOf(vessel)) v->albedo = albedo;
+    if (VesselRecord* v = VesselOf(vessel)) v->albedo = ToVec3(albedo);
 }
 
 bool World::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
@@ -237,7 +238,7 @@ UINT World::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_local_
     }
     if (ofs_local_m) {
         e.hasOffset = true;
-        e.ofs_local_m = *ofs_local_m;
+        e.ofs_local_m = ToVec3(*ofs_local_m);
     }
     v->meshes.push_back(e);
     return static_cast<UINT>(v->meshes.size() - 1);
@@ -289,16 +290,16 @@ ANIMATIONCOMPONENT_HANDLE World::AddAnimationComponent(OBJHANDLE vessel, UINT an
     switch (c.type) {
     case MGROUP_TRANSFORM::ROTATE: {
         const auto* r = static_cast<const MGROUP_ROTATE*>(trans);
-        c.ref = r->ref;
-        c.axis = r->axis;
+        c.ref = ToVec3(r->ref);
+        c.axis = ToVec3(r->axis);
         c.angle_rad = r->angle;
         break;
     }
-    case MGROUP_TRANSFORM::TRANSLATE: c.shift = static_cast<const MGROUP_TRANSLATE*>(trans)->shift; break;
+    case MGROUP_TRANSFORM::TRANSLATE: c.shift = ToVec3(static_cast<const MGROUP_TRANSLATE*>(trans)->shift); break;
     case MGROUP_TRANSFORM::SCALE: {
         const auto* s = static_cast<const MGROUP_SCALE*>(trans);
-        c.ref = s->ref;
-        c.scale = s->scale;
+        c.ref = ToVec3(s->ref);
+        c.scale = ToVec3(s->scale);
         break;
     }
     case MGROUP_TRANSFORM::NULLTRANSFORM: break;
@@ -347,8 +348,8 @@ THRUSTER_HANDLE World::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local
     VesselRecord* v = VesselOf(vessel);
     if (!v || (hp && !v->Propellant(hp))) return nullptr;
     ThrusterRecord t;
-    t.pos_local_m = pos_local_m;
-    t.dir_local = dir_local;
+    t.pos_local_m = ToVec3(pos_local_m);
+    t.dir_local = ToVec3(dir_local);
     t.max0_n = maxth0_n;
     t.prop = hp;
     if (hp) t.propIndex = handles_.at(hp).index;
@@ -415,8 +416,8 @@ UINT World::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, do
     e.lscale = lscale;
     e.wscale = wscale;
     e.hasPlace = true;
-    e.pos_local_m = pos_local_m;
-    e.dir_local = dir_local;
+    e.pos_local_m = ToVec3(pos_local_m);
+    e.dir_local = ToVec3(dir_local);
     e.tex = tex;
     v->exhausts.push_back(e);
     return static_cast<UINT>(v->exhausts.size() - 1);
@@ -521,9 +522,9 @@ ATTACHMENTHANDLE World::CreateAttachment(OBJHANDLE vessel, bool toparent, const 
     if (!v) return nullptr;
     AttachmentRecord a;
     a.toparent = toparent;
-    a.pos_local_m = pos_local_m;
-    a.dir_local = dir_local;
-    a.rot_local = rot_local;
+    a.pos_local_m = ToVec3(pos_local_m);
+    a.dir_local = ToVec3(dir_local);
+    a.rot_local = ToVec3(rot_local);
     a.id = id ? id : "";
     a.loose = loose;
     v->attachments.push_back(a);
@@ -556,9 +557,9 @@ void World::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, V
     if (log_.Recording()) LogHost(vessel, "GetAttachmentParams", {HandleText(attachment, HandleKind::Attachment)});
     VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? v->Attachment(attachment) : nullptr;
-    pos = a ? a->pos_local_m : Zero();
-    dir = a ? a->dir_local : Zero();
-    rot = a ? a->rot_local : Zero();
+    pos = ToVECTOR3(a ? a->pos_local_m : Vec3{});
+    dir = ToVECTOR3(a ? a->dir_local : Vec3{});
+    rot = ToVECTOR3(a ? a->rot_local : Vec3{});
 }
 
 OBJHANDLE World::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE attachment)
@@ -590,9 +591,9 @@ bool World::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& 
     childPoint.attached = HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
     // The child stays where it is and from now on moves with the parent.
-    const Mat3 toParent = parent.rot.Transposed();
-    childPoint.childOffset_parent_m = toParent * RelativePos(child, parent);
-    childPoint.childRot_parent = toParent * child.rot;
+    const phys::ChildPlacement placement = phys::PlaceInParentFrame(parent.rot, RelativePos(child, parent), child.rot);
+    childPoint.childOffset_parent_m = placement.offset_parent_m;
+    childPoint.childRot_parent = placement.rot_child_to_parent;
     return true;
 }
 
@@ -631,8 +632,7 @@ bool World::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double ve
     VesselRecord* child = VesselOf(point->attached);
     Detach(*point);
     // The child leaves along the point's direction at vel.
-    const double len = length(point->dir_local);
-    if (child && vel_m_s != 0 && len > 0) child->rvel_m_s += (v->rot * (point->dir_local / len)) * vel_m_s;
+    if (child) phys::AddSeparationVelocity(v->rot, point->dir_local, vel_m_s, child->rvel_m_s);
     return true;
 }
 
@@ -644,7 +644,7 @@ void World::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 {
     if (log_.Recording()) LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd)});
     if (VesselRecord* v = VesselOf(vessel)) {
-        v->cameraDir_local = cd;
+        v->cameraDir_local = ToVec3(cd);
         v->cameraTilt_rad = 0;
     }
 }
@@ -653,7 +653,7 @@ void World::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, d
 {
     if (log_.Recording()) LogHost(vessel, "SetCameraDefaultDirection", {Vec(cd), Num(tilt)});
     if (VesselRecord* v = VesselOf(vessel)) {
-        v->cameraDir_local = cd;
+        v->cameraDir_local = ToVec3(cd);
         v->cameraTilt_rad = tilt;
     }
 }

@@ -293,7 +293,8 @@ public:
     // pos = position of hObj - position of hRef.
     virtual void oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos) = 0;
     // The global point glob in the frame of object hObj (d = R^T (glob - position)):
-    // longitude atan2(d.z, d.x), latitude asin(d.y / |d|), radius |d|.
+    // longitude atan2(d.z, d.x), latitude asin(d.y / |d|), radius |d|; all 0
+    // at the object's own position.
     virtual void oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat,
                                  double* rad) = 0;
     // Celestial body by name, case-insensitive; null if none.

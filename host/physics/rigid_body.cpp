@@ -27,6 +27,9 @@ Mat3 AddScaled(const Mat3& a, const Mat3& b, double s)
 
 double AccelAbout(double inertia, double net_torque) { return inertia > 0 ? net_torque / inertia : 0.0; }
 
+// How close sin b may come to +-1 before b is taken as +-pi/2.
+constexpr double kGimbalLockMargin = 1e-12;
+
 }  // namespace
 
 Vec3 AngularAcceleration_body(const Vec3& inertia_kg_m2, const Vec3& angvel_body_rad_s, const Vec3& torque_body_nm)
@@ -84,12 +87,12 @@ Vec3 EulerAnglesFromMatrix(const Mat3& r)
     // R = RotZ(c) RotY(b) RotX(a): R[2][0] = -sin b, R[2][1] = sin a cos b,
     // R[2][2] = cos a cos b, R[1][0] = sin c cos b, R[0][0] = cos c cos b.
     const double sb = -r.m[2][0];
-    const double cb = std::hypot(r.m[0][0], r.m[1][0]);
-    if (cb < 1e-12) {
-        // cos b = 0: with a = 0, R[0][1] = -sin c and R[1][1] = cos c.
+    if (sb >= 1.0 - kGimbalLockMargin || sb <= -1.0 + kGimbalLockMargin) {
+        // cos b = 0: only a - c (or a + c) is defined; with a = 0,
+        // R[0][1] = -sin c and R[1][1] = cos c.
         return Vec3{0.0, sb > 0 ? kPi / 2 : -kPi / 2, std::atan2(-r.m[0][1], r.m[1][1])};
     }
-    return Vec3{std::atan2(r.m[2][1], r.m[2][2]), std::atan2(sb, cb), std::atan2(r.m[1][0], r.m[0][0])};
+    return Vec3{std::atan2(r.m[2][1], r.m[2][2]), std::asin(sb), std::atan2(r.m[1][0], r.m[0][0])};
 }
 
 }  // namespace vhost::phys

@@ -11,9 +11,9 @@
 //   Re-orthonormalisation: Gram-Schmidt on the columns in the order z, x, y:
 //     z' = unit(z), x' = unit(x - (x.z') z'), y' = z' x x'.
 //   Orientation angles (a, b, c), radians: R = RotZ(c) RotY(b) RotX(a), the
-//   same convention as the host's orientation angles: a and c in (-pi, pi],
-//   b in [-pi/2, pi/2]; at b = +-pi/2 (where only a - c or a + c is defined)
-//   a = 0.
+//   host's orientation angles (x first, then y, then z): a and c in
+//   (-pi, pi], b = asin(-R[2][0]) in [-pi/2, pi/2]; where |sin b| is within
+//   1e-12 of 1 (only a - c or a + c is defined) b = +-pi/2 and a = 0.
 //
 // Assumptions and limitations
 //   - The vessel axes are the principal axes; no products of inertia.

@@ -23,25 +23,50 @@ Vec3 LocalFromEquatorial(const EquatorialCoords& equ)
 
 double AltitudeAboveMeanRadius_m(const Vec3& pos_global_m, const BodyState& body, double meanRadius_m)
 {
-    return Norm(pos_global_m - body.pos_global_m) - meanRadius_m;
+    return AltitudeAboveMeanRadius_m(pos_global_m - body.pos_global_m, meanRadius_m);
+}
+
+double AltitudeAboveMeanRadius_m(const Vec3& pos_rel_m, double meanRadius_m) { return Norm(pos_rel_m) - meanRadius_m; }
+
+SurfaceAxes SurfaceAxesAt(double lng_rad, double lat_rad)
+{
+    const double cla = std::cos(lat_rad), sla = std::sin(lat_rad);
+    const double cln = std::cos(lng_rad), sln = std::sin(lng_rad);
+    SurfaceAxes a;
+    a.up = Vec3{cla * cln, sla, cla * sln};
+    a.north = Vec3{-sla * cln, cla, -sla * sln};
+    a.east = Cross(a.north, a.up);
+    return a;
+}
+
+double HeadingAt(const Vec3& dir_body, double lng_rad, double lat_rad)
+{
+    const SurfaceAxes axes = SurfaceAxesAt(lng_rad, lat_rad);
+    return std::atan2(Dot(dir_body, axes.east), Dot(dir_body, axes.north));
+}
+
+double StandHeight_m(const Vec3* touchdownPoints_local_m, std::size_t count)
+{
+    if (count == 0) return 0.0;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += touchdownPoints_local_m[i].y;
+    return -sum / static_cast<double>(count);
 }
 
 LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
                            double heading_rad, double standHeight_m)
 {
-    const double cla = std::cos(lat_rad), sla = std::sin(lat_rad);
-    const double cln = std::cos(lng_rad), sln = std::sin(lng_rad);
-    const Vec3 up{cla * cln, sla, cla * sln};
-    const Vec3 north{-sla * cln, cla, -sla * sln};
-    const Vec3 east = Cross(north, up);
-    const Vec3 forward = north * std::cos(heading_rad) + east * std::sin(heading_rad);
-    const Mat3 rot_vessel_to_body = Mat3::FromColumns(Cross(up, forward), up, forward);
+    const SurfaceAxes axes = SurfaceAxesAt(lng_rad, lat_rad);
+    const Vec3 forward = axes.north * std::cos(heading_rad) + axes.east * std::sin(heading_rad);
+    const Mat3 rot_vessel_to_body = Mat3::FromColumns(Cross(axes.up, forward), axes.up, forward);
 
     LandedState s;
-    const Vec3 r_rel = body.rot_body_to_global * (up * (meanRadius_m + standHeight_m));
-    s.pos_global_m = body.pos_global_m + r_rel;
-    s.vel_global_m_s = body.vel_global_m_s + Cross(body.angvel_global_rad_s, r_rel);
+    s.pos_rel_m = body.rot_body_to_global * (axes.up * (meanRadius_m + standHeight_m));
+    s.vel_rel_m_s = Cross(body.angvel_global_rad_s, s.pos_rel_m);
+    s.pos_global_m = body.pos_global_m + s.pos_rel_m;
+    s.vel_global_m_s = body.vel_global_m_s + s.vel_rel_m_s;
     s.rot_vessel_to_global = body.rot_body_to_global * rot_vessel_to_body;
+    s.angvel_vessel_rad_s = s.rot_vessel_to_global.Transposed() * body.angvel_global_rad_s;
     return s;
 }
 

@@ -6,13 +6,18 @@
 //                            rad = |d|   (the host's convention)
 //   and back                 d = rad (cos lat cos lng, sin lat, cos lat sin lng)
 //   altitude                 h = |r - r_body| - R_body     (above the mean radius)
-//   landed vessel at (lng, lat), standing height s above the mean radius:
-//     up    = (cos lat cos lng, sin lat, cos lat sin lng)       (body axes)
+//   surface axes at (lng, lat), body axes:
+//     up    = (cos lat cos lng, sin lat, cos lat sin lng)
 //     north = (-sin lat cos lng, cos lat, -sin lat sin lng)     (toward +y pole)
 //     east  = north x up          (the way the surface moves: omega x r)
+//   compass heading of a direction f (body axes): atan2(f . east, f . north)
+//   landed vessel at (lng, lat), standing height s above the mean radius:
 //     forward = cos(heading) north + sin(heading) east
 //     vessel axes: +y = up, +z = forward, +x = y x z
-//     r = r_body + R (R_body + s) up,  v = v_body + omega x (r - r_body)
+//     r - r_body = R (R_body + s) up,  v - v_body = omega x (r - r_body)
+//     its angular velocity, vessel axes: R_vessel^T omega
+//   standing height: minus the mean y of the touchdown points (vessel axes),
+//     which lie on the ground
 //
 // Assumptions and limitations
 //   - Spherical bodies of their mean radius; the ground is at the mean radius.
@@ -22,8 +27,14 @@
 //     The heading is a compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
+//   - The landed state is given relative to the body's centre as well as
+//     globally: a host that keeps vessels relative to their body uses the
+//     relative values, which carry no rounding of the body's distance from
+//     the origin.
 #ifndef VHOST_PHYS_SURFACE_H
 #define VHOST_PHYS_SURFACE_H
+
+#include <cstddef>
 
 #include "solar_system.h"
 #include "vector_math.h"
@@ -37,9 +48,17 @@ struct EquatorialCoords {
 };
 
 struct LandedState {
+    Vec3 pos_rel_m;       // relative to the body's centre, global axes
+    Vec3 vel_rel_m_s;     // relative to the body's centre, global axes
     Vec3 pos_global_m;
     Vec3 vel_global_m_s;
     Mat3 rot_vessel_to_global = Mat3::Identity();
+    Vec3 angvel_vessel_rad_s;  // the body's spin, in the vessel's axes
+};
+
+// The up, north and east directions at a place, in the body's own axes.
+struct SurfaceAxes {
+    Vec3 up, north, east;
 };
 
 // Equatorial coordinates of a global point in a frame (a body's or a
@@ -52,6 +71,19 @@ Vec3 LocalFromEquatorial(const EquatorialCoords& equ);
 
 // Height of a global point above a body's mean radius.
 double AltitudeAboveMeanRadius_m(const Vec3& pos_global_m, const BodyState& body, double meanRadius_m);
+// The same for a point given relative to the body's centre.
+double AltitudeAboveMeanRadius_m(const Vec3& pos_rel_m, double meanRadius_m);
+
+// The surface axes at longitude and latitude (radians, host longitude).
+SurfaceAxes SurfaceAxesAt(double lng_rad, double lat_rad);
+
+// The compass heading (radians) of a direction given in the body's axes, at
+// longitude and latitude (radians, host longitude).
+double HeadingAt(const Vec3& dir_body, double lng_rad, double lat_rad);
+
+// The height a vessel's reference point stands above the ground: minus the
+// mean y of its touchdown points (vessel axes); 0 without points.
+double StandHeight_m(const Vec3* touchdownPoints_local_m, std::size_t count);
 
 // A vessel standing on a body: at longitude and latitude (radians), with its
 // +z axis along the compass heading (radians) and its reference point

@@ -2,13 +2,15 @@
 // values.  Tolerance 1e-9 (values of order 1 to 1e7 in metres).
 #include <cmath>
 
-#include "frames.h"
 #include "host_fixture.h"
+#include "physics/rigid_body.h"
 
 namespace host_tests {
 namespace {
 
 using vhost::Mat3;
+using vhost::Vec3;
+using vhost::phys::MatrixFromEulerAngles;
 
 constexpr double kTol = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
@@ -20,38 +22,14 @@ void ExpectNear(const VECTOR3& got, const VECTOR3& want, double tol = kTol)
     EXPECT_NEAR(got.z, want.z, tol);
 }
 
-TEST(FrameMath, AnglesGiveTheElementaryRotationsAndRoundTrip)
-{
-    // A quarter turn about z takes x to y and y to -x.
-    const Mat3 rz = vhost::MatrixFromAngles(_V(0, 0, kPi / 2));
-    ExpectNear(rz.Column(0), _V(0, 1, 0));
-    ExpectNear(rz.Column(1), _V(-1, 0, 0));
-    // About x: y to z; about y: z to x.
-    ExpectNear(vhost::MatrixFromAngles(_V(kPi / 2, 0, 0)) * _V(0, 1, 0), _V(0, 0, 1));
-    ExpectNear(vhost::MatrixFromAngles(_V(0, kPi / 2, 0)) * _V(0, 0, 1), _V(1, 0, 0));
-    // x first, then y, then z: (pi/2, 0, pi/2) takes y to z (x turn) and z stays.
-    ExpectNear(vhost::MatrixFromAngles(_V(kPi / 2, 0, kPi / 2)) * _V(0, 1, 0), _V(0, 0, 1));
-
-    const VECTOR3 cases[] = {_V(0.1, 0.2, 0.3), _V(-3, 1.2, 2.5), _V(0, 0, 0), _V(3.0, -1.5, -3.1)};
-    for (const VECTOR3& a : cases) ExpectNear(vhost::AnglesFromMatrix(vhost::MatrixFromAngles(a)), a, 1e-12);
-    // At y = pi/2 only the difference of x and z is defined: x is taken as 0
-    // and the matrix is the same.
-    const Mat3 locked = vhost::MatrixFromAngles(_V(0.4, kPi / 2, 0.9));
-    const VECTOR3 a = vhost::AnglesFromMatrix(locked);
-    EXPECT_EQ(a.x, 0);
-    const Mat3 again = vhost::MatrixFromAngles(a);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(again.m[r][c], locked.m[r][c], 1e-12);
-}
-
 TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
 {
-    vhost::Body& earth = world->AddBody("Earth", 6371010, 5.97e24, _V(1000, 0, 0));
+    vhost::Body& earth = world->AddBody("Earth", 6371010, 5.97e24, Vec3{1000, 0, 0});
     OBJHANDLE e = vhost::World::HandleOf(earth);
     OBJHANDLE v = NewProbe("V");
     world->SetSurfaceRef(v, e);
-    world->SetPosition(v, _V(1000, 7000000, 0));  // 7000 km above Earth's centre
-    world->SetRotation(v, vhost::MatrixFromAngles(_V(0, 0, kPi / 2)));
+    world->SetPosition(v, Vec3{1000, 7000000, 0});  // 7000 km above Earth's centre
+    world->SetRotation(v, MatrixFromEulerAngles(Vec3{0, 0, kPi / 2}));
 
     VECTOR3 out;
     // R (1, 2, 3) = (-2, 1, 3).
@@ -73,7 +51,7 @@ TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
     EXPECT_EQ(world->oapiGetSize(v), 2);
 
     // Moving the body carries the vessel along.
-    world->SetPosition(e, _V(0, 0, 0));
+    world->SetPosition(e, Vec3{0, 0, 0});
     world->GetGlobalPos(v, out);
     ExpectNear(out, _V(0, 7000000, 0));
 
@@ -89,8 +67,8 @@ TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
 TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
 {
     OBJHANDLE v = NewProbe("V");
-    world->SetPosition(v, _V(10, 20, 30));
-    world->SetRotation(v, vhost::MatrixFromAngles(_V(0, 0, kPi / 2)));
+    world->SetPosition(v, Vec3{10, 20, 30});
+    world->SetRotation(v, MatrixFromEulerAngles(Vec3{0, 0, kPi / 2}));
     struct Case {
         VECTOR3 local;  // the point in the vessel's axes
         double lng, lat, rad;
@@ -111,8 +89,8 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
         EXPECT_NEAR(rad, c.rad, kTol);
     }
     // Bodies use their own rotation the same way.
-    OBJHANDLE sun = vhost::World::HandleOf(world->AddBody("Sun", 6.96e8, 1.99e30, _V(0, 0, 0),
-                                                           vhost::MatrixFromAngles(_V(kPi / 2, 0, 0))));
+    OBJHANDLE sun = vhost::World::HandleOf(world->AddBody("Sun", 6.96e8, 1.99e30, Vec3{0, 0, 0},
+                                                           MatrixFromEulerAngles(Vec3{kPi / 2, 0, 0})));
     double lng, lat, rad;
     world->oapiGlobalToEqu(sun, _V(0, 0, 2), &lng, &lat, &rad);  // global +z = the Sun's +y
     EXPECT_NEAR(lat, kPi / 2, kTol);

@@ -14,8 +14,8 @@ protected:
         HostTest::SetUp();
         // Far from the origin, as a planet is: positions relative to it must
         // still round-trip to the last digit.
-        earth = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, _V(1.496e11, -2.5e9, 1e3)));
-        world->AddBody("Moon", 1737400, 7.35e22, _V(1.4996e11, 0, 0));
+        earth = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, {1.496e11, -2.5e9, 1e3}));
+        world->AddBody("Moon", 1737400, 7.35e22, {1.4996e11, 0, 0});
     }
 
     OBJHANDLE earth = nullptr;

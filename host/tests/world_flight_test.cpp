@@ -28,6 +28,9 @@ constexpr double kObliquity_rad = 23.439281 * kDeg;
 constexpr double kSeaLevelDensity_kg_m3 = 1.225;
 constexpr double kScaleHeight_m = 8500;
 
+// The World's vectors as the interface's, for the helpers below.
+VECTOR3 V(const vhost::Vec3& v) { return vhost::ToVECTOR3(v); }
+
 double Dot(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b)
 {
@@ -108,17 +111,17 @@ TEST_F(FlightTest, ALowCircularOrbitKeepsItsRadiusForADay)
     double worst = 0;
     for (int i = 0; i < 86400; ++i) {
         world->Step(1.0);
-        worst = std::fmax(worst, std::fabs(Length(Rec(sat).rpos_m) - r0) / r0);
+        worst = std::fmax(worst, std::fabs(Length(V(Rec(sat).rpos_m)) - r0) / r0);
     }
     // The requirement: the radius stays within 0.1 % of r0 at every step.
     EXPECT_LT(worst, 1e-3);
     EXPECT_EQ(world->GetSurfaceRef(sat), earth);
-    EXPECT_NEAR(Length(Rec(sat).rvel_m_s), v0, v0 * 1e-3);
+    EXPECT_NEAR(Length(V(Rec(sat).rvel_m_s)), v0, v0 * 1e-3);
     // And it went round at the circular rate n = sqrt(GM / r0^3): 15.6 turns,
     // ending within 1e-4 rad (700 m) of where the rate puts it (the Sun's and
     // the Moon's tides move it by about 1e-5 rad).
     const double n = std::sqrt(kEarthGM_m3_s2 / (r0 * r0 * r0));
-    const VECTOR3 p = Rec(sat).rpos_m;
+    const VECTOR3 p = V(Rec(sat).rpos_m);
     EXPECT_NEAR(Wrapped(std::atan2(p.y, p.x) - n * world->SimTime()), 0.0, 1e-4);
     // It stays in its plane but for the Moon's pull (about 1.5 m in a day).
     EXPECT_NEAR(p.z, 0.0, 10.0);
@@ -134,32 +137,32 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     const double w = EarthSpin_rad_s();
 
     // Longitude grows toward the east, the way the surface turns.
-    EXPECT_NEAR(AngleAbout(n, Rec(a).rpos_m, Rec(b).rpos_m), 1 * kDeg, 1e-9);
+    EXPECT_NEAR(AngleAbout(n, V(Rec(a).rpos_m), V(Rec(b).rpos_m)), 1 * kDeg, 1e-9);
 
     const Lines saved = world->SaveVessel(a);
     EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30.000000 45.000000", "HEADING 90.000000",
                             "PRPLEVEL 0:1.000000"}));
-    const VECTOR3 r0 = Rec(a).rpos_m;
+    const VECTOR3 r0 = V(Rec(a).rpos_m);
     const double mjd0 = world->MJD();
 
     for (int hour = 0; hour < 2; ++hour) {
         if (hour == 1) Fly(10, 360);
         const vhost::VesselRecord& v = Rec(a);
-        const VECTOR3 r = v.rpos_m;
+        const VECTOR3 r = V(v.rpos_m);
         EXPECT_NEAR(Length(r), kEarthRadius_m + 2, 1e-6) << hour;
         EXPECT_NEAR(world->GetAltitude(a), 2, 1e-6) << hour;
         EXPECT_NEAR(std::asin(Dot(r, n) / Length(r)), 45 * kDeg, 1e-9) << hour;
         // Up is +y, east (the heading) is +z; it moves with the ground.
         const VECTOR3 east = Cross(n, r);
-        ExpectNear(v.rot.Column(1), Scaled(r, 1 / Length(r)), 1e-9, "up");
-        ExpectNear(v.rot.Column(2), Scaled(east, 1 / Length(east)), 1e-9, "east");
-        ExpectNear(v.rvel_m_s, Scaled(east, w), 1e-6, "ground speed");
+        ExpectNear(V(v.rot.Column(1)), Scaled(r, 1 / Length(r)), 1e-9, "up");
+        ExpectNear(V(v.rot.Column(2)), Scaled(east, 1 / Length(east)), 1e-9, "east");
+        ExpectNear(V(v.rvel_m_s), Scaled(east, w), 1e-6, "ground speed");
         EXPECT_NEAR(world->GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
     }
     // After an hour: turned with Earth by the sidereal rate, the same place saved.
     const double elapsed_s = (world->MJD() - mjd0) * 86400;
     EXPECT_NEAR(elapsed_s, 3600, 1e-3);
-    EXPECT_NEAR(AngleAbout(n, r0, Rec(a).rpos_m), w * elapsed_s, 1e-8);
+    EXPECT_NEAR(AngleAbout(n, r0, V(Rec(a).rpos_m)), w * elapsed_s, 1e-8);
     EXPECT_EQ(world->SaveVessel(a), saved);
     EXPECT_EQ(world->GetSurfaceRef(a), earth);
 }
@@ -178,7 +181,7 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     OBJHANDLE twin = Load("Twin", place);
     const double isp = 3000, thrust = 500, m0 = 1000, flow = thrust / isp;
 
-    auto deltaV = [&] { return Minus(Rec(burner).rvel_m_s, Rec(twin).rvel_m_s); };
+    auto deltaV = [&] { return Minus(V(Rec(burner).rvel_m_s), V(Rec(twin).rvel_m_s)); };
     // The mass is held over each 1 s step (1/6 kg of 1000 kg): the sum of the
     // steps differs from the equation by about 1e-4 of it; 1e-3 is allowed.
     Fly(1, 60);
@@ -187,7 +190,7 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     EXPECT_NEAR(deltaV().z, isp * std::log(m0 / m60), 1e-3 * isp * std::log(m0 / m60));
     EXPECT_NEAR(deltaV().x, 0, 1e-6);
     EXPECT_NEAR(deltaV().y, 0, 1e-6);
-    ExpectNear(Rec(burner).rot.Column(2), _V(0, 0, 1), 1e-12, "no torque, no turn");
+    ExpectNear(V(Rec(burner).rot.Column(2)), _V(0, 0, 1), 1e-12, "no torque, no turn");
     EXPECT_EQ(Rec(twin).propellants[0].mass_kg, 100);
 
     // The tank lasts 600 s; after that the engine gives nothing.
@@ -213,26 +216,26 @@ TEST_F(FlightTest, AnAttachedChildKeepsItsPlaceOnATurningParent)
     OBJHANDLE kid = Load("Kid", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 4)), Line("RVEL", _V(0, v0, 0)),
                                  "AROT 10 20 30", "ATTACHED 0:0,Mother"});
     const vhost::Mat3 kidRot0 = Rec(kid).rot;
-    const VECTOR3 motherPos0 = Rec(mother).rpos_m;
+    const VECTOR3 motherPos0 = V(Rec(mother).rpos_m);
 
     // 10 s at 6 degrees per second about the parent's z axis (the global z).
     Fly(0.1, 100);
     const double turn = 60 * kDeg;
     const vhost::VesselRecord& m = Rec(mother);
     const vhost::VesselRecord& k = Rec(kid);
-    ExpectNear(m.rot.Column(0), _V(std::cos(turn), std::sin(turn), 0), 1e-9, "parent x axis");
-    ExpectNear(m.rot.Column(2), _V(0, 0, 1), 1e-9, "parent z axis");
-    EXPECT_GT(Length(Minus(m.rpos_m, motherPos0)), 70e3);  // it flew on meanwhile
+    ExpectNear(V(m.rot.Column(0)), _V(std::cos(turn), std::sin(turn), 0), 1e-9, "parent x axis");
+    ExpectNear(V(m.rot.Column(2)), _V(0, 0, 1), 1e-9, "parent z axis");
+    EXPECT_GT(Length(Minus(V(m.rpos_m), motherPos0)), 70e3);  // it flew on meanwhile
 
     // The offset (3, 0, 4) in the parent's axes, now turned with it.
-    const VECTOR3 offset = Minus(k.rpos_m, m.rpos_m);
+    const VECTOR3 offset = Minus(V(k.rpos_m), V(m.rpos_m));
     ExpectNear(offset, _V(3 * std::cos(turn), 3 * std::sin(turn), 4), 1e-6, "offset");
-    const vhost::Mat3 rz = vhost::Mat3::FromColumns(_V(std::cos(turn), std::sin(turn), 0),
-                                                    _V(-std::sin(turn), std::cos(turn), 0), _V(0, 0, 1));
+    const vhost::Mat3 rz = vhost::Mat3::FromColumns({std::cos(turn), std::sin(turn), 0},
+                                                    {-std::sin(turn), std::cos(turn), 0}, {0, 0, 1});
     const vhost::Mat3 kidRot = rz * kidRot0;
-    for (int c = 0; c < 3; ++c) ExpectNear(k.rot.Column(c), kidRot.Column(c), 1e-9, "child axes");
+    for (int c = 0; c < 3; ++c) ExpectNear(V(k.rot.Column(c)), V(kidRot.Column(c)), 1e-9, "child axes");
     const VECTOR3 omega = _V(0, 0, 6 * kDeg);
-    ExpectNear(Minus(k.rvel_m_s, m.rvel_m_s), Cross(omega, offset), 1e-6, "child velocity");
+    ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), Cross(omega, offset), 1e-6, "child velocity");
     EXPECT_EQ(world->GetSurfaceRef(kid), earth);
     EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
 }
@@ -262,9 +265,9 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         const Case& c = cases[j];
         const vhost::VesselRecord& v = Rec(vessels[j]);
         // From the state at the end of the step, the air turning with Earth.
-        const double h = Length(v.rpos_m) - kEarthRadius_m;
+        const double h = Length(V(v.rpos_m)) - kEarthRadius_m;
         const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
-        const double airspeed = Length(Minus(v.rvel_m_s, Scaled(Cross(n, v.rpos_m), w)));
+        const double airspeed = Length(Minus(V(v.rvel_m_s), Scaled(Cross(n, V(v.rpos_m)), w)));
         const double q = 0.5 * rho * airspeed * airspeed;
         const double got = world->GetDynPressure(vessels[j]);
         EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";

@@ -13,7 +13,7 @@ class StargazerPowerTest : public StargazerFixture {
 protected:
     // The Sun at the origin, Earth on the +x axis, the spacecraft around
     // Earth at craftPos.
-    OBJHANDLE SetUpCraft(const std::vector<std::string>& lines, const VECTOR3& craftPos)
+    OBJHANDLE SetUpCraft(const std::vector<std::string>& lines, const vhost::Vec3& craftPos)
     {
         W().AddBody("Sun", kSunRadius_m, 1.989e30, {0, 0, 0});
         vhost::Body& earth = W().AddBody("Earth", kEarthRadius_m, 5.97e24, {kEarthDistance_m, 0, 0});
@@ -24,9 +24,9 @@ protected:
     }
 };
 
-const VECTOR3 kSunlit{kEarthDistance_m - 7e6, 0, 0};   // between the Sun and Earth
-const VECTOR3 kShadow{kEarthDistance_m + 7e6, 0, 0};   // behind Earth, on the axis
-const VECTOR3 kBeside{kEarthDistance_m + 7e6, 0, 2e7}; // behind Earth, outside the cone
+const vhost::Vec3 kSunlit{kEarthDistance_m - 7e6, 0, 0};   // between the Sun and Earth
+const vhost::Vec3 kShadow{kEarthDistance_m + 7e6, 0, 0};   // behind Earth, on the axis
+const vhost::Vec3 kBeside{kEarthDistance_m + 7e6, 0, 2e7}; // behind Earth, outside the cone
 
 TEST_F(StargazerPowerTest, BatteryUpdateRules)
 {
@@ -34,7 +34,7 @@ TEST_F(StargazerPowerTest, BatteryUpdateRules)
         const char* name;
         const char* battery;
         const char* tracking;
-        VECTOR3 pos;
+        vhost::Vec3 pos;
         const char* expected;
     } cases[] = {
         {"sunlight, tracking off", "50", "0", kSunlit, "50.010000"},

@@ -10,7 +10,7 @@ namespace {
 
 using StargazerStagesTest = StargazerFixture;
 
-void ExpectNear(const VECTOR3& actual, const VECTOR3& expected, const char* what)
+void ExpectNear(const vhost::Vec3& actual, const vhost::Vec3& expected, const char* what)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-6) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-6) << what;
@@ -64,9 +64,9 @@ protected:
         return h;
     }
 
-    const VECTOR3 earthPos_{1e7, 2e7, 3e7};
-    const VECTOR3 craftPos_{1e7 + 7e6, 2e7, 3e7};
-    const VECTOR3 craftVel_{0, 100, 7500};
+    const vhost::Vec3 earthPos_{1e7, 2e7, 3e7};
+    const vhost::Vec3 craftPos_{1e7 + 7e6, 2e7, 3e7};
+    const vhost::Vec3 craftVel_{0, 100, 7500};
     const vhost::Mat3 rot_ = vhost::Mat3::FromColumns({1, 0, 0}, {0, 0, 1}, {0, -1, 0});
 };
 
@@ -100,8 +100,8 @@ TEST_F(StargazerJettisonTest, ReleasesTheCoverAsAVessel)
     const vhost::VesselRecord& c = W().Record(cover);
     EXPECT_EQ(c.className, "baylid");
     // At the cover's place, 1.3 m/s faster along the spacecraft's +z (global -y).
-    ExpectNear(W().GlobalPosition(cover), craftPos_ + VECTOR3{0, -2.1552, 0}, "position");
-    ExpectNear(W().GlobalVelocity(cover), craftVel_ + VECTOR3{0, -1.3, 0}, "velocity");
+    ExpectNear(W().GlobalPosition(cover), craftPos_ + vhost::Vec3{0, -2.1552, 0}, "position");
+    ExpectNear(W().GlobalVelocity(cover), craftVel_ + vhost::Vec3{0, -1.3, 0}, "velocity");
     for (int col = 0; col < 3; ++col) ExpectNear(c.rot.Column(col), rot_.Column(col), "orientation");
 
     EXPECT_EQ(SavedValue(h, "SPAWNSTATUS"), "1");
@@ -140,7 +140,7 @@ TEST_F(StargazerStagesTest, DeletesTheCoverBeyond3000m)
         OBJHANDLE cover = W().CreateVessel("baylid", "baylid");
         ASSERT_NE(cover, nullptr) << W().LastError();
         W().SetPosition(h, {100, 200, 300});
-        W().SetPosition(cover, VECTOR3{100 + c.distance_m, 200, 300});
+        W().SetPosition(cover, vhost::Vec3{100 + c.distance_m, 200, 300});
         Log().Clear();
         W().Step(1.0);
         EXPECT_EQ(W().IsLiveVessel(cover), !c.deleted);

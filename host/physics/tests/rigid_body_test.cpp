@@ -136,5 +136,43 @@ TEST_F(RigidBodyTest, EulerAnglesRoundTrip)
     }
 }
 
+TEST_F(RigidBodyTest, HostOrientationAnglesGiveTheElementaryRotationsAndRoundTrip)
+{
+    // A quarter turn about z takes x to y and y to -x.
+    const Mat3 rz = MatrixFromEulerAngles(Vec3{0, 0, kPi / 2});
+    EXPECT_TRUE(VecNear(rz.Column(0), Vec3{0, 1, 0}, 1e-9));
+    EXPECT_TRUE(VecNear(rz.Column(1), Vec3{-1, 0, 0}, 1e-9));
+    // About x: y to z; about y: z to x.
+    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{kPi / 2, 0, 0}) * Vec3{0, 1, 0}, Vec3{0, 0, 1}, 1e-9));
+    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0, kPi / 2, 0}) * Vec3{0, 0, 1}, Vec3{1, 0, 0}, 1e-9));
+    // x first, then y, then z: (pi/2, 0, pi/2) takes y to z (x turn) and z stays.
+    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{kPi / 2, 0, kPi / 2}) * Vec3{0, 1, 0}, Vec3{0, 0, 1}, 1e-9));
+
+    const Vec3 cases[] = {{0.1, 0.2, 0.3}, {-3, 1.2, 2.5}, {0, 0, 0}, {3.0, -1.5, -3.1}};
+    for (const Vec3& a : cases) {
+        const Vec3 back = EulerAnglesFromMatrix(MatrixFromEulerAngles(a));
+        EXPECT_NEAR(back.x, a.x, 1e-12);
+        EXPECT_NEAR(back.y, a.y, 1e-12);
+        EXPECT_NEAR(back.z, a.z, 1e-12);
+    }
+    // At y = pi/2 only the difference of x and z is defined: x is taken as 0
+    // and the matrix is the same.
+    const Mat3 locked = MatrixFromEulerAngles(Vec3{0.4, kPi / 2, 0.9});
+    const Vec3 a = EulerAnglesFromMatrix(locked);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_TRUE(MatNear(MatrixFromEulerAngles(a), locked, 1e-12));
+    // Within 1e-12 of the lock the angles are taken as locked; just outside,
+    // y is asin(-R[2][0]) and x and z are kept apart.
+    Mat3 nearLock = Mat3::Identity();
+    nearLock.m[2][0] = -(1 - 1e-13);
+    EXPECT_EQ(EulerAnglesFromMatrix(nearLock).y, kPi / 2);
+    EXPECT_EQ(EulerAnglesFromMatrix(nearLock).x, 0.0);
+    const Vec3 outside{0.4, std::asin(1 - 1e-10), 0.9};
+    const Vec3 back = EulerAnglesFromMatrix(MatrixFromEulerAngles(outside));
+    EXPECT_NEAR(back.y, outside.y, 1e-15);
+    EXPECT_NEAR(back.x, outside.x, 1e-5);
+    EXPECT_NEAR(back.z, outside.z, 1e-5);
+}
+
 }  // namespace
 }  // namespace vhost::phys

@@ -111,5 +111,54 @@ TEST_F(SurfaceTest, EquatorialCoordinatesInAVesselsFrame)
     EXPECT_EQ(at_origin.rad_m, 0.0);
 }
 
+TEST_F(SurfaceTest, LandedStateRelativeToTheBodyAndTheBodysSpinInTheVesselsAxes)
+{
+    const LandedState s = Land(0.7, -0.4, 1.1, 3);
+    // The relative values are the global ones less the body's, computed
+    // without the body's distance from the origin.
+    EXPECT_TRUE(VecNear(s.pos_global_m, earth_.pos_global_m + s.pos_rel_m, 0));
+    EXPECT_TRUE(VecNear(s.vel_global_m_s, earth_.vel_global_m_s + s.vel_rel_m_s, 0));
+    EXPECT_NEAR(Norm(s.pos_rel_m), 6371010.0 + 3, 1e-6);
+    EXPECT_TRUE(VecNear(s.vel_rel_m_s, Cross(earth_.angvel_global_rad_s, s.pos_rel_m), 1e-9));
+    // Standing still on the ground, the vessel turns with the body.
+    EXPECT_TRUE(VecNear(s.rot_vessel_to_global * s.angvel_vessel_rad_s, earth_.angvel_global_rad_s, 1e-18));
+}
+
+TEST_F(SurfaceTest, SurfaceAxesAndTheCompassHeadingOfADirection)
+{
+    const struct {
+        double lng_rad, lat_rad;
+    } places[] = {{0, 0}, {1.0, 0.5}, {-2.5, -1.2}, {3.1, 1.5}};
+    for (const auto& p : places) {
+        const SurfaceAxes a = SurfaceAxesAt(p.lng_rad, p.lat_rad);
+        // Up points at the place; north toward the +y pole along the
+        // ground; east completes the right-handed frame (north x up).
+        EXPECT_TRUE(VecNear(a.up, LocalFromEquatorial({p.lng_rad, p.lat_rad, 1}), 1e-15));
+        EXPECT_NEAR(Dot(a.north, a.up), 0, 1e-15);
+        EXPECT_GT(a.north.y, 0);
+        EXPECT_TRUE(VecNear(a.east, Cross(a.north, a.up), 0));
+        EXPECT_NEAR(Norm(a.east), 1, 1e-15);
+        // A direction at a compass heading gives that heading back.
+        for (double heading : {0.0, 0.3, kPi / 2, -2.0, 3.0}) {
+            const Vec3 dir = a.north * std::cos(heading) + a.east * std::sin(heading) + a.up * 0.25;
+            EXPECT_NEAR(HeadingAt(dir, p.lng_rad, p.lat_rad), heading, 1e-12) << heading;
+        }
+    }
+    // East is the way a body turning about +y carries its surface.
+    const SurfaceAxes equator = SurfaceAxesAt(0.4, 0);
+    EXPECT_TRUE(VecNear(equator.east, Unit(Cross(Vec3{0, 1, 0}, equator.up)), 1e-15));
+}
+
+TEST_F(SurfaceTest, StandHeightAndAltitudeRelativeToTheBody)
+{
+    const Vec3 points[] = {{0, -2, 1}, {-1, -2.5, -1}, {1, -1.5, -1}};
+    EXPECT_NEAR(StandHeight_m(points, 3), 2.0, 1e-15);
+    EXPECT_EQ(StandHeight_m(points, 0), 0.0);
+    const Vec3 rel{3e6, 4e6, 12e6};  // 13000 km from the centre
+    EXPECT_NEAR(AltitudeAboveMeanRadius_m(rel, 6371010.0), 13e6 - 6371010.0, 1e-6);
+    EXPECT_EQ(AltitudeAboveMeanRadius_m(earth_.pos_global_m + rel, earth_, 6371010.0),
+              AltitudeAboveMeanRadius_m((earth_.pos_global_m + rel) - earth_.pos_global_m, 6371010.0));
+}
+
 }  // namespace
 }  // namespace vhost::phys

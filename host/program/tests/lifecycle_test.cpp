@@ -128,8 +128,8 @@ TEST_F(IntegrationTest, VesselsCreatedAndDeletedInAStepChangeTheWorldAtItsEnd)
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(world.Record(cover).className, "baylid");
     // The cover starts where its maker was.
-    VECTOR3 d = world.Record(cover).rpos_m - world.Record(maker).rpos_m;
-    EXPECT_LT(length(d), 1000.0);
+    const vhost::Vec3 d = world.Record(cover).rpos_m - world.Record(maker).rpos_m;
+    EXPECT_LT(vhost::phys::Norm(d), 1000.0);
 
     world.Log().Clear();
     world.Step(0.1);

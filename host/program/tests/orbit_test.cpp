@@ -34,10 +34,10 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
 
     double worst = 0;
     double travelled_rad = 0;
-    VECTOR3 previous = world.Record(sat).rpos_m;
+    VECTOR3 previous = vhost::ToVECTOR3(world.Record(sat).rpos_m);
     for (int i = 0; i < 86400; ++i) {
         world.Step(1.0);
-        const VECTOR3 r = world.Record(sat).rpos_m;
+        const VECTOR3 r = vhost::ToVECTOR3(world.Record(sat).rpos_m);
         worst = std::max(worst, std::fabs(length(r) - r0_m) / r0_m);
         travelled_rad += std::acos(std::min(1.0, dotp(unit(r), unit(previous))));
         previous = r;
