@@ -2,8 +2,7 @@
 #include "recording_sketchpad.h"
 
 #include <cstdio>
-
-#include "call_log.h"
+#include <string>
 
 namespace vhost {
 
@@ -19,7 +18,7 @@ std::string BrushText(const oapi::Brush* brush, DWORD colour)
 
 std::string Ints(int a, int b, int c, int d)
 {
-    return logfmt::Int(a) + ", " + logfmt::Int(b) + ", " + logfmt::Int(c) + ", " + logfmt::Int(d);
+    return std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(c) + ", " + std::to_string(d);
 }
 
 }  // namespace
@@ -27,12 +26,12 @@ std::string Ints(int a, int b, int c, int d)
 std::string RecordingSketchpad::Entry::Describe() const
 {
     switch (op) {
-    case Op::TextColor: return "SetTextColor(" + logfmt::Int(colour) + ")";
-    case Op::Text: return "Text(" + logfmt::Int(x0) + ", " + logfmt::Int(y0) + ", \"" + text + "\")";
+    case Op::TextColor: return "SetTextColor(" + std::to_string(colour) + ")";
+    case Op::Text: return "Text(" + std::to_string(x0) + ", " + std::to_string(y0) + ", \"" + text + "\")";
     case Op::Brush: return "SetBrush(" + BrushText(brush, brushColour) + ")";
     case Op::Rectangle: return "Rectangle(" + Ints(x0, y0, x1, y1) + ")";
     case Op::Line: return "Line(" + Ints(x0, y0, x1, y1) + ")";
-    case Op::DefaultHud: return "DefaultHUD(" + logfmt::Int(mode) + ")";
+    case Op::DefaultHud: return "DefaultHUD(" + std::to_string(mode) + ")";
     }
     return "";
 }

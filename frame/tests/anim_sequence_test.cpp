@@ -116,7 +116,7 @@ protected:
     void ExpectSetAnimation(std::size_t i, UINT anim, double state) const
     {
         EXPECT_EQ(Entry(i).name, "SetAnimation");
-        EXPECT_EQ(Entry(i).args, (Args{Int(anim), Num(state)}));
+        EXPECT_EQ(Entry(i).ArgTexts(), (Args{Int(anim), Num(state)}));
     }
 
     vhost::World world_{VHOST_TEST_ROOT};
@@ -155,7 +155,7 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     ASSERT_EQ(world_.Log().size(), 11u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Entry(static_cast<size_t>(i)).name, "CreateAnimation");
-        EXPECT_EQ(Entry(static_cast<size_t>(i)).args, Args{Num(rows[static_cast<size_t>(i)].defaultState)});
+        EXPECT_EQ(Entry(static_cast<size_t>(i)).ArgTexts(), Args{Num(rows[static_cast<size_t>(i)].defaultState)});
         EXPECT_EQ(vessel.table.Row(i).animation, static_cast<UINT>(i + 1));
     }
     struct Added {
@@ -176,7 +176,7 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     for (size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(Entry(5 + k).name, "AddAnimationComponent");
-        EXPECT_EQ(Entry(5 + k).args,
+        EXPECT_EQ(Entry(5 + k).ArgTexts(),
                   (Args{added[k].anim, added[k].window0, added[k].window1, added[k].transform, added[k].parent}));
     }
 
@@ -189,12 +189,12 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     EXPECT_EQ(id2.transform->grp, kGroupsA + 1);
     EXPECT_EQ(id2.transform->ngrp, 2u);
     EXPECT_EQ(static_cast<const MGROUP_ROTATE*>(id2.transform)->angle, static_cast<float>(quarter));
-    ASSERT_NE(record.Component(id2.handle), nullptr);
-    EXPECT_EQ(record.Component(id2.handle)->transform, id2.transform);
-    EXPECT_EQ(record.Component(id2.handle)->parent, vessel.table.Row(0).components[1].handle);
+    ASSERT_NE(world_.Objects().Component(record, id2.handle), nullptr);
+    EXPECT_EQ(world_.Objects().Component(record, id2.handle)->transform, id2.transform);
+    EXPECT_EQ(world_.Objects().Component(record, id2.handle)->parent, vessel.table.Row(0).components[1].handle);
     const AnimComponent& id3 = vessel.table.Row(3).components[0];
-    ASSERT_NE(record.Component(id3.handle), nullptr);
-    EXPECT_EQ(record.Component(id3.handle)->parent, id2.handle);
+    ASSERT_NE(world_.Objects().Component(record, id3.handle), nullptr);
+    EXPECT_EQ(world_.Objects().Component(record, id3.handle)->parent, id2.handle);
 }
 
 // ---- Advancing -------------------------------------------------------------
@@ -406,8 +406,8 @@ TEST_F(AnimSequenceTest, WriteSequenceLinesSavesEveryRowAsStateAndPosition)
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(written[i].args.size(), 3u);
-        EXPECT_EQ(written[i].args[1], Str(("ANIM_" + std::to_string(i)).c_str()));
-        EXPECT_EQ(written[i].args[2], Str("-2 0.0000"));
+        EXPECT_EQ(written[i].args[1].Text(), Str(("ANIM_" + std::to_string(i)).c_str()));
+        EXPECT_EQ(written[i].args[2].Text(), Str("-2 0.0000"));
     }
     EXPECT_EQ(fresh, (std::vector<std::string>{"ANIM_0 -2 0.0000", "ANIM_1 -2 0.0000", "ANIM_2 -2 0.0000",
                                                "ANIM_3 -2 0.0000", "ANIM_4 -2 0.0000"}));

@@ -379,7 +379,7 @@ TEST_F(ModuleFrameTest, GetModuleVersionConvertsTheInterfaceDateOnce)
     const int first = getModuleVersion();
     ASSERT_EQ(world_.Log().size(), 1u);
     EXPECT_EQ(world_.Log()[0].name, "Date2Int");
-    EXPECT_EQ(world_.Log()[0].args, std::vector<std::string>{vhost::logfmt::Str("Aug 30 2010")});
+    EXPECT_EQ(world_.Log()[0].ArgTexts(), std::vector<std::string>{vhost::logfmt::Str("Aug 30 2010")});
     EXPECT_EQ(first, 20100830);
 
     world_.Log().Clear();

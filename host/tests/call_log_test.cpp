@@ -90,7 +90,7 @@ TEST_F(HostTest, CallTextsFollowTheFixedFormats)
     EXPECT_EQ(r.meshes[1].visibility, MESHVIS_NEVER);
     EXPECT_EQ(r.meshes[0].name, "RZ7\\capsule2wchute");
     // The deletion asked for during the set-up happened after it.
-    EXPECT_EQ(world->oapiGetVesselByName("ShroudA"), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("ShroudA"), nullptr);
 }
 
 TEST_F(HostTest, HostCallsInsideCallbacksAreAttributedToTheRunningVessel)
@@ -111,7 +111,7 @@ TEST_F(HostTest, HostCallsInsideCallbacksAreAttributedToTheRunningVessel)
     EXPECT_EQ(world->Record(b).size_m, 4);
     // Outside callbacks the oapi calls belong to nobody.
     world->Log().Clear();
-    world->oapiGetSimMJD();
+    world->Calls().oapiGetSimMJD();
     ASSERT_EQ(world->Log().size(), 1u);
     EXPECT_EQ(world->Log()[0].vessel, "");
     EXPECT_EQ(world->Log().Count("oapiGetSimMJD"), 1u);
@@ -127,7 +127,7 @@ TEST_F(HostTest, DatesConvertToYearMonthDay)
         {"", 0}, {"Aug 2010", 0}, {"Foo 30 2010", 0}, {"aug 30 2010", 0}, {"Aug 32 2010", 0}, {"Apr 31 2010", 0},
         {"Aug 0 2010", 0}, {"Aug 30 10", 0}, {"Aug 30 2010x", 0}, {"Aug 300 2010", 0}, {nullptr, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(world->Date2Int(c.text), c.value) << (c.text ? c.text : "null");
+    for (const auto& c : cases) EXPECT_EQ(world->Calls().Date2Int(c.text), c.value) << (c.text ? c.text : "null");
     EXPECT_EQ(world->Log().Count("Date2Int"), std::size(cases));
 }
 

@@ -54,11 +54,11 @@ TEST_F(FilesTest, NamesAreConfinedToTheirFolder)
         {tooLong.c_str(), nullptr},
     };
     for (const Case& c : cases) {
-        FILEHANDLE f = world->oapiOpenFile(c.name, FILE_OUT, CONFIG);
+        FILEHANDLE f = world->Calls().oapiOpenFile(c.name, FILE_OUT, CONFIG);
         if (c.created) {
             ASSERT_NE(f, nullptr) << c.name;
-            world->oapiWriteLine(f, "x");
-            world->oapiCloseFile(f, FILE_OUT);
+            world->Calls().oapiWriteLine(f, "x");
+            world->Calls().oapiCloseFile(f, FILE_OUT);
             EXPECT_EQ(ReadAll(root_ / "Config" / c.created), "x\n") << c.name;
         } else {
             EXPECT_EQ(f, nullptr) << c.name;
@@ -67,7 +67,7 @@ TEST_F(FilesTest, NamesAreConfinedToTheirFolder)
     // Nothing was written outside the configuration folder.
     EXPECT_FALSE(fs::exists(root_ / "x"));
     EXPECT_FALSE(fs::exists(root_.parent_path() / "x"));
-    EXPECT_EQ(world->oapiOpenFile(nullptr, FILE_IN, CONFIG), nullptr);
+    EXPECT_EQ(world->Calls().oapiOpenFile(nullptr, FILE_IN, CONFIG), nullptr);
 }
 
 TEST_F(FilesTest, RootsSelectTheirFolders)
@@ -77,10 +77,10 @@ TEST_F(FilesTest, RootsSelectTheirFolders)
         fs::path folder;
     } cases[] = {{ROOT, root_}, {CONFIG, root_ / "Config"}, {SCENARIOS, root_ / "Scenarios"}};
     for (const auto& c : cases) {
-        FILEHANDLE f = world->oapiOpenFile("dir\\file.txt", FILE_OUT, c.root);
+        FILEHANDLE f = world->Calls().oapiOpenFile("dir\\file.txt", FILE_OUT, c.root);
         ASSERT_NE(f, nullptr);
-        world->oapiWriteItem_string(f, "Root", "yes");
-        world->oapiCloseFile(f, FILE_OUT);
+        world->Calls().oapiWriteItem_string(f, "Root", "yes");
+        world->Calls().oapiCloseFile(f, FILE_OUT);
         EXPECT_EQ(ReadAll(c.folder / "dir" / "file.txt"), "Root = yes\n");
         fs::remove_all(c.folder / "dir");
     }
@@ -110,24 +110,24 @@ TEST_F(FilesTest, ItemsAreReadOnlyWhenPresentAndNumeric)
         {"Missing", false, 0},         {"Launch", false, 0},          {"Bad", false, 0},
         {"Partial", false, 0},         {"NaN item", false, 0},        {"Empty", false, 0},
     };
-    FILEHANDLE f = world->oapiOpenFile("items.ini", FILE_IN, CONFIG);
+    FILEHANDLE f = world->Calls().oapiOpenFile("items.ini", FILE_IN, CONFIG);
     ASSERT_NE(f, nullptr);
     for (const Case& c : cases) {
         double v = -123.0;
-        EXPECT_EQ(world->oapiReadItem_float(f, c.item, v), c.found) << c.item;
+        EXPECT_EQ(world->Calls().oapiReadItem_float(f, c.item, v), c.found) << c.item;
         EXPECT_EQ(v, c.found ? c.value : -123.0) << c.item;
     }
-    world->oapiCloseFile(f, FILE_IN);
+    world->Calls().oapiCloseFile(f, FILE_IN);
 }
 
 TEST_F(FilesTest, AppendKeepsEarlierLinesAndCreatesFolders)
 {
     for (int i = 0; i < 2; ++i) {
-        FILEHANDLE f = world->oapiOpenFile("RZ7\\sendreport.txt", FILE_APP, CONFIG);
+        FILEHANDLE f = world->Calls().oapiOpenFile("RZ7\\sendreport.txt", FILE_APP, CONFIG);
         ASSERT_NE(f, nullptr);
-        world->oapiWriteLine(f, "line");
-        world->oapiWriteItem_string(f, "Transmission Occurred at Time [MJD]", "51000.500000");
-        world->oapiCloseFile(f, FILE_APP);
+        world->Calls().oapiWriteLine(f, "line");
+        world->Calls().oapiWriteItem_string(f, "Transmission Occurred at Time [MJD]", "51000.500000");
+        world->Calls().oapiCloseFile(f, FILE_APP);
     }
     EXPECT_EQ(ReadAll(root_ / "Config" / "RZ7" / "sendreport.txt"),
               "line\nTransmission Occurred at Time [MJD] = 51000.500000\n"
@@ -136,23 +136,23 @@ TEST_F(FilesTest, AppendKeepsEarlierLinesAndCreatesFolders)
 
 TEST_F(FilesTest, MissingFilesNullHandlesAndInjectedFailuresDoNothing)
 {
-    EXPECT_EQ(world->oapiOpenFile("absent.ini", FILE_IN, CONFIG), nullptr);
+    EXPECT_EQ(world->Calls().oapiOpenFile("absent.ini", FILE_IN, CONFIG), nullptr);
     double v = 5;
-    EXPECT_FALSE(world->oapiReadItem_float(nullptr, "Launch MJD", v));
+    EXPECT_FALSE(world->Calls().oapiReadItem_float(nullptr, "Launch MJD", v));
     EXPECT_EQ(v, 5);
-    world->oapiWriteLine(nullptr, "x");
-    world->oapiWriteItem_string(nullptr, "a", "b");
-    world->oapiCloseFile(nullptr, FILE_IN);
+    world->Calls().oapiWriteLine(nullptr, "x");
+    world->Calls().oapiWriteItem_string(nullptr, "a", "b");
+    world->Calls().oapiCloseFile(nullptr, FILE_IN);
 
     WriteConfig("present.ini", "Launch MJD = 1\n");
-    world->FaultHooks().failOpenFile = true;
-    EXPECT_EQ(world->oapiOpenFile("present.ini", FILE_IN, CONFIG), nullptr);
-    world->FaultHooks().failOpenFile = false;
-    FILEHANDLE f = world->oapiOpenFile("present.ini", FILE_IN, CONFIG);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, true);
+    EXPECT_EQ(world->Calls().oapiOpenFile("present.ini", FILE_IN, CONFIG), nullptr);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, false);
+    FILEHANDLE f = world->Calls().oapiOpenFile("present.ini", FILE_IN, CONFIG);
     EXPECT_NE(f, nullptr);
     // Writing to a file opened for reading changes nothing.
-    world->oapiWriteLine(f, "x");
-    world->oapiCloseFile(f, FILE_IN);
+    world->Calls().oapiWriteLine(f, "x");
+    world->Calls().oapiCloseFile(f, FILE_IN);
     EXPECT_EQ(ReadAll(root_ / "Config" / "present.ini"), "Launch MJD = 1\n");
 }
 

@@ -33,35 +33,35 @@ TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
 
     VECTOR3 out;
     // R (1, 2, 3) = (-2, 1, 3).
-    world->GlobalRot(v, _V(1, 2, 3), out);
+    world->Calls().GlobalRot(v, _V(1, 2, 3), out);
     ExpectNear(out, _V(-2, 1, 3));
-    world->Local2Global(v, _V(1, 2, 3), out);
+    world->Calls().Local2Global(v, _V(1, 2, 3), out);
     ExpectNear(out, _V(998, 7000001, 3));
-    world->Local2Rel(v, _V(1, 2, 3), out);
+    world->Calls().Local2Rel(v, _V(1, 2, 3), out);
     ExpectNear(out, _V(-2, 7000001, 3));
-    world->GetRelativePos(v, e, out);
+    world->Calls().GetRelativePos(v, e, out);
     ExpectNear(out, _V(0, 7000000, 0));
-    world->oapiGetRelativePos(e, v, &out);
+    world->Calls().oapiGetRelativePos(e, v, &out);
     ExpectNear(out, _V(0, -7000000, 0));
-    world->GetGlobalPos(v, out);
+    world->Calls().GetGlobalPos(v, out);
     ExpectNear(out, _V(1000, 7000000, 0));
-    EXPECT_EQ(world->GetSurfaceRef(v), e);
-    EXPECT_NEAR(world->GetAltitude(v), 7000000 - 6371010, kTol);
-    EXPECT_EQ(world->oapiGetSize(e), 6371010);
-    EXPECT_EQ(world->oapiGetSize(v), 2);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(v), e);
+    EXPECT_NEAR(world->Calls().GetAltitude(v), 7000000 - 6371010, kTol);
+    EXPECT_EQ(world->Calls().oapiGetSize(e), 6371010);
+    EXPECT_EQ(world->Calls().oapiGetSize(v), 2);
 
     // Moving the body carries the vessel along.
     world->SetPosition(e, Vec3{0, 0, 0});
-    world->GetGlobalPos(v, out);
+    world->Calls().GetGlobalPos(v, out);
     ExpectNear(out, _V(0, 7000000, 0));
 
     // An altitude set by a test or a getter override is the answer.
     world->SetAltitude(v, 120);
-    EXPECT_EQ(world->GetAltitude(v), 120);
-    world->OverrideGetter("GetAltitude", 99.5, v);
-    EXPECT_EQ(world->GetAltitude(v), 99.5);
-    world->ClearGetterOverrides();
-    EXPECT_EQ(world->GetAltitude(v), 120);
+    EXPECT_EQ(world->Calls().GetAltitude(v), 120);
+    world->Faults().OverrideGetter("GetAltitude", 99.5, v);
+    EXPECT_EQ(world->Calls().GetAltitude(v), 99.5);
+    world->Faults().ClearGetterOverrides();
+    EXPECT_EQ(world->Calls().GetAltitude(v), 120);
 }
 
 TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
@@ -81,9 +81,9 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
     };
     for (const Case& c : cases) {
         VECTOR3 g;
-        world->Local2Global(v, c.local, g);
+        world->Calls().Local2Global(v, c.local, g);
         double lng = -1, lat = -1, rad = -1;
-        world->oapiGlobalToEqu(v, g, &lng, &lat, &rad);
+        world->Calls().oapiGlobalToEqu(v, g, &lng, &lat, &rad);
         EXPECT_NEAR(lng, c.lng, kTol);
         EXPECT_NEAR(lat, c.lat, kTol);
         EXPECT_NEAR(rad, c.rad, kTol);
@@ -92,10 +92,10 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
     OBJHANDLE sun = vhost::World::HandleOf(world->AddBody("Sun", 6.96e8, 1.99e30, Vec3{0, 0, 0},
                                                            MatrixFromEulerAngles(Vec3{kPi / 2, 0, 0})));
     double lng, lat, rad;
-    world->oapiGlobalToEqu(sun, _V(0, 0, 2), &lng, &lat, &rad);  // global +z = the Sun's +y
+    world->Calls().oapiGlobalToEqu(sun, _V(0, 0, 2), &lng, &lat, &rad);  // global +z = the Sun's +y
     EXPECT_NEAR(lat, kPi / 2, kTol);
     EXPECT_NEAR(rad, 2, kTol);
-    world->oapiGlobalToEqu(nullptr, _V(1, 0, 0), &lng, &lat, &rad);
+    world->Calls().oapiGlobalToEqu(nullptr, _V(1, 0, 0), &lng, &lat, &rad);
     EXPECT_EQ(rad, 0);
 }
 

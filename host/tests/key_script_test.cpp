@@ -181,8 +181,8 @@ protected:
                     ++f.directKeys;
                     f.directKeyLast = true;
                 } else if (call.name == "clbkConsumeBufferedKey") {
-                    const DWORD key = static_cast<DWORD>(std::stoul(call.args.at(0)));
-                    f.events.push_back(NameOf(key) + (call.args.at(1) == "true" ? " down" : " up"));
+                    const DWORD key = static_cast<DWORD>(std::stoul(call.args.at(0).Text()));
+                    f.events.push_back(NameOf(key) + (call.args.at(1).Text() == "true" ? " down" : " up"));
                     f.directKeyLast = false;
                 }
             }

@@ -59,7 +59,7 @@ TEST_F(HostTest, ClassesAreServedByTheirModuleFileMatchedWithoutCase)
     EXPECT_NE(world->LastError().find("lacks"), std::string::npos) << world->LastError();
     EXPECT_EQ(world->CreateVessel("N", "Nothing"), nullptr);
     EXPECT_EQ(world->CreateVessel("S", "../Modules/hostprobe"), nullptr);
-    EXPECT_EQ(world->oapiGetVesselCount(), 2u);
+    EXPECT_EQ(world->Calls().oapiGetVesselCount(), 2u);
     // The vessels still work after the extra reference is gone.
     world->Step(1);
     EXPECT_EQ(world->Log().Count("clbkPostStep"), 2u);

@@ -172,7 +172,7 @@ protected:
         world->RegisterClass("Plain", &MakeVessel<Plain>, &DeleteVessel);
     }
 
-    OBJHANDLE Named(const std::string& name) { return world->oapiGetVesselByName(name.c_str()); }
+    OBJHANDLE Named(const std::string& name) { return world->Calls().oapiGetVesselByName(name.c_str()); }
 };
 
 TEST_F(ScenarioFileTest, LoadingSetsTheDateMakesTheVesselsAndFindsTheFocus)
@@ -260,7 +260,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     OBJHANDLE gone = NewProbe("Gone");
     world->CreateVessel("Flat", "Plain");
     auto attach = [this](OBJHANDLE parent, OBJHANDLE child) {
-        ASSERT_TRUE(world->AttachChild(parent, child, world->Record(parent).AttachmentsOfKind(false)[0],
+        ASSERT_TRUE(world->Calls().AttachChild(parent, child, world->Record(parent).AttachmentsOfKind(false)[0],
                                        world->Record(child).AttachmentsOfKind(true)[0]));
     };
     attach(kid, grand);
@@ -293,7 +293,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     OBJHANDLE focus = vhost::LoadScenario(*world, again);
     EXPECT_EQ(world->Record(focus).name, "Kid");
     EXPECT_EQ(vhost::FormatScenario(*world, again.description, focus), text);
-    EXPECT_EQ(world->GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
+    EXPECT_EQ(world->Calls().GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
               Named("Kid"));
 
     // No focus: no focus block.

@@ -110,23 +110,23 @@ TEST_F(ScenarioTest, AttachmentsAreSavedFromTheChildAndRestored)
     vhost::VesselRecord& k = world->Record(kid);
     ATTACHMENTHANDLE motherPoint = m.AttachmentsOfKind(false)[0];
     ATTACHMENTHANDLE kidPoint = k.AttachmentsOfKind(true)[0];
-    EXPECT_EQ(world->GetAttachmentStatus(mother, motherPoint), kid);
-    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), mother);
+    EXPECT_EQ(world->Calls().GetAttachmentStatus(mother, motherPoint), kid);
+    EXPECT_EQ(world->Calls().GetAttachmentStatus(kid, kidPoint), mother);
     const Lines kidLines = world->SaveVessel(kid);
     EXPECT_EQ(kidLines.back(), "ATTACHED 0:0,Mother");
     for (const std::string& line : world->SaveVessel(mother)) EXPECT_EQ(line.rfind("ATTACHED", 0), std::string::npos);
 
     // A second parent is refused; releasing frees both ends and drops the line.
     OBJHANDLE other = NewProbe("Other");
-    EXPECT_FALSE(world->AttachChild(other, kid, world->Record(other).AttachmentsOfKind(false)[0], kidPoint));
-    EXPECT_FALSE(world->AttachChild(mother, mother, motherPoint, m.AttachmentsOfKind(true)[0]));
-    EXPECT_TRUE(world->DetachChild(mother, motherPoint, 0));
-    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), nullptr);
+    EXPECT_FALSE(world->Calls().AttachChild(other, kid, world->Record(other).AttachmentsOfKind(false)[0], kidPoint));
+    EXPECT_FALSE(world->Calls().AttachChild(mother, mother, motherPoint, m.AttachmentsOfKind(true)[0]));
+    EXPECT_TRUE(world->Calls().DetachChild(mother, motherPoint, 0));
+    EXPECT_EQ(world->Calls().GetAttachmentStatus(kid, kidPoint), nullptr);
     EXPECT_NE(world->SaveVessel(kid).back().rfind("ATTACHED", 0), 0u);
     // Deleting the parent releases its children.
-    EXPECT_TRUE(world->AttachChild(mother, kid, motherPoint, kidPoint));
+    EXPECT_TRUE(world->Calls().AttachChild(mother, kid, motherPoint, kidPoint));
     world->DestroyVessel(mother);
-    EXPECT_EQ(world->GetAttachmentStatus(kid, kidPoint), nullptr);
+    EXPECT_EQ(world->Calls().GetAttachmentStatus(kid, kidPoint), nullptr);
 }
 
 TEST_F(ScenarioTest, StatusRecordCarriesTheStateIntoANewVessel)
@@ -136,19 +136,19 @@ TEST_F(ScenarioTest, StatusRecordCarriesTheStateIntoANewVessel)
                                      "VROT 1 2 3", "PRPLEVEL 0:0.5", "THLEVEL 0:1"});
     VESSELSTATUS2 vs{};
     vs.version = 2;
-    world->GetStatusEx(p, &vs);
+    world->Calls().GetStatusEx(p, &vs);
     EXPECT_EQ(vs.rbody, earth);
     EXPECT_EQ(vs.rpos.x, 7000000);
     ASSERT_EQ(vs.nfuel, 1u);
     EXPECT_EQ(vs.fuel[0].level, 0.5);
-    OBJHANDLE copy = world->oapiCreateVesselEx("Copy", "Probe", &vs);
+    OBJHANDLE copy = world->Calls().oapiCreateVesselEx("Copy", "Probe", &vs);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(world->SaveVessel(copy), world->SaveVessel(p));
 
     // Another version is left untouched.
     VESSELSTATUS2 other{};
     other.version = 1;
-    world->GetStatusEx(p, &other);
+    world->Calls().GetStatusEx(p, &other);
     EXPECT_EQ(other.rbody, nullptr);
     EXPECT_EQ(other.rpos.x, 0);
 }

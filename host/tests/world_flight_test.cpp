@@ -78,7 +78,7 @@ protected:
         HostTest::SetUp();
         world->EnableSolarSystem();
         world->Log().SetRecording(false);
-        earth = world->oapiGetGbodyByName("Earth");
+        earth = world->Calls().oapiGetGbodyByName("Earth");
         ASSERT_NE(earth, nullptr);
     }
 
@@ -115,7 +115,7 @@ TEST_F(FlightTest, ALowCircularOrbitKeepsItsRadiusForADay)
     }
     // The requirement: the radius stays within 0.1 % of r0 at every step.
     EXPECT_LT(worst, 1e-3);
-    EXPECT_EQ(world->GetSurfaceRef(sat), earth);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(sat), earth);
     EXPECT_NEAR(Length(V(Rec(sat).rvel_m_s)), v0, v0 * 1e-3);
     // And it went round at the circular rate n = sqrt(GM / r0^3): 15.6 turns,
     // ending within 1e-4 rad (700 m) of where the rate puts it (the Sun's and
@@ -150,21 +150,21 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
         const vhost::VesselRecord& v = Rec(a);
         const VECTOR3 r = V(v.rpos_m);
         EXPECT_NEAR(Length(r), kEarthRadius_m + 2, 1e-6) << hour;
-        EXPECT_NEAR(world->GetAltitude(a), 2, 1e-6) << hour;
+        EXPECT_NEAR(world->Calls().GetAltitude(a), 2, 1e-6) << hour;
         EXPECT_NEAR(std::asin(Dot(r, n) / Length(r)), 45 * kDeg, 1e-9) << hour;
         // Up is +y, east (the heading) is +z; it moves with the ground.
         const VECTOR3 east = Cross(n, r);
         ExpectNear(V(v.rot.Column(1)), Scaled(r, 1 / Length(r)), 1e-9, "up");
         ExpectNear(V(v.rot.Column(2)), Scaled(east, 1 / Length(east)), 1e-9, "east");
         ExpectNear(V(v.rvel_m_s), Scaled(east, w), 1e-6, "ground speed");
-        EXPECT_NEAR(world->GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
+        EXPECT_NEAR(world->Calls().GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
     }
     // After an hour: turned with Earth by the sidereal rate, the same place saved.
     const double elapsed_s = (world->MJD() - mjd0) * 86400;
     EXPECT_NEAR(elapsed_s, 3600, 1e-3);
     EXPECT_NEAR(AngleAbout(n, r0, V(Rec(a).rpos_m)), w * elapsed_s, 1e-8);
     EXPECT_EQ(world->SaveVessel(a), saved);
-    EXPECT_EQ(world->GetSurfaceRef(a), earth);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(a), earth);
 }
 
 TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
@@ -236,7 +236,7 @@ TEST_F(FlightTest, AnAttachedChildKeepsItsPlaceOnATurningParent)
     for (int c = 0; c < 3; ++c) ExpectNear(V(k.rot.Column(c)), V(kidRot.Column(c)), 1e-9, "child axes");
     const VECTOR3 omega = _V(0, 0, 6 * kDeg);
     ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), Cross(omega, offset), 1e-6, "child velocity");
-    EXPECT_EQ(world->GetSurfaceRef(kid), earth);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(kid), earth);
     EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
 }
 
@@ -269,11 +269,11 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
         const double airspeed = Length(Minus(V(v.rvel_m_s), Scaled(Cross(n, V(v.rpos_m)), w)));
         const double q = 0.5 * rho * airspeed * airspeed;
-        const double got = world->GetDynPressure(vessels[j]);
+        const double got = world->Calls().GetDynPressure(vessels[j]);
         EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";
         // The state barely moved: the altitude and airspeed asked for give
         // the same pressure to 1e-5 (the step's fall of 0.5 mm and 0.1 m/s).
-        EXPECT_NEAR(world->GetAltitude(vessels[j]), c.alt_m, 0.01) << c.alt_m;
+        EXPECT_NEAR(world->Calls().GetAltitude(vessels[j]), c.alt_m, 0.01) << c.alt_m;
         const double rhoAsked = c.alt_m <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-c.alt_m / kScaleHeight_m) : 0.0;
         const double qAsked = 0.5 * rhoAsked * c.airspeed_m_s * c.airspeed_m_s;
         if (c.airspeed_m_s > 0) {

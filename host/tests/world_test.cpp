@@ -15,35 +15,35 @@ TEST_F(HostTest, LookupsAreCaseInsensitiveAndForgetDeletedVessels)
     OBJHANDLE beta = NewProbe("Beta");
     OBJHANDLE earth = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24));
 
-    EXPECT_EQ(world->oapiGetVesselByName("ALPHA"), alpha);
-    EXPECT_EQ(world->oapiGetVesselByName("beta"), beta);
-    EXPECT_EQ(world->oapiGetVesselByName("Earth"), nullptr);
-    EXPECT_EQ(world->oapiGetVesselByName("Gamma"), nullptr);
-    EXPECT_EQ(world->oapiGetVesselByName(nullptr), nullptr);
-    EXPECT_EQ(world->oapiGetObjectByName("earth"), earth);
-    EXPECT_EQ(world->oapiGetObjectByName("aLpHa"), alpha);
-    EXPECT_EQ(world->oapiGetGbodyByName("EARTH"), earth);
-    EXPECT_EQ(world->oapiGetGbodyByName("Alpha"), nullptr);
-    ASSERT_EQ(world->oapiGetVesselCount(), 2u);
-    EXPECT_EQ(world->oapiGetVesselByIndex(0), alpha);
-    EXPECT_EQ(world->oapiGetVesselByIndex(1), beta);
-    EXPECT_EQ(world->oapiGetVesselByIndex(2), nullptr);
-    EXPECT_EQ(world->oapiGetVesselByIndex(-1), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("ALPHA"), alpha);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("beta"), beta);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Earth"), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Gamma"), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName(nullptr), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetObjectByName("earth"), earth);
+    EXPECT_EQ(world->Calls().oapiGetObjectByName("aLpHa"), alpha);
+    EXPECT_EQ(world->Calls().oapiGetGbodyByName("EARTH"), earth);
+    EXPECT_EQ(world->Calls().oapiGetGbodyByName("Alpha"), nullptr);
+    ASSERT_EQ(world->Calls().oapiGetVesselCount(), 2u);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(0), alpha);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(1), beta);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(2), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(-1), nullptr);
     // A name is taken whatever its case.
     EXPECT_EQ(world->CreateVessel("BETA", "Probe"), nullptr);
 
-    EXPECT_TRUE(world->oapiDeleteVessel(alpha, nullptr));
-    EXPECT_EQ(world->oapiGetVesselByName("Alpha"), nullptr);
-    EXPECT_EQ(world->oapiGetObjectByName("Alpha"), nullptr);
-    ASSERT_EQ(world->oapiGetVesselCount(), 1u);
-    EXPECT_EQ(world->oapiGetVesselByIndex(0), beta);
+    EXPECT_TRUE(world->Calls().oapiDeleteVessel(alpha, nullptr));
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Alpha"), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetObjectByName("Alpha"), nullptr);
+    ASSERT_EQ(world->Calls().oapiGetVesselCount(), 1u);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(0), beta);
     EXPECT_EQ(world->Instance(alpha), nullptr);
     EXPECT_TRUE(world->Record(alpha).deleted);
     // A stale handle is harmless and answers nothing.
-    EXPECT_FALSE(world->oapiDeleteVessel(alpha, nullptr));
-    world->SetSize(alpha, 7);
-    EXPECT_EQ(world->GetAltitude(alpha), 0.0);
-    EXPECT_EQ(world->oapiGetVesselInterface(alpha), nullptr);
+    EXPECT_FALSE(world->Calls().oapiDeleteVessel(alpha, nullptr));
+    world->Calls().SetSize(alpha, 7);
+    EXPECT_EQ(world->Calls().GetAltitude(alpha), 0.0);
+    EXPECT_EQ(world->Calls().oapiGetVesselInterface(alpha), nullptr);
     // The name is free again.
     EXPECT_NE(world->CreateVessel("alpha", "Probe"), nullptr);
 }
@@ -84,8 +84,8 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(log[i].Text(), steps[i]) << i;
     EXPECT_EQ(log[0].vessel, "P");
     EXPECT_EQ(log[1].vessel, "Q");
-    EXPECT_DOUBLE_EQ(world->oapiGetSimStep(), 0.5);
-    EXPECT_NEAR(world->oapiGetSimMJD(), 51000.5, 1e-9);
+    EXPECT_DOUBLE_EQ(world->Calls().oapiGetSimStep(), 0.5);
+    EXPECT_NEAR(world->Calls().oapiGetSimMJD(), 51000.5, 1e-9);
 
     world->Log().Clear();
     world->DestroyVessel(q);
@@ -126,10 +126,10 @@ TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
     EXPECT_FALSE(childVisibleInStep);
     EXPECT_TRUE(doomedVisibleInStep);
     EXPECT_EQ(countInStep, 2u);
-    EXPECT_EQ(world->oapiGetVesselByName("Child"), child);
-    EXPECT_EQ(world->oapiGetVesselByName("Doomed"), nullptr);
-    ASSERT_EQ(world->oapiGetVesselCount(), 2u);
-    EXPECT_EQ(world->oapiGetVesselByIndex(1), child);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Child"), child);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Doomed"), nullptr);
+    ASSERT_EQ(world->Calls().oapiGetVesselCount(), 2u);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(1), child);
 
     // Set up after both post-steps, with the status applied after the set-up;
     // the deletion after the creation.
@@ -168,23 +168,23 @@ TEST_F(HostTest, RequestsFromKeysWaitForTheCallbackAndOutsideCallbacksApplyAtOnc
     };
     EXPECT_EQ(world->BufferedKey(pilot, 0x30, true), 0);
     EXPECT_FALSE(visibleInCallback);
-    OBJHANDLE lid = world->oapiGetVesselByName("baylid");
+    OBJHANDLE lid = world->Calls().oapiGetVesselByName("baylid");
     ASSERT_NE(lid, nullptr);
 
     // Outside every callback a request is carried out at once.
-    OBJHANDLE other = world->oapiCreateVesselEx("Other", "Probe", nullptr);
-    EXPECT_EQ(world->oapiGetVesselByName("Other"), other);
-    EXPECT_TRUE(world->oapiDeleteVessel(lid, nullptr));
-    EXPECT_EQ(world->oapiGetVesselByName("baylid"), nullptr);
+    OBJHANDLE other = world->Calls().oapiCreateVesselEx("Other", "Probe", nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Other"), other);
+    EXPECT_TRUE(world->Calls().oapiDeleteVessel(lid, nullptr));
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("baylid"), nullptr);
 
     // Refusals: injected failure, taken name, unknown or unplain class.
-    world->FaultHooks().failCreateVessel = true;
-    EXPECT_EQ(world->oapiCreateVesselEx("New", "Probe", nullptr), nullptr);
-    world->FaultHooks().failCreateVessel = false;
-    EXPECT_EQ(world->oapiCreateVesselEx("OTHER", "Probe", nullptr), nullptr);
-    EXPECT_EQ(world->oapiCreateVesselEx("New", "NoSuchClass", nullptr), nullptr);
-    EXPECT_EQ(world->oapiCreateVesselEx("New", "..\\Probe", nullptr), nullptr);
-    EXPECT_EQ(world->oapiGetVesselCount(), 2u);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::VesselCreation, true);
+    EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "Probe", nullptr), nullptr);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::VesselCreation, false);
+    EXPECT_EQ(world->Calls().oapiCreateVesselEx("OTHER", "Probe", nullptr), nullptr);
+    EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "NoSuchClass", nullptr), nullptr);
+    EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "..\\Probe", nullptr), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselCount(), 2u);
 }
 
 TEST_F(HostTest, CallbacksAreReachedOnlyThroughInterfacesTheInstanceOffers)
@@ -194,9 +194,9 @@ TEST_F(HostTest, CallbacksAreReachedOnlyThroughInterfacesTheInstanceOffers)
     OBJHANDLE v1 = world->CreateVessel("One", "Plain");
     ASSERT_NE(v2, nullptr);
     ASSERT_NE(v1, nullptr);
-    EXPECT_EQ(world->oapiGetVesselInterface(v3)->Version(), 3);
-    EXPECT_EQ(world->oapiGetVesselInterface(v2)->Version(), 2);
-    EXPECT_EQ(world->oapiGetVesselInterface(v1)->Version(), 1);
+    EXPECT_EQ(world->Calls().oapiGetVesselInterface(v3)->Version(), 3);
+    EXPECT_EQ(world->Calls().oapiGetVesselInterface(v2)->Version(), 2);
+    EXPECT_EQ(world->Calls().oapiGetVesselInterface(v1)->Version(), 1);
     world->Log().Clear();
 
     vhost::RecordingSketchpad skp;
@@ -276,12 +276,40 @@ TEST_F(HostTest, TheDisplayRecordsEveryDrawingInOrder)
 namespace host_tests {
 namespace {
 
+// A host built against another version of the interface.
+class OtherVersionHost : public vhost::FaultHost {
+public:
+    OtherVersionHost(vhost::Host& inner, int version) : FaultHost(inner), version_(version) {}
+    int InterfaceVersion() const override { return version_; }
+
+private:
+    int version_;
+};
+
+TEST(RuntimeHostVersion, AHostOfAnotherInterfaceVersionIsRefused)
+{
+    vhost::World w(std::filesystem::temp_directory_path().string());
+    ASSERT_EQ(vhost::InstalledHost(), &w.Calls());
+    for (int version : {vhost::kHostInterfaceVersion + 1, vhost::kHostInterfaceVersion - 1, 0}) {
+        OtherVersionHost other(w.Calls(), version);
+        EXPECT_FALSE(vhost::InstallHost(&other)) << version;
+        EXPECT_EQ(vhost::InstalledHost(), &w.Calls()) << version;
+    }
+    // The World's own version is taken; its calls reach the World.
+    OtherVersionHost same(w.Calls(), vhost::kHostInterfaceVersion);
+    EXPECT_TRUE(vhost::InstallHost(&same));
+    DWORD width = 0;
+    oapiGetViewportSize(&width, nullptr);
+    EXPECT_EQ(width, 1280u);
+    EXPECT_TRUE(vhost::InstallHost(&w.Calls()));
+}
+
 TEST(RuntimeWithoutHost, CallsAnswerNothingAndDoNotCrash)
 {
     ASSERT_EQ(vhost::InstalledHost(), nullptr);
     {
         vhost::World w(std::filesystem::temp_directory_path().string());
-        EXPECT_EQ(vhost::InstalledHost(), &w);
+        EXPECT_EQ(vhost::InstalledHost(), &w.Calls());
     }
     EXPECT_EQ(vhost::InstalledHost(), nullptr);
 

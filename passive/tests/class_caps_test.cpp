@@ -199,7 +199,7 @@ TEST_F(PassiveClassCapsTest, BaylidCreatedFromStatusRecordGetsTheSameSetUp)
 {
     VESSELSTATUS2 status{};
     status.version = 2;
-    OBJHANDLE h = World().oapiCreateVesselEx("baylid", "baylid", &status);
+    OBJHANDLE h = World().Calls().oapiCreateVesselEx("baylid", "baylid", &status);
     ASSERT_NE(h, nullptr) << World().LastError();
     EXPECT_TRUE(World().IsLiveVessel(h));
     ExpectTexts(CallsInside("baylid", "clbkSetClassCaps"), kBaylid.calls, "baylid from a status record");

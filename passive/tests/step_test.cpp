@@ -83,7 +83,7 @@ TEST_F(PassiveStepTest, DropstageHoldsItsGroupAtFullLevelWithAnEmptyTank)
     ASSERT_EQ(stage.groups[0].members.size(), 1u);
 
     for (double fuel_kg : {1.0, 0.0}) {
-        World().SetFuelMass(h, fuel_kg);
+        World().Calls().SetFuelMass(h, fuel_kg);
         for (int step = 0; step < 3; ++step) {
             SCOPED_TRACE("fuel " + vhost::logfmt::Num(fuel_kg) + ", step " + std::to_string(step));
             World().Log().Clear();

@@ -97,7 +97,7 @@ TEST_F(PassiveThrusterGroupTableTest, CreatesOneGroupPerEntryInIndexOrder)
         vhost::VesselRecord& record = World().Record(h);
         ASSERT_EQ(record.groups.size(), static_cast<std::size_t>(size));
         for (std::size_t i = 0; i < record.groups.size(); ++i)
-            EXPECT_EQ(record.Group(vessel->groups[i]), &record.groups[i]) << "slot " << i;
+            EXPECT_EQ(World().Objects().Group(record, vessel->groups[i]), &record.groups[i]) << "slot " << i;
 
         World().DestroyVessel(h);
         World().Log().Clear();

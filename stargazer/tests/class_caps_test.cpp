@@ -194,15 +194,15 @@ TEST_F(StargazerClassCapsTest, HostHoldsThePartsAfterCreation)
         EXPECT_EQ(r.groups[g].type, groups[g].type) << "group " << g;
         ASSERT_EQ(r.groups[g].members.size(), groups[g].members.size()) << "group " << g;
         for (std::size_t m = 0; m < groups[g].members.size(); ++m)
-            EXPECT_EQ(r.Thruster(r.groups[g].members[m]), &r.thrusters[groups[g].members[m]])
+            EXPECT_EQ(W().Objects().Thruster(r, r.groups[g].members[m]), &r.thrusters[groups[g].members[m]])
                 << "group " << g << " member " << m;
     }
 
     // Attachments: one for children at the capsule, one to a parent "XS".
     ASSERT_EQ(r.AttachmentsOfKind(false).size(), 1u);
     ASSERT_EQ(r.AttachmentsOfKind(true).size(), 1u);
-    EXPECT_EQ(r.Attachment(r.AttachmentsOfKind(false)[0])->id, "");
-    EXPECT_EQ(r.Attachment(r.AttachmentsOfKind(true)[0])->id, "XS");
+    EXPECT_EQ(W().Objects().Attachment(r, r.AttachmentsOfKind(false)[0])->id, "");
+    EXPECT_EQ(W().Objects().Attachment(r, r.AttachmentsOfKind(true)[0])->id, "XS");
 
     // Meshes 0..5 in order; only the body mesh is set to external views, the
     // sight mesh is never shown.

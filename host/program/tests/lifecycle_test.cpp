@@ -100,8 +100,8 @@ TEST_F(IntegrationTest, VesselsCreatedAndDeletedInAStepChangeTheWorldAtItsEnd)
     vhost::World world(Root().string());
     world.EnableSolarSystem();
     vhost::LoadScenario(world, vhost::ParseScenario(text, "spawn.scn"));
-    const OBJHANDLE maker = world.oapiGetVesselByName("Maker");
-    const OBJHANDLE high = world.oapiGetVesselByName("High");
+    const OBJHANDLE maker = world.Calls().oapiGetVesselByName("Maker");
+    const OBJHANDLE high = world.Calls().oapiGetVesselByName("High");
     ASSERT_NE(maker, nullptr);
     ASSERT_NE(high, nullptr);
     world.Log().Clear();
@@ -123,8 +123,8 @@ TEST_F(IntegrationTest, VesselsCreatedAndDeletedInAStepChangeTheWorldAtItsEnd)
     EXPECT_EQ(std::string(world.DebugString()), "spawned yes, found during the step: no");
 
     EXPECT_FALSE(world.IsLiveVessel(high));
-    EXPECT_EQ(world.oapiGetVesselByName("High"), nullptr);
-    const OBJHANDLE cover = world.oapiGetVesselByName("cover");
+    EXPECT_EQ(world.Calls().oapiGetVesselByName("High"), nullptr);
+    const OBJHANDLE cover = world.Calls().oapiGetVesselByName("cover");
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(world.Record(cover).className, "baylid");
     // The cover starts where its maker was.

@@ -29,7 +29,7 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
     world.Log().SetRecording(false);
     world.EnableSolarSystem();
     vhost::LoadScenario(world, vhost::ParseScenario(text, "orbit.scn"));
-    const OBJHANDLE sat = world.oapiGetVesselByName("Sat");
+    const OBJHANDLE sat = world.Calls().oapiGetVesselByName("Sat");
     ASSERT_NE(sat, nullptr);
 
     double worst = 0;
@@ -46,7 +46,7 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
     // And it went round: a day is 15.6 orbits of 5554 s.
     const double period_s = 2 * 3.14159265358979323846 * r0_m / v0_m_s;
     EXPECT_NEAR(travelled_rad / (2 * 3.14159265358979323846), 86400 / period_s, 0.01);
-    EXPECT_EQ(world.Record(sat).surfaceRef, world.oapiGetGbodyByName("Earth"));
+    EXPECT_EQ(world.Record(sat).surfaceRef, world.Calls().oapiGetGbodyByName("Earth"));
 }
 
 }  // namespace

@@ -1,27 +1,6 @@
-// world_physics.cpp - the World's flight model: the solar system's bodies,
-// free vessels under gravity, thrust and drag, landed vessels on the turning
-// surface, attached children with their parents.
-//
-// The step (World::Step) advances the date by exactly dt / 86400 and then
-// calls UpdateState with the date the step began at, so that the bodies the
-// integrator sees at the end of one step are the ones the next step starts
-// from.  Order within UpdateState:
-//   1. every free vessel that is nobody's child: thrust and drag from its
-//      state at the start, gravity over the step (physics/
-//      gravity_integrator.h), attitude under the thrusters' torque
-//      (physics/rigid_body.h), tanks drained at the thrusters' specific
-//      impulse (physics/thrust.h); then it refers to the body whose gravity
-//      dominates where it ends up;
-//   2. the bodies move to the new date;
-//   3. every landed vessel stands on its body's turned surface;
-//   4. every attached child takes its place in its parent's frame;
-//   5. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
-//      at its new state, for GetDynPressure.
-// Without the solar system (a bare World) only landed vessels are placed,
-// at load; a step moves nothing.
-//
-// Nothing here allocates once the vessels exist: the scratch lists are
-// members that keep their capacity, the body states live on the stack.
+// flight_model.cpp - the World's objects moving with the physics library.
+#include "flight_model.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -33,9 +12,6 @@
 #include "physics/solar_system.h"
 #include "physics/surface.h"
 #include "physics/thrust.h"
-#include "world.h"
-#include "world_internal.h"
-#include "text.h"
 
 namespace vhost {
 
@@ -70,24 +46,24 @@ phys::VesselMotion MotionOf(const VesselRecord& v)
 // Bodies
 // ---------------------------------------------------------------------------
 
-void World::EnableSolarSystem()
+void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        if (bodyByName_.count(Lower(phys::GetBodyConstants(i).name)))
+        if (objects_.BodyNamed(phys::GetBodyConstants(i).name))
             throw std::invalid_argument(std::string("EnableSolarSystem: a body named ") + phys::GetBodyConstants(i).name +
                                         " exists already");
     }
     solarBodies_.clear();
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
         const phys::BodyConstants& c = phys::GetBodyConstants(i);
-        solarBodies_.push_back(&AddBody(c.name, c.meanRadius_m, c.mass_kg));
+        solarBodies_.push_back(&objects_.AddBody(c.name, c.meanRadius_m, c.mass_kg, Vec3{}, Mat3::Identity()));
     }
     solarSystem_ = true;
-    MoveBodiesTo(mjd_);
+    MoveBodiesTo(mjd);
 }
 
-void World::MoveBodiesTo(double mjd)
+void FlightModel::MoveBodiesTo(double mjd)
 {
     if (!solarSystem_) return;
     phys::BodyStates states;
@@ -95,29 +71,71 @@ void World::MoveBodiesTo(double mjd)
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], states[i]);
 }
 
-void World::SetMJD(double mjd)
+void FlightModel::MoveTo(double mjd)
 {
-    mjd_ = mjd;
     if (!solarSystem_) return;
-    MoveBodiesTo(mjd_);
-    for (VesselRecord* v : index_) {
+    MoveBodiesTo(mjd);
+    for (VesselRecord* v : objects_.LiveVessels()) {
         if (v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
     }
-    for (VesselRecord* v : index_) {
-        if (ParentPoint(*v)) FollowParent(*v, 0);
+    for (VesselRecord* v : objects_.LiveVessels()) {
+        if (ParentPoint(*v)) FollowParent(*v);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Where objects are
+// ---------------------------------------------------------------------------
+
+Vec3 FlightModel::GlobalPos(const ObjectRecord& obj) const
+{
+    if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
+    const auto& v = static_cast<const VesselRecord&>(obj);
+    const Body* ref = objects_.ReferenceBody(v);
+    return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+}
+
+Vec3 FlightModel::GlobalVel(const ObjectRecord& obj) const
+{
+    if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).vel_global_m_s;
+    const auto& v = static_cast<const VesselRecord&>(obj);
+    const Body* ref = objects_.ReferenceBody(v);
+    return ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+}
+
+Vec3 FlightModel::RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
+{
+    const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
+    const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
+    const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
+    const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
+    if (aVessel && bVessel && aRef == bRef)
+        return static_cast<const VesselRecord&>(a).rpos_m - static_cast<const VesselRecord&>(b).rpos_m;
+    if (aVessel && aRef == &b) return static_cast<const VesselRecord&>(a).rpos_m;
+    if (bVessel && bRef == &a) return -static_cast<const VesselRecord&>(b).rpos_m;
+    return GlobalPos(a) - GlobalPos(b);
+}
+
+void FlightModel::SetReference(VesselRecord& v, OBJHANDLE body) const
+{
+    const Vec3 pos = GlobalPos(v);
+    const Vec3 vel = GlobalVel(v);
+    v.surfaceRef = body;
+    const Body* ref = objects_.ReferenceBody(v);
+    v.rpos_m = ref ? pos - ref->pos_global_m : pos;
+    v.rvel_m_s = ref ? vel - ref->vel_global_m_s : vel;
 }
 
 // ---------------------------------------------------------------------------
 // Landed vessels
 // ---------------------------------------------------------------------------
 
-void World::PlaceLanded(VesselRecord& v)
+void FlightModel::PlaceLanded(VesselRecord& v) const
 {
-    const Body* body = ReferenceBody(v);
+    const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     // The scenario's longitude is positive toward the east; the host's
-    // equatorial longitude grows toward the west (see world_scenario.cpp).
+    // equatorial longitude grows toward the west (see scenario_lines.h).
     const phys::LandedState s =
         phys::GetLandedState(StateOf(*body), body->radius_m, -v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad,
                              phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size()));
@@ -127,9 +145,9 @@ void World::PlaceLanded(VesselRecord& v)
     v.vrot_local_rad_s = s.angvel_vessel_rad_s;
 }
 
-void World::TakeSurfaceFromPosition(VesselRecord& v)
+void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
 {
-    const Body* body = ReferenceBody(v);
+    const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     const phys::EquatorialCoords place = phys::EquatorialFromGlobal(body->rot, Vec3{0, 0, 0}, v.rpos_m);
     const Vec3 forward_body = body->rot.Transposed() * v.rot.Column(2);
@@ -141,10 +159,10 @@ void World::TakeSurfaceFromPosition(VesselRecord& v)
 }
 
 // ---------------------------------------------------------------------------
-// Attached children
+// Attachments
 // ---------------------------------------------------------------------------
 
-AttachmentRecord* World::ParentPoint(VesselRecord& v)
+AttachmentRecord* FlightModel::ParentPoint(VesselRecord& v)
 {
     for (AttachmentRecord& a : v.attachments) {
         if (a.toparent && a.attached) return &a;
@@ -152,18 +170,58 @@ AttachmentRecord* World::ParentPoint(VesselRecord& v)
     return nullptr;
 }
 
-void World::FollowParent(VesselRecord& child, int depth)
+bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& child,
+                         AttachmentRecord& childPoint)
+{
+    if (&parent == &child || point.toparent || !childPoint.toparent || point.attached || childPoint.attached)
+        return false;
+    for (const AttachmentRecord& a : child.attachments) {
+        if (a.toparent && a.attached) return false;  // the child has a parent already
+    }
+    // The child must not be an ancestor of the parent.
+    for (VesselRecord* up = &parent; up;) {
+        VesselRecord* next = nullptr;
+        for (const AttachmentRecord& a : up->attachments) {
+            if (a.toparent && a.attached) next = objects_.Vessel(a.attached);
+        }
+        if (next == &child) return false;
+        up = next;
+    }
+    point.attached = ObjectTable::HandleOf(child);
+    point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
+    childPoint.attached = ObjectTable::HandleOf(parent);
+    childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
+    // The child stays where it is and from now on moves with the parent.
+    const phys::ChildPlacement placement = phys::PlaceInParentFrame(parent.rot, RelativePos(child, parent), child.rot);
+    childPoint.childOffset_parent_m = placement.offset_parent_m;
+    childPoint.childRot_parent = placement.rot_child_to_parent;
+    return true;
+}
+
+void FlightModel::Detach(AttachmentRecord& point)
+{
+    if (VesselRecord* other = objects_.Vessel(point.attached)) {
+        if (AttachmentRecord* peer = objects_.Attachment(*other, point.peer)) {
+            peer->attached = nullptr;
+            peer->peer = nullptr;
+        }
+    }
+    point.attached = nullptr;
+    point.peer = nullptr;
+}
+
+void FlightModel::FollowParent(VesselRecord& child, int depth)
 {
     AttachmentRecord* point = ParentPoint(child);
-    VesselRecord* parent = point ? VesselOf(point->attached) : nullptr;
+    VesselRecord* parent = point ? objects_.Vessel(point->attached) : nullptr;
     if (!parent) return;
-    // A parent that is a child itself goes first (the chain is bounded: the
-    // World refuses attachments that would make a loop).
+    // A parent that is a child itself goes first (the chain is bounded:
+    // Attach refuses attachments that would make a loop).
     if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
     const phys::VesselMotion m =
         phys::FollowParent(MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
-    const Body* parentRef = ReferenceBody(*parent);
-    child.surfaceRef = parentRef ? HandleOf(*parentRef) : nullptr;
+    const Body* parentRef = objects_.ReferenceBody(*parent);
+    child.surfaceRef = parentRef ? ObjectTable::HandleOf(*parentRef) : nullptr;
     child.rpos_m = m.pos_rel_m;
     child.rvel_m_s = m.vel_rel_m_s;
     child.rot = m.rot_vessel_to_global;
@@ -174,10 +232,10 @@ void World::FollowParent(VesselRecord& child, int depth)
 // The step
 // ---------------------------------------------------------------------------
 
-void World::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const void* endStatesPtr)
+void FlightModel::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const void* endStatesPtr)
 {
     const auto& endStates = *static_cast<const phys::BodyStates*>(endStatesPtr);
-    const Body* ref = ReferenceBody(v);
+    const Body* ref = objects_.ReferenceBody(v);
     const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
     const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 
@@ -231,31 +289,31 @@ void World::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const voi
     // Relative to the body that dominates where the vessel ends up.
     const std::size_t dominant = phys::FindDominantBody(endStates, state.pos_global_m);
     const Body& newRef = *solarBodies_[dominant];
-    v.surfaceRef = HandleOf(newRef);
+    v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
     v.rot = attitude.rot_body_to_global;
     v.vrot_local_rad_s = attitude.angvel_body_rad_s;
 }
 
-void World::UpdateState(double dt, double mjdStart)
+void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, double mjdStart, double mjdEnd)
 {
     if (!solarSystem_) return;
     phys::BodyStates endStates;
-    phys::GetBodyStates(mjd_, endStates);
-    for (VesselRecord* v : stepped_) {
+    phys::GetBodyStates(mjdEnd, endStates);
+    for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
         FlyFreeVessel(*v, dt, mjdStart, &endStates);
     }
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
-    for (VesselRecord* v : stepped_) {
+    for (VesselRecord* v : vessels) {
         if (v->live && v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
     }
-    for (VesselRecord* v : stepped_) {
-        if (v->live && ParentPoint(*v)) FollowParent(*v, 0);
+    for (VesselRecord* v : vessels) {
+        if (v->live && ParentPoint(*v)) FollowParent(*v);
     }
     const phys::BodyState& earth = endStates[phys::kEarth];
-    for (VesselRecord* v : stepped_) {
+    for (VesselRecord* v : vessels) {
         if (!v->live) continue;
         v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }

@@ -1,0 +1,494 @@
+// host_calls_vessel.cpp - the host calls of VESSEL methods: physical
+// parameters, meshes and animations, propellant and thrusters, attachments
+// and the camera.
+#include <algorithm>
+#include <utility>
+
+#include "host_calls.h"
+#include "physics/attachment.h"
+
+namespace vhost {
+
+namespace {
+
+// A level a module sets, limited to 0 ... 1 (not a number: 0).
+double ThrottleLevel(double level) { return std::min(1.0, std::max(0.0, level)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Identity and physical parameters
+// ---------------------------------------------------------------------------
+
+OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel)
+{
+    return objects_.Vessel(vessel) ? vessel : nullptr;
+}
+
+void HostCalls::SetSize(OBJHANDLE vessel, double size_m)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->size_m = size_m;
+}
+
+void HostCalls::SetClipRadius(OBJHANDLE vessel, double rad_m)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->clipRadius_m = rad_m;
+}
+
+void HostCalls::SetEmptyMass(OBJHANDLE vessel, double mass_kg)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->emptyMass_kg = mass_kg;
+}
+
+double HostCalls::GetEmptyMass(OBJHANDLE vessel)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    return v ? v->emptyMass_kg : 0.0;
+}
+
+void HostCalls::SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->pmi_m2 = ToVec3(pmi_m2);
+}
+
+void HostCalls::SetCrossSections(OBJHANDLE vessel, const VECTOR3& cs_m2)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->crossSections_m2 = ToVec3(cs_m2);
+}
+
+void HostCalls::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->rotDrag = ToVec3(rd);
+}
+
+void HostCalls::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->touchdownPoints_local_m = {ToVec3(pt1), ToVec3(pt2), ToVec3(pt3)};
+}
+
+void HostCalls::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->frictionLng = mu_lng;
+        v->frictionLat = mu_lat;
+    }
+}
+
+void HostCalls::SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double cw_x, double cw_y)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->cwZPos = cw_z_pos;
+        v->cwZNeg = cw_z_neg;
+        v->cwX = cw_x;
+        v->cwY = cw_y;
+    }
+}
+
+void HostCalls::EnableTransponder(OBJHANDLE vessel, bool enable)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->transponder = enable;
+}
+
+bool HostCalls::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return false;
+    v->navRadios = nnav;
+    return true;
+}
+
+void HostCalls::SetCameraOffset(OBJHANDLE vessel, const VECTOR3& co_local_m)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->cameraOffset_local_m = ToVec3(co_local_m);
+}
+
+void HostCalls::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlimit)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->visLimit = vislimit;
+        v->spotLimit = spotlimit;
+    }
+}
+
+void HostCalls::SetAlbedoRGB(OBJHANDLE vessel, const VECTOR3& albedo)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->albedo = ToVec3(albedo);
+}
+
+bool HostCalls::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return false;
+    v->gravityDamping = damp;
+    return true;
+}
+
+void HostCalls::SetWingAspect(OBJHANDLE vessel, double aspect)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->wingAspect = aspect;
+}
+
+void HostCalls::SetWingEffectiveness(OBJHANDLE vessel, double eff)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->wingEffectiveness = eff;
+}
+
+void HostCalls::SetMaxWheelbrakeForce(OBJHANDLE vessel, double force_n)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->maxWheelbrakeForce_n = force_n;
+}
+
+void HostCalls::SetBankMomentScale(OBJHANDLE vessel, double scale)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->bankMomentScale = scale;
+}
+
+void HostCalls::SetPitchMomentScale(OBJHANDLE vessel, double scale)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) v->pitchMomentScale = scale;
+}
+
+void HostCalls::SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, double lscale, double wscale)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || (tex && !objects_.IsTexture(tex))) return;
+    v->reentryTexture = tex;
+    v->reentryPlimit = plimit;
+    v->reentryLscale = lscale;
+    v->reentryWscale = wscale;
+}
+
+// ---------------------------------------------------------------------------
+// Meshes and animations
+// ---------------------------------------------------------------------------
+
+UINT HostCalls::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_local_m)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return 0;
+    MeshEntry e;
+    if (const MeshTemplate* m = objects_.MeshOf(mesh)) {
+        e.mesh = mesh;
+        e.name = m->name;
+    }
+    if (ofs_local_m) {
+        e.hasOffset = true;
+        e.ofs_local_m = ToVec3(*ofs_local_m);
+    }
+    v->meshes.push_back(e);
+    return static_cast<UINT>(v->meshes.size() - 1);
+}
+
+bool HostCalls::DelMesh(OBJHANDLE vessel, UINT idx, bool retain_anim)
+{
+    (void)retain_anim;  // the headless host draws no animations to keep
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || idx >= v->meshes.size() || v->meshes[idx].deleted) return false;
+    v->meshes[idx].deleted = true;
+    return true;
+}
+
+void HostCalls::SetMeshVisibilityMode(OBJHANDLE vessel, UINT idx, WORD mode)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (v && idx < v->meshes.size()) v->meshes[idx].visibility = mode;
+}
+
+UINT HostCalls::CreateAnimation(OBJHANDLE vessel, double initial_state)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return 0;
+    AnimationRecord a;
+    a.defaultState = initial_state;
+    a.state = initial_state;
+    v->animations.push_back(a);
+    return static_cast<UINT>(v->animations.size() - 1);
+}
+
+ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
+                                                       MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || !trans || anim >= v->animations.size()) return nullptr;
+    if (parent && !objects_.Component(*v, parent)) return nullptr;
+    AnimComponentRecord c;
+    c.anim = anim;
+    c.state0 = state0;
+    c.state1 = state1;
+    c.type = trans->Type();
+    c.mesh = trans->mesh;
+    if (trans->grp) c.groups.assign(trans->grp, trans->grp + trans->ngrp);
+    switch (c.type) {
+    case MGROUP_TRANSFORM::ROTATE: {
+        const auto* r = static_cast<const MGROUP_ROTATE*>(trans);
+        c.ref = ToVec3(r->ref);
+        c.axis = ToVec3(r->axis);
+        c.angle_rad = r->angle;
+        break;
+    }
+    case MGROUP_TRANSFORM::TRANSLATE: c.shift = ToVec3(static_cast<const MGROUP_TRANSLATE*>(trans)->shift); break;
+    case MGROUP_TRANSFORM::SCALE: {
+        const auto* s = static_cast<const MGROUP_SCALE*>(trans);
+        c.ref = ToVec3(s->ref);
+        c.scale = ToVec3(s->scale);
+        break;
+    }
+    case MGROUP_TRANSFORM::NULLTRANSFORM: break;
+    }
+    c.transform = trans;
+    c.parent = parent;
+    ANIMATIONCOMPONENT_HANDLE h = objects_.AddComponent(*v, std::move(c));
+    v->animations[anim].components.push_back(h);
+    return h;
+}
+
+bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || anim >= v->animations.size()) return false;
+    v->animations[anim].state = state;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Propellant, thrusters, exhaust
+// ---------------------------------------------------------------------------
+
+PROPELLANT_HANDLE HostCalls::CreatePropellantResource(OBJHANDLE vessel, double maxmass_kg, double mass_kg,
+                                                  double efficiency)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return nullptr;
+    return objects_.AddPropellant(*v, PropellantRecord{maxmass_kg, mass_kg < 0 ? maxmass_kg : mass_kg, efficiency});
+}
+
+THRUSTER_HANDLE HostCalls::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m, const VECTOR3& dir_local,
+                                      double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
+                                      double p_ref_pa)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || (hp && !objects_.Propellant(*v, hp))) return nullptr;
+    ThrusterRecord t;
+    t.pos_local_m = ToVec3(pos_local_m);
+    t.dir_local = ToVec3(dir_local);
+    t.max0_n = maxth0_n;
+    t.prop = hp;
+    if (hp) t.propIndex = objects_.PartIndex(hp);
+    t.isp0_m_s = isp0_m_s;
+    t.ispRef_m_s = isp_ref_m_s;
+    t.pRef_pa = p_ref_pa;
+    return objects_.AddThruster(*v, t);
+}
+
+THGROUP_HANDLE HostCalls::CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || nth < 0 || (nth > 0 && !th)) return nullptr;
+    ThrusterGroupRecord g;
+    g.type = thgt;
+    for (int i = 0; i < nth; ++i) {
+        if (!objects_.Thruster(*v, th[i])) return nullptr;
+        g.members.push_back(th[i]);
+    }
+    return objects_.AddGroup(*v, std::move(g));
+}
+
+UINT HostCalls::AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || !objects_.Thruster(*v, th) || (tex && !objects_.IsTexture(tex))) return 0;
+    ExhaustRecord e;
+    e.thruster = th;
+    e.lscale = lscale;
+    e.wscale = wscale;
+    e.tex = tex;
+    v->exhausts.push_back(e);
+    return static_cast<UINT>(v->exhausts.size() - 1);
+}
+
+UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
+                         const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || !objects_.Thruster(*v, th) || (tex && !objects_.IsTexture(tex))) return 0;
+    ExhaustRecord e;
+    e.thruster = th;
+    e.lscale = lscale;
+    e.wscale = wscale;
+    e.hasPlace = true;
+    e.pos_local_m = ToVec3(pos_local_m);
+    e.dir_local = ToVec3(dir_local);
+    e.tex = tex;
+    v->exhausts.push_back(e);
+    return static_cast<UINT>(v->exhausts.size() - 1);
+}
+
+void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->level = ThrottleLevel(level);
+}
+
+void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
+    if (!g) return;
+    for (THRUSTER_HANDLE th : g->members) {
+        if (ThrusterRecord* t = objects_.Thruster(*v, th)) t->level = ThrottleLevel(level);
+    }
+}
+
+double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return 0.0;
+    for (ThrusterGroupRecord& g : v->groups) {
+        if (g.type != thgt) continue;
+        if (g.members.empty()) return 0.0;
+        double sum = 0;
+        for (THRUSTER_HANDLE th : g.members) {
+            if (ThrusterRecord* t = objects_.Thruster(*v, th)) sum += t->level;
+        }
+        return sum / static_cast<double>(g.members.size());
+    }
+    return 0.0;
+}
+
+void HostCalls::SetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0_n)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->max0_n = maxth0_n;
+}
+
+DWORD HostCalls::GetThrusterCount(OBJHANDLE vessel)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    return v ? static_cast<DWORD>(v->thrusters.size()) : 0u;
+}
+
+THRUSTER_HANDLE HostCalls::GetThrusterHandleByIndex(OBJHANDLE vessel, DWORD idx)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v || idx >= v->thrusters.size()) return nullptr;
+    return reinterpret_cast<THRUSTER_HANDLE>(&v->thrusters[idx]);
+}
+
+void HostCalls::SetFuelMass(OBJHANDLE vessel, double mass_kg)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (v && !v->propellants.empty()) v->propellants.front().mass_kg = mass_kg;
+}
+
+double HostCalls::GetFuelMass(OBJHANDLE vessel)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    return v && !v->propellants.empty() ? v->propellants.front().mass_kg : 0.0;
+}
+
+void HostCalls::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bool permanent)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->wheelbrakeLevel = level;
+        v->wheelbrakeWhich = which;
+        v->wheelbrakePermanent = permanent;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attachments
+// ---------------------------------------------------------------------------
+
+ATTACHMENTHANDLE HostCalls::CreateAttachment(OBJHANDLE vessel, bool toparent, const VECTOR3& pos_local_m,
+                                         const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
+                                         bool loose)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return nullptr;
+    AttachmentRecord a;
+    a.toparent = toparent;
+    a.pos_local_m = ToVec3(pos_local_m);
+    a.dir_local = ToVec3(dir_local);
+    a.rot_local = ToVec3(rot_local);
+    a.id = id ? id : "";
+    a.loose = loose;
+    return objects_.AddAttachment(*v, a);
+}
+
+DWORD HostCalls::AttachmentCount(OBJHANDLE vessel, bool toparent)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return 0;
+    return static_cast<DWORD>(std::count_if(v->attachments.begin(), v->attachments.end(),
+                                            [toparent](const AttachmentRecord& a) { return a.toparent == toparent; }));
+}
+
+ATTACHMENTHANDLE HostCalls::GetAttachmentHandle(OBJHANDLE vessel, bool toparent, DWORD i)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    if (!v) return nullptr;
+    const std::vector<ATTACHMENTHANDLE> points = v->AttachmentsOfKind(toparent);
+    return i < points.size() ? points[i] : nullptr;
+}
+
+void HostCalls::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
+                                VECTOR3& rot)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    const AttachmentRecord* a = v ? objects_.Attachment(*v, attachment) : nullptr;
+    pos = ToVECTOR3(a ? a->pos_local_m : Vec3{});
+    dir = ToVECTOR3(a ? a->dir_local : Vec3{});
+    rot = ToVECTOR3(a ? a->rot_local : Vec3{});
+}
+
+OBJHANDLE HostCalls::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE attachment)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    const AttachmentRecord* a = v ? objects_.Attachment(*v, attachment) : nullptr;
+    return a ? a->attached : nullptr;
+}
+
+bool HostCalls::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE attachment,
+                        ATTACHMENTHANDLE child_attachment)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* c = objects_.LiveVessel(child);
+    AttachmentRecord* point = v ? objects_.Attachment(*v, attachment) : nullptr;
+    AttachmentRecord* childPoint = c ? objects_.Attachment(*c, child_attachment) : nullptr;
+    if (!point || !childPoint) return false;
+    return flight_.Attach(*v, *point, *c, *childPoint);
+}
+
+bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double vel_m_s)
+{
+    VesselRecord* v = objects_.Vessel(vessel);
+    AttachmentRecord* point = v ? objects_.Attachment(*v, attachment) : nullptr;
+    if (!point || point->toparent || !point->attached) return false;
+    VesselRecord* child = objects_.Vessel(point->attached);
+    flight_.Detach(*point);
+    // The child leaves along the point's direction at vel.
+    if (child) phys::AddSeparationVelocity(v->rot, point->dir_local, vel_m_s, child->rvel_m_s);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Camera
+// ---------------------------------------------------------------------------
+
+void HostCalls::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->cameraDir_local = ToVec3(cd);
+        v->cameraTilt_rad = 0;
+    }
+}
+
+void HostCalls::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, double tilt)
+{
+    if (VesselRecord* v = objects_.Vessel(vessel)) {
+        v->cameraDir_local = ToVec3(cd);
+        v->cameraTilt_rad = tilt;
+    }
+}
+
+}  // namespace vhost

@@ -1,0 +1,138 @@
+// object_table.h - the World's objects and their handles: vessels and
+// celestial bodies (one handle space, OBJHANDLE), the parts of each vessel
+// (tanks, thrusters, groups, attachment points, animation components), mesh
+// templates, exhaust textures and brushes.
+//
+// Every handle is the address of its record, which stays where it is for the
+// table's life (deleted vessels included: their handles keep their names in
+// the call log and no longer work).  One registry maps each handle to its
+// kind, its owning vessel and its creation index, so that finding a part by
+// its handle takes constant time; a handle of another kind, or of another
+// vessel where a vessel's own part is asked for, is not found.
+#ifndef VHOST_OBJECT_TABLE_H
+#define VHOST_OBJECT_TABLE_H
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "call_log.h"
+#include "records.h"
+#include "recording_sketchpad.h"
+
+namespace vhost {
+
+class ObjectTable {
+public:
+    ObjectTable() = default;
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
+
+    // What a handle stands for.
+    enum class HandleKind { Object, Propellant, Thruster, Group, Attachment, Component, Mesh, Texture };
+
+    static OBJHANDLE HandleOf(const ObjectRecord& obj);
+
+    // ---- Vessels and bodies ------------------------------------------------
+
+    // A new vessel record (not yet live, not yet findable by name).
+    VesselRecord& NewVessel(const std::string& name, const std::string& className, int flightModel);
+    // A new body; throws std::invalid_argument for an empty or taken name.
+    Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m,
+                  const Mat3& rot);
+
+    // Vessels (not deleted) and bodies; null for anything else.
+    ObjectRecord* Object(OBJHANDLE h) const;
+    // A vessel that is not deleted, a live one, a body; null otherwise.
+    VesselRecord* Vessel(OBJHANDLE h) const;
+    VesselRecord* LiveVessel(OBJHANDLE h) const;
+    Body* BodyOf(OBJHANDLE h) const;
+    // Whether h is a vessel's handle, deleted vessels included.
+    bool IsVessel(OBJHANDLE h) const;
+    // The record of any vessel handle, deleted ones included; null otherwise.
+    VesselRecord* AnyVessel(OBJHANDLE h) const;
+    // The body a vessel's position refers to, or null.
+    const Body* ReferenceBody(const VesselRecord& v) const;
+
+    // A live vessel is stepped and found by name and index; unlinking ends
+    // that (the record stays).
+    void MakeLive(VesselRecord& v);
+    void Unlink(VesselRecord& v);
+    // Live vessels in index order.
+    const std::vector<VesselRecord*>& LiveVessels() const { return index_; }
+    // Live vessel, body, either, by name without regard to case; null if none.
+    VesselRecord* VesselNamed(const std::string& name) const;
+    Body* BodyNamed(const std::string& name) const;
+    ObjectRecord* ObjectNamed(const std::string& name) const;
+
+    // ---- Parts of a vessel ---------------------------------------------------
+
+    // Appends a part to the vessel and registers its handle.
+    PROPELLANT_HANDLE AddPropellant(VesselRecord& v, const PropellantRecord& p);
+    THRUSTER_HANDLE AddThruster(VesselRecord& v, const ThrusterRecord& t);
+    THGROUP_HANDLE AddGroup(VesselRecord& v, ThrusterGroupRecord g);
+    ATTACHMENTHANDLE AddAttachment(VesselRecord& v, const AttachmentRecord& a);
+    ANIMATIONCOMPONENT_HANDLE AddComponent(VesselRecord& v, AnimComponentRecord c);
+
+    // The vessel's own part of that handle, or null.
+    PropellantRecord* Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const;
+    ThrusterRecord* Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const;
+    ThrusterGroupRecord* Group(const VesselRecord& v, THGROUP_HANDLE h) const;
+    AttachmentRecord* Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const;
+    AnimComponentRecord* Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const;
+    // The creation index of a part of any vessel (for a thruster's tank).
+    std::size_t PartIndex(const void* handle) const;
+
+    // ---- Meshes, textures, brushes ----------------------------------------------
+
+    // The template or texture of that name, made once (names without regard
+    // to case); null for a null name.
+    MESHHANDLE Mesh(const char* name);
+    SURFHANDLE Texture(const char* name);
+    // The template of a mesh handle, or null.
+    const MeshTemplate* MeshOf(MESHHANDLE h) const;
+    bool IsTexture(SURFHANDLE h) const;
+    oapi::Brush* NewBrush(DWORD colour);
+    // The brush object behind a handle (released ones included), or null.
+    oapi::Brush* Brush(const oapi::Brush* brush) const;
+
+    // ---- Handles in the call log ----------------------------------------------------
+
+    // A handle as a tagged value, expected to be of that kind: null, its kind
+    // with its index or name, or unknown.
+    Arg Describe(const void* handle, HandleKind expected) const;
+    // An object handle: obj("name"), null or unknown.
+    Arg DescribeObject(OBJHANDLE h) const { return Describe(h, HandleKind::Object); }
+    // A brush: brush(colour), null or unknown.
+    Arg DescribeBrush(const oapi::Brush* brush) const;
+
+private:
+    struct HandleInfo {
+        HandleKind kind;
+        const VesselRecord* owner;  // per-vessel parts; null otherwise
+        std::size_t index;          // the owner's creation index of that kind
+    };
+
+    void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
+    // The registry entry of a part of v of that kind, or null.
+    const HandleInfo* PartInfo(const VesselRecord& v, const void* handle, HandleKind kind) const;
+
+    std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
+    std::deque<Body> bodies_;
+    std::vector<VesselRecord*> index_;    // live vessels in index order
+    std::unordered_map<std::string, VesselRecord*> vesselByName_;  // lower-cased names, live vessels
+    std::unordered_map<std::string, Body*> bodyByName_;
+    std::unordered_map<const void*, HandleInfo> handles_;
+    std::deque<MeshTemplate> meshes_;
+    std::unordered_map<std::string, MeshTemplate*> meshByName_;
+    std::deque<vhost::Texture> textures_;
+    std::unordered_map<std::string, vhost::Texture*> textureByName_;
+    std::deque<oapi::Brush> brushes_;
+    std::unordered_map<const oapi::Brush*, oapi::Brush*> brushIndex_;
+};
+
+}  // namespace vhost
+
+#endif  // VHOST_OBJECT_TABLE_H

@@ -1,0 +1,227 @@
+// records.h - what the World keeps of its objects: vessels with their parts
+// and celestial bodies.  Plain data, public so that tests can inspect (and
+// adjust) them; the object table (object_table.h) owns them and hands out
+// their handles.
+//
+// Every vector is a phys::Vec3 and every rotation a phys::Mat3
+// (vector_adapter.h): the values the modules set are converted once, where
+// they come in.
+#ifndef VHOST_RECORDS_H
+#define VHOST_RECORDS_H
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vector_adapter.h"
+#include "vessel_api.h"
+
+namespace vhost {
+
+// A thruster or tank level limited to 0 ... 1.
+inline double ClampLevel(double level) { return level < 0 ? 0.0 : (level > 1 ? 1.0 : level); }
+
+struct ObjectRecord {
+    enum class Kind { Vessel, Body };
+    explicit ObjectRecord(Kind k) : kind(k) {}
+
+    Kind kind;
+    std::string name;
+    Mat3 rot = Mat3::Identity();  // columns: own axes in global coordinates
+};
+
+// A celestial body: its state is global.  Its rotation turns its own axes
+// (+y the north pole, +x the prime meridian) into global ones; it spins at
+// angvel_global_rad_s.
+struct Body : ObjectRecord {
+    Body() : ObjectRecord(Kind::Body) {}
+    double radius_m = 0;
+    double mass_kg = 0;
+    Vec3 pos_global_m{0, 0, 0};
+    Vec3 vel_global_m_s{0, 0, 0};
+    Vec3 angvel_global_rad_s{0, 0, 0};
+};
+
+struct MeshTemplate {
+    std::string name;
+};
+
+struct Texture {
+    std::string name;
+};
+
+struct MeshEntry {
+    MESHHANDLE mesh = nullptr;
+    std::string name;         // the template's name ("" for an unknown mesh)
+    bool hasOffset = false;
+    Vec3 ofs_local_m{0, 0, 0};
+    WORD visibility = MESHVIS_EXTERNAL;
+    bool deleted = false;
+};
+
+struct AnimComponentRecord {
+    UINT anim = 0;
+    double state0 = 0, state1 = 0;
+    MGROUP_TRANSFORM::TYPE type = MGROUP_TRANSFORM::NULLTRANSFORM;
+    UINT mesh = 0;
+    std::vector<UINT> groups;
+    Vec3 ref{0, 0, 0};    // rotate, scale
+    Vec3 axis{0, 0, 0};   // rotate
+    double angle_rad = 0;    // rotate (the float widened)
+    Vec3 shift{0, 0, 0};  // translate
+    Vec3 scale{0, 0, 0};  // scale
+    // The caller's transform object: kept for identity only, never read after
+    // the call.
+    const MGROUP_TRANSFORM* transform = nullptr;
+    ANIMATIONCOMPONENT_HANDLE parent = nullptr;
+};
+
+struct AnimationRecord {
+    double defaultState = 0;
+    double state = 0;
+    std::vector<ANIMATIONCOMPONENT_HANDLE> components;
+};
+
+struct PropellantRecord {
+    double maxMass_kg = 0;
+    double mass_kg = 0;
+    double efficiency = 1;
+};
+
+struct ThrusterRecord {
+    Vec3 pos_local_m{0, 0, 0};
+    Vec3 dir_local{0, 0, 1};
+    double max0_n = 0;
+    PROPELLANT_HANDLE prop = nullptr;
+    std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
+    double isp0_m_s = 0, ispRef_m_s = 0, pRef_pa = 0;
+    double level = 0;
+};
+
+struct ThrusterGroupRecord {
+    THGROUP_TYPE type = THGROUP_MAIN;
+    std::vector<THRUSTER_HANDLE> members;
+};
+
+struct ExhaustRecord {
+    THRUSTER_HANDLE thruster = nullptr;
+    double lscale = 0, wscale = 0;
+    bool hasPlace = false;  // explicit position and direction given
+    Vec3 pos_local_m{0, 0, 0};
+    Vec3 dir_local{0, 0, 0};
+    SURFHANDLE tex = nullptr;
+};
+
+struct AttachmentRecord {
+    bool toparent = false;
+    Vec3 pos_local_m{0, 0, 0}, dir_local{0, 0, 0}, rot_local{0, 0, 0};
+    std::string id;
+    bool loose = false;
+    OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
+    ATTACHMENTHANDLE peer = nullptr;   // the point on that vessel
+    // On a child's to-parent point while attached: where the child sits in
+    // its parent's frame (taken when it was attached; attaching moves
+    // nothing), so that it moves with the parent.
+    Vec3 childOffset_parent_m{0, 0, 0};
+    Mat3 childRot_parent = Mat3::Identity();
+};
+
+// The camera and display settings the oapi view calls change.
+struct ViewState {
+    int hudMode = HUD_ORBIT;
+    double aperture_rad = 0;
+    double cockpitPolar_rad = 0, cockpitAzimuth_rad = 0;
+    bool cockpitTransition = false;
+};
+
+struct VesselRecord : ObjectRecord {
+    VesselRecord() : ObjectRecord(Kind::Vessel) {}
+
+    std::string className;
+    int flightModel = 1;
+
+    // Physical parameters
+    double size_m = 0;
+    double clipRadius_m = 0;
+    double emptyMass_kg = 0;
+    Vec3 pmi_m2{0, 0, 0};
+    Vec3 crossSections_m2{0, 0, 0};
+    Vec3 rotDrag{0, 0, 0};
+    std::vector<Vec3> touchdownPoints_local_m;  // empty until set
+    double frictionLng = 0, frictionLat = 0;
+    double cwZPos = 0, cwZNeg = 0, cwX = 0, cwY = 0;
+    bool transponder = false;
+    DWORD transponderChannel = 0;
+    DWORD navRadios = 0;
+    Vec3 cameraOffset_local_m{0, 0, 0};
+    Vec3 cameraDir_local{0, 0, 1};
+    double cameraTilt_rad = 0;
+    double visLimit = 0, spotLimit = 0;
+    Vec3 albedo{0, 0, 0};
+    double gravityDamping = 0;
+    double wingAspect = 0, wingEffectiveness = 0;
+    double maxWheelbrakeForce_n = 0;
+    double wheelbrakeLevel = 0;
+    int wheelbrakeWhich = 0;
+    bool wheelbrakePermanent = false;
+    double bankMomentScale = 0, pitchMomentScale = 0;
+    SURFHANDLE reentryTexture = nullptr;
+    double reentryPlimit = 0, reentryLscale = 0, reentryWscale = 0;
+
+    // Parts, in creation order; handles point at these elements.
+    std::vector<MeshEntry> meshes;
+    std::vector<AnimationRecord> animations;
+    std::deque<AnimComponentRecord> components;
+    std::deque<PropellantRecord> propellants;
+    std::deque<ThrusterRecord> thrusters;
+    std::deque<ThrusterGroupRecord> groups;
+    std::vector<ExhaustRecord> exhausts;
+    std::deque<AttachmentRecord> attachments;  // both kinds
+
+    // Flight state.  Position and velocity are kept relative to the
+    // reference body (global axes), so that scenario lines round-trip
+    // exactly wherever the body is; the global values are the body's plus
+    // these (with no reference body these are global).
+    OBJHANDLE surfaceRef = nullptr;  // reference body; null: none
+    Vec3 rpos_m{0, 0, 0};
+    Vec3 rvel_m_s{0, 0, 0};
+    int status = 0;                  // 0 orbiting (free flight), 1 landed
+    Vec3 vrot_local_rad_s{0, 0, 0};
+    // Landed: where the vessel stands on its reference body.  Longitude is
+    // positive toward the east (the way the surface turns), latitude toward
+    // the north pole (+y); heading is a compass heading (0 north, pi/2 east);
+    // radians.  The vessel's +y axis points up, +z along the heading, and
+    // its reference point stands at the touchdown points' height above the
+    // mean radius.  surfaceGiven: set by a POS line or a status record;
+    // otherwise the place is taken from the position at the end of loading.
+    bool surfaceGiven = false;
+    double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
+    // Altitude: when set, this value is the answer; otherwise the distance
+    // from the reference body's centre minus its radius (0 without one).
+    std::optional<double> altitude_m;
+    double dynPressure_pa = 0;
+
+    // Camera and display settings made while this vessel's callback ran.
+    ViewState view;
+
+    // Scenario lines the host did not apply, in the order read (not saved),
+    // and for each the reason.
+    std::vector<std::string> unparsed;
+    std::vector<std::string> unparsedWhy;
+
+    // Lifecycle
+    VESSEL* instance = nullptr;
+    bool live = false;           // visible to lookups and stepped
+    bool deletePending = false;  // oapiDeleteVessel asked, not yet carried out
+    bool deleted = false;        // gone: the handle no longer works
+
+    // Attachment points of one kind, in creation order (the object table
+    // finds a part by its handle).
+    std::vector<ATTACHMENTHANDLE> AttachmentsOfKind(bool toparent) const;
+};
+
+}  // namespace vhost
+
+#endif  // VHOST_RECORDS_H

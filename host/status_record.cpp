@@ -1,0 +1,84 @@
+// status_record.cpp - a vessel's state as a version-2 status record.
+#include "status_record.h"
+
+#include "physics/rigid_body.h"
+
+namespace vhost {
+
+void FillStatus(const VesselRecord& v, const ObjectTable& objects, VESSELSTATUS2& st, StatusLists& lists)
+{
+    const Body* ref = objects.ReferenceBody(v);
+    st.flag = 0;
+    st.rbody = ref ? ObjectTable::HandleOf(*ref) : nullptr;
+    st.base = nullptr;
+    st.port = 0;
+    st.status = v.status;
+    st.rpos = ToVECTOR3(v.rpos_m);
+    st.rvel = ToVECTOR3(v.rvel_m_s);
+    st.vrot = ToVECTOR3(v.vrot_local_rad_s);
+    st.arot = ToVECTOR3(phys::EulerAnglesFromMatrix(v.rot));
+    st.surf_lng = st.surf_lat = st.surf_hdg = 0;
+    if (v.status == 1) {
+        st.surf_lng = v.surfLng_rad;
+        st.surf_lat = v.surfLat_rad;
+        st.surf_hdg = v.surfHeading_rad;
+    }
+    lists.fuel.clear();
+    for (std::size_t i = 0; i < v.propellants.size(); ++i) {
+        const PropellantRecord& p = v.propellants[i];
+        lists.fuel.push_back({static_cast<DWORD>(i), p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0});
+    }
+    lists.thrust.clear();
+    for (std::size_t i = 0; i < v.thrusters.size(); ++i)
+        lists.thrust.push_back({static_cast<DWORD>(i), v.thrusters[i].level});
+    st.nfuel = static_cast<DWORD>(lists.fuel.size());
+    st.fuel = lists.fuel.empty() ? nullptr : lists.fuel.data();
+    st.nthruster = static_cast<DWORD>(lists.thrust.size());
+    st.thruster = lists.thrust.empty() ? nullptr : lists.thrust.data();
+    if (st.nfuel) st.flag |= VS_FUELLIST;
+    if (st.nthruster) st.flag |= VS_THRUSTLIST;
+    st.ndockinfo = 0;
+    st.dockinfo = nullptr;
+    st.xpdr = v.transponderChannel;
+}
+
+void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const ObjectTable& objects,
+                 const FlightModel& flight)
+{
+    v.surfaceRef = objects.BodyOf(st.rbody) ? st.rbody : nullptr;
+    v.status = st.status == 1 ? 1 : 0;
+    v.rpos_m = ToVec3(st.rpos);
+    v.rvel_m_s = ToVec3(st.rvel);
+    v.vrot_local_rad_s = ToVec3(st.vrot);
+    v.rot = phys::MatrixFromEulerAngles(ToVec3(st.arot));
+    v.transponderChannel = st.xpdr;
+    if (v.status == 1) {
+        v.surfLng_rad = st.surf_lng;
+        v.surfLat_rad = st.surf_lat;
+        v.surfHeading_rad = st.surf_hdg;
+        v.surfaceGiven = true;
+        flight.PlaceLanded(v);
+    }
+    if (!lists) return;
+    if (st.flag & VS_FUELRESET) {
+        for (PropellantRecord& p : v.propellants) p.mass_kg = 0;
+    }
+    if ((st.flag & VS_FUELLIST) && st.fuel) {
+        for (DWORD i = 0; i < st.nfuel; ++i) {
+            const VESSELSTATUS2_FUELSPEC& f = st.fuel[i];
+            if (f.idx < v.propellants.size())
+                v.propellants[f.idx].mass_kg = ClampLevel(f.level) * v.propellants[f.idx].maxMass_kg;
+        }
+    }
+    if (st.flag & VS_THRUSTRESET) {
+        for (ThrusterRecord& t : v.thrusters) t.level = 0;
+    }
+    if ((st.flag & VS_THRUSTLIST) && st.thruster) {
+        for (DWORD i = 0; i < st.nthruster; ++i) {
+            const VESSELSTATUS2_THRUSTSPEC& t = st.thruster[i];
+            if (t.idx < v.thrusters.size()) v.thrusters[t.idx].level = ClampLevel(t.level);
+        }
+    }
+}
+
+}  // namespace vhost

@@ -1,0 +1,81 @@
+// fault_host_test.cpp - faults a test asks for: the n-th call of a kind
+// fails (a mesh, a file, a vessel), every call of a kind fails, and the
+// refused call is still recorded.
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+using Fault = vhost::FaultHost::Fault;
+
+// The answers of count calls of one kind: true where the call gave a handle.
+std::vector<bool> Answers(vhost::World& world, Fault fault, int count)
+{
+    std::vector<bool> answers;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "v" + std::to_string(world.Faults().CallCount(fault));
+        switch (fault) {
+        case Fault::MeshLoad: answers.push_back(world.Calls().oapiLoadMeshGlobal(name.c_str()) != nullptr); break;
+        case Fault::FileOpen: {
+            FILEHANDLE f = world.Calls().oapiOpenFile(name.c_str(), FILE_OUT, CONFIG);
+            answers.push_back(f != nullptr);
+            world.Calls().oapiCloseFile(f, FILE_OUT);
+            break;
+        }
+        case Fault::VesselCreation:
+            answers.push_back(world.Calls().oapiCreateVesselEx(name.c_str(), "Probe", nullptr) != nullptr);
+            break;
+        }
+    }
+    return answers;
+}
+
+TEST_F(HostTest, TheNthCallOfAKindFails)
+{
+    for (Fault fault : {Fault::MeshLoad, Fault::FileOpen, Fault::VesselCreation}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        world->Faults().FailNthCall(fault, 2);
+        world->Faults().FailNthCall(fault, 4);
+        EXPECT_EQ(Answers(*world, fault, 5), (std::vector<bool>{true, false, true, false, true}));
+        // Every call of the kind, from now on until switched off.
+        world->Faults().FailEveryCall(fault, true);
+        EXPECT_EQ(Answers(*world, fault, 2), (std::vector<bool>{false, false}));
+        world->Faults().FailEveryCall(fault, false);
+        world->Faults().FailNthCall(fault, 1);
+        world->Faults().ClearFaults();
+        EXPECT_EQ(Answers(*world, fault, 1), std::vector<bool>{true});
+        EXPECT_EQ(world->Faults().CallCount(fault), 8);
+    }
+}
+
+TEST_F(HostTest, AFailedCallIsRecordedAndReachesNothing)
+{
+    world->Log().Clear();
+    world->Faults().FailNthCall(Fault::MeshLoad, 1);
+    EXPECT_EQ(world->Calls().oapiLoadMeshGlobal("Hull"), nullptr);
+    // The name was never given to the World: the next load makes the mesh.
+    MESHHANDLE mesh = world->Calls().oapiLoadMeshGlobal("Hull");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(world->Objects().MeshOf(mesh)->name, "Hull");
+    EXPECT_EQ(world->Log().AllTexts(),
+              (std::vector<std::string>{"oapiLoadMeshGlobal(\"Hull\")", "oapiLoadMeshGlobal(\"Hull\")"}));
+
+    // A vessel the module cannot create inside its step is not made.
+    world->Faults().FailNthCall(Fault::VesselCreation, 2);
+    std::vector<OBJHANDLE> made;
+    Hooks().postStep = [&made](Probe&) {
+        made.push_back(oapiCreateVesselEx("First", "Probe", nullptr));
+        made.push_back(oapiCreateVesselEx("Second", "Probe", nullptr));
+    };
+    NewProbe("Maker");
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NE(made[0], nullptr);
+    EXPECT_EQ(made[1], nullptr);
+    EXPECT_NE(world->Calls().oapiGetVesselByName("First"), nullptr);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("Second"), nullptr);
+}
+
+}  // namespace
+}  // namespace host_tests

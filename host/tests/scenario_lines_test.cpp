@@ -1,0 +1,144 @@
+// scenario_lines_test.cpp - the host's own scenario lines as free functions
+// over an object table and a flight model, without a World: what they
+// write, that writing what was read gives the same lines, and the reasons
+// for refusing a line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flight_model.h"
+#include "object_table.h"
+#include "scenario_lines.h"
+
+namespace host_tests {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ScenarioLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Far from the origin, as a planet is: positions relative to it must
+        // still round-trip to the last digit.
+        objects_.AddBody("Earth", 6371010, 5.97e24, {1.496e11, -2.5e9, 1e3}, vhost::Mat3::Identity());
+        objects_.AddBody("Moon", 1737400, 7.35e22, {1.4996e11, 0, 0}, vhost::Mat3::Identity());
+    }
+
+    // A live vessel with one tank (100 kg), two thrusters and, as every
+    // vessel of the test, one child point and one to-parent point.
+    vhost::VesselRecord& NewVessel(const std::string& name)
+    {
+        vhost::VesselRecord& v = objects_.NewVessel(name, "Test", 1);
+        vhost::PropellantRecord tank;
+        tank.maxMass_kg = tank.mass_kg = 100;
+        const PROPELLANT_HANDLE h = objects_.AddPropellant(v, tank);
+        vhost::ThrusterRecord t;
+        t.prop = h;
+        objects_.AddThruster(v, t);
+        objects_.AddThruster(v, t);
+        vhost::AttachmentRecord child, parent;
+        parent.toparent = true;
+        objects_.AddAttachment(v, child);
+        objects_.AddAttachment(v, parent);
+        objects_.MakeLive(v);
+        return v;
+    }
+
+    // Applies every line; the reasons of the refused ones, in order.
+    std::vector<std::string> Apply(vhost::VesselRecord& v, const Lines& lines)
+    {
+        std::vector<std::string> refused;
+        for (const std::string& line : lines) {
+            const std::string why = vhost::ApplyHostScenarioLine(v, line, objects_, flight_);
+            if (!why.empty()) refused.push_back(why);
+        }
+        return refused;
+    }
+
+    vhost::ObjectTable objects_;
+    vhost::FlightModel flight_{objects_};
+};
+
+TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
+{
+    const struct {
+        const char* what;
+        Lines read;
+        Lines written;
+    } cases[] = {
+        {"free flight, any case and order",
+         {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 0.000001", "AROT 10 -20 30",
+          "VROT 0.5 0 -1", "PRPLEVEL 0:0.5", "THLEVEL 1:0.25"},
+         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.500000 0.000001", "RVEL 1.500000 7700.250000 -3.000000",
+          "AROT 10.000000 -20.000000 30.000000", "VROT 0.500000 0.000000 -1.000000", "PRPLEVEL 0:0.500000",
+          "THLEVEL 1:0.250000"}},
+        {"landed, by its place",
+         {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270"},
+         {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"}},
+        {"no body and nothing set",
+         {},
+         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
+          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+        {"a negative zero is written without its sign",
+         {"RPOS -0 0 -0.0000001"},
+         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
+          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+        {"levels are limited to 0 ... 1",
+         {"PRPLEVEL 0:1.5", "THLEVEL 0:-1 1:2"},
+         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
+          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000",
+          "THLEVEL 1:1.000000"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vhost::VesselRecord& first = NewVessel("A" + std::to_string(n));
+        EXPECT_EQ(Apply(first, c.read), Lines{});
+        const Lines written = vhost::HostScenarioLines(first, objects_);
+        EXPECT_EQ(written, c.written);
+        vhost::VesselRecord& again = NewVessel("B" + std::to_string(n++));
+        EXPECT_EQ(Apply(again, written), Lines{});
+        EXPECT_EQ(vhost::HostScenarioLines(again, objects_), written);
+    }
+}
+
+TEST_F(ScenarioLinesTest, AChildWritesItsParentAndThePoints)
+{
+    NewVessel("Mother");
+    vhost::VesselRecord& kid = NewVessel("Kid");
+    EXPECT_EQ(Apply(kid, {"ATTACHED 0:0,mother"}), Lines{});
+    EXPECT_EQ(vhost::HostScenarioLines(kid, objects_).back(), "ATTACHED 0:0,Mother");
+    // A second parent is refused and the first stays.
+    NewVessel("Other");
+    EXPECT_EQ(Apply(kid, {"ATTACHED 0:0,Other"}),
+              Lines{"the attachment point is taken or the vessel has a parent already"});
+    EXPECT_EQ(vhost::HostScenarioLines(kid, objects_).back(), "ATTACHED 0:0,Mother");
+}
+
+TEST_F(ScenarioLinesTest, RefusedLinesGiveTheirReasonAndChangeNothing)
+{
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"RPOS 1 2", "RPOS needs three numbers"},
+        {"STATUS Orbiting Mars", "unknown body \"Mars\""},
+        {"ATTACHED 1:0,Mother", "no such attachment point"},
+        {"ATTACHED 0:0,", "no vessel \"\" to attach to (a parent comes before its children)"},
+        {"HEADING north", "HEADING needs one number, degrees"},
+        {"FOO 1", "not a line of the vessel's class or of the host"},
+    };
+    NewVessel("Mother");
+    int n = 0;
+    for (const auto& c : cases) {
+        vhost::VesselRecord& v = NewVessel("V" + std::to_string(n++));
+        const Lines before = vhost::HostScenarioLines(v, objects_);
+        EXPECT_EQ(Apply(v, {c.line}), Lines{c.why}) << c.line;
+        EXPECT_EQ(vhost::HostScenarioLines(v, objects_), before) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace host_tests
