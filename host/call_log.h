@@ -7,8 +7,8 @@
 // callbacks, the module exports), in the order they happen.  Each argument is
 // kept as a tagged value (Arg): a number, an integer, a flag, a vector, a
 // text, a handle with its kind, or a list of values; recording formats
-// nothing.  Tests compare entries with expected ones (call_expect.h), numbers
-// exactly or within a stated tolerance.
+// nothing.  Tests compare entries with expected ones (host/testing/
+// call_expect.h), numbers exactly or within a stated tolerance.
 //
 // The text of a call, as calls.log writes it and as expected tables are
 // written by hand, is "Name(arg1, arg2, ...)" with the arguments as
@@ -194,13 +194,6 @@ private:
 
 // The texts of calls, in order.
 std::vector<std::string> TextsOf(const std::vector<Call>& calls);
-
-// The argument texts above, for tests that build expected texts from values.
-namespace logfmt {
-inline std::string Num(double v) { return Arg::Number(v).Text(); }
-inline std::string Int(long long v) { return Arg::Integer(v).Text(); }
-inline std::string Str(const char* s) { return Arg::Text(s).Text(); }
-}  // namespace logfmt
 
 }  // namespace vhost
 

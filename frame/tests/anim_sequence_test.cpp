@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "anim_sequence.h"
-#include "world.h"
+#include "module_fixture.h"
 
 namespace {
 
-using vhost::logfmt::Int;
-using vhost::logfmt::Num;
-using vhost::logfmt::Str;
-using Args = std::vector<std::string>;
+using vhost::Arg;
+// The texts of a call's arguments.
+using ArgTexts = std::vector<std::string>;
 
 constexpr int kKeyK = 0x25;
 constexpr int kKeyG = 0x22;
@@ -77,12 +76,12 @@ struct RowDef {
 // A row without components, at rest at 0 (a fresh row of the spacecraft).
 RowDef RestingRow(int key = 0) { return RowDef{0, 0, key, -2, 0.1, 0.0, 0.0, {}}; }
 
-class AnimSequenceTest : public ::testing::Test {
+class AnimSequenceTest : public vhost::test::ModuleTest {
 protected:
-    AnimSequenceTest()
+    void SetUpWorld(vhost::World& world) override
     {
-        world_.RegisterClass("Table5", &InitTableVessel<5>, &ExitTableVessel<5>);
-        world_.RegisterClass("Table2", &InitTableVessel<2>, &ExitTableVessel<2>);
+        world.RegisterClass("Table5", &InitTableVessel<5>, &ExitTableVessel<5>);
+        world.RegisterClass("Table2", &InitTableVessel<2>, &ExitTableVessel<2>);
     }
 
     // A new test vessel of N rows (named "T<N>"), its table defined from rows
@@ -91,9 +90,8 @@ protected:
     TableVessel<N>& Make(const std::vector<RowDef>& rows, bool build = true)
     {
         const std::string name = "T" + std::to_string(N);
-        handle_ = world_.CreateVessel(name, "Table" + std::to_string(N));
-        EXPECT_NE(handle_, nullptr) << world_.LastError();
-        auto& vessel = *static_cast<TableVessel<N>*>(world_.Instance(handle_));
+        handle_ = Create(name, "Table" + std::to_string(N));
+        auto& vessel = *static_cast<TableVessel<N>*>(W().Instance(handle_));
         for (int i = 0; i < N; ++i) {
             const RowDef row = i < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(i)] : RestingRow();
             const int count = static_cast<int>(row.components.size());
@@ -107,19 +105,20 @@ protected:
             }
         }
         if (build) vessel.table.BuildSequences(vessel);
-        world_.Log().Clear();
+        W().Log().Clear();
         return vessel;
     }
 
-    const vhost::Call& Entry(std::size_t i) const { return world_.Log()[i]; }
+    const vhost::Call& Entry(std::size_t i) const { return world_->Log()[i]; }
 
+    // Entry i sets animation anim to state (within rounding: the table's
+    // position is a sum of steps).
     void ExpectSetAnimation(std::size_t i, UINT anim, double state) const
     {
-        EXPECT_EQ(Entry(i).name, "SetAnimation");
-        EXPECT_EQ(Entry(i).ArgTexts(), (Args{Int(anim), Num(state)}));
+        vhost::test::ExpectCalls({Entry(i)}, {vhost::test::ExpectedCall(
+                                                 "SetAnimation", {Arg::Integer(anim), Arg::Number(state)}, 1e-12)});
     }
 
-    vhost::World world_{VHOST_TEST_ROOT};
     OBJHANDLE handle_ = nullptr;
 };
 
@@ -148,14 +147,14 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     // A handle left in a component before building is never used as a parent.
     int stale = 0;
     vessel.table.Row(4).components[0].handle = reinterpret_cast<ANIMATIONCOMPONENT_HANDLE>(&stale);
-    world_.Log().Clear();
+    W().Log().Clear();
 
     vessel.table.BuildSequences(vessel);
 
-    ASSERT_EQ(world_.Log().size(), 11u);
+    ASSERT_EQ(W().Log().size(), 11u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Entry(static_cast<size_t>(i)).name, "CreateAnimation");
-        EXPECT_EQ(Entry(static_cast<size_t>(i)).ArgTexts(), Args{Num(rows[static_cast<size_t>(i)].defaultState)});
+        EXPECT_EQ(Entry(static_cast<size_t>(i)).args, std::vector<Arg>{Arg::Number(rows[static_cast<size_t>(i)].defaultState)});
         EXPECT_EQ(vessel.table.Row(i).animation, static_cast<UINT>(i + 1));
     }
     struct Added {
@@ -177,24 +176,24 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
         SCOPED_TRACE(k);
         EXPECT_EQ(Entry(5 + k).name, "AddAnimationComponent");
         EXPECT_EQ(Entry(5 + k).ArgTexts(),
-                  (Args{added[k].anim, added[k].window0, added[k].window1, added[k].transform, added[k].parent}));
+                  (ArgTexts{added[k].anim, added[k].window0, added[k].window1, added[k].transform, added[k].parent}));
     }
 
     // Each component keeps its own transform (pointing into the static group
     // list) and the handle the host returned for it.
-    vhost::VesselRecord& record = world_.Record(handle_);
+    vhost::VesselRecord& record = W().Record(handle_);
     const AnimComponent& id2 = vessel.table.Row(0).components[0];
     ASSERT_NE(id2.transform, nullptr);
     EXPECT_EQ(id2.transform->Type(), MGROUP_TRANSFORM::ROTATE);
     EXPECT_EQ(id2.transform->grp, kGroupsA + 1);
     EXPECT_EQ(id2.transform->ngrp, 2u);
     EXPECT_EQ(static_cast<const MGROUP_ROTATE*>(id2.transform)->angle, static_cast<float>(quarter));
-    ASSERT_NE(world_.Objects().Component(record, id2.handle), nullptr);
-    EXPECT_EQ(world_.Objects().Component(record, id2.handle)->transform, id2.transform);
-    EXPECT_EQ(world_.Objects().Component(record, id2.handle)->parent, vessel.table.Row(0).components[1].handle);
+    ASSERT_NE(W().Objects().Component(record, id2.handle), nullptr);
+    EXPECT_EQ(W().Objects().Component(record, id2.handle)->transform, id2.transform);
+    EXPECT_EQ(W().Objects().Component(record, id2.handle)->parent, vessel.table.Row(0).components[1].handle);
     const AnimComponent& id3 = vessel.table.Row(3).components[0];
-    ASSERT_NE(world_.Objects().Component(record, id3.handle), nullptr);
-    EXPECT_EQ(world_.Objects().Component(record, id3.handle)->parent, id2.handle);
+    ASSERT_NE(W().Objects().Component(record, id3.handle), nullptr);
+    EXPECT_EQ(W().Objects().Component(record, id3.handle)->parent, id2.handle);
 }
 
 // ---- Advancing -------------------------------------------------------------
@@ -240,9 +239,9 @@ TEST_F(AnimSequenceTest, AdvanceMovesRunningRowsAndClampsAtTheirEnds)
 
         EXPECT_EQ(vessel.table.Row(0).state, c.stateAfter);
         EXPECT_NEAR(vessel.table.Row(0).position, c.positionAfter, 1e-12);
-        ASSERT_EQ(world_.Log().size(), c.setsAnimation ? 1u : 0u);
+        ASSERT_EQ(W().Log().size(), c.setsAnimation ? 1u : 0u);
         if (c.setsAnimation) ExpectSetAnimation(0, anim, c.positionAfter);
-        world_.DestroyVessel(handle_);
+        W().DestroyVessel(handle_);
     }
 }
 
@@ -253,18 +252,18 @@ TEST_F(AnimSequenceTest, AdvanceEntersTheEndStateOneStepAfterReachingTheEnd)
 
     vessel.table.AdvanceSequences(vessel, 1.0);
     EXPECT_EQ(vessel.table.Row(1).state, 1);
-    ASSERT_EQ(world_.Log().size(), 1u);
+    ASSERT_EQ(W().Log().size(), 1u);
     ExpectSetAnimation(0, anim, 1.0);
 
-    world_.Log().Clear();
+    W().Log().Clear();
     vessel.table.AdvanceSequences(vessel, 1.0);
     EXPECT_EQ(vessel.table.Row(1).state, 2);
-    ASSERT_EQ(world_.Log().size(), 1u);
+    ASSERT_EQ(W().Log().size(), 1u);
     ExpectSetAnimation(0, anim, 1.0);
 
-    world_.Log().Clear();
+    W().Log().Clear();
     vessel.table.AdvanceSequences(vessel, 1.0);
-    EXPECT_EQ(world_.Log().size(), 0u);
+    EXPECT_EQ(W().Log().size(), 0u);
 }
 
 TEST_F(AnimSequenceTest, AdvanceSetsEveryMovingRowInRowOrder)
@@ -274,7 +273,7 @@ TEST_F(AnimSequenceTest, AdvanceSetsEveryMovingRowInRowOrder)
 
     vessel.table.AdvanceSequences(vessel, 0.5);
 
-    ASSERT_EQ(world_.Log().size(), 2u);
+    ASSERT_EQ(W().Log().size(), 2u);
     ExpectSetAnimation(0, vessel.table.Row(1).animation, 0.1);
     ExpectSetAnimation(1, vessel.table.Row(3).animation, 0.45);
 }
@@ -300,8 +299,8 @@ TEST_F(AnimSequenceTest, ToggleTurnsEveryStateIntoTheNext)
 
         EXPECT_EQ(vessel.table.Row(0).state, c.stateAfter);
         EXPECT_EQ(vessel.table.Row(0).position, 0.5);
-        EXPECT_EQ(world_.Log().size(), 0u);
-        world_.DestroyVessel(handle_);
+        EXPECT_EQ(W().Log().size(), 0u);
+        W().DestroyVessel(handle_);
     }
 }
 
@@ -318,7 +317,7 @@ TEST_F(AnimSequenceTest, ToggleChangesEveryUnlockedRowOfTheKeyOnly)
     vessel.table.ToggleSequencesByKey(kKeyK);
     const int afterSecond[] = {-1, -2, 1, -2, -2};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(vessel.table.Row(i).state, afterSecond[i]) << "row " << i;
-    EXPECT_EQ(world_.Log().size(), 0u);
+    EXPECT_EQ(W().Log().size(), 0u);
 }
 
 // ---- Reading scenario lines -----------------------------------------------
@@ -389,9 +388,9 @@ TEST_F(AnimSequenceTest, ReadSequenceLineAcceptsItsLinesAndLeavesMissingFieldsUn
             EXPECT_EQ(table->Row(i).state, changed ? c.state : -2) << "row " << i;
             EXPECT_EQ(table->Row(i).position, changed ? c.position : 0.25) << "row " << i;
         }
-        ASSERT_EQ(world_.Log().size(), c.row >= 0 ? 1u : 0u);
+        ASSERT_EQ(W().Log().size(), c.row >= 0 ? 1u : 0u);
         if (c.row >= 0) ExpectSetAnimation(0, table->Row(c.row).animation, c.position);
-        world_.DestroyVessel(handle_);
+        W().DestroyVessel(handle_);
     }
 }
 
@@ -400,14 +399,14 @@ TEST_F(AnimSequenceTest, ReadSequenceLineAcceptsItsLinesAndLeavesMissingFieldsUn
 TEST_F(AnimSequenceTest, WriteSequenceLinesSavesEveryRowAsStateAndPosition)
 {
     Make<5>({});
-    const std::vector<std::string> fresh = world_.SaveVessel(handle_);
-    const std::vector<vhost::Call> written = world_.Log().Named("oapiWriteScenario_string");
+    const std::vector<std::string> fresh = W().SaveVessel(handle_);
+    const std::vector<vhost::Call> written = W().Log().Named("oapiWriteScenario_string");
     ASSERT_EQ(written.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(written[i].args.size(), 3u);
-        EXPECT_EQ(written[i].args[1].Text(), Str(("ANIM_" + std::to_string(i)).c_str()));
-        EXPECT_EQ(written[i].args[2].Text(), Str("-2 0.0000"));
+        EXPECT_EQ(written[i].args[1], Arg::Text("ANIM_" + std::to_string(i)));
+        EXPECT_EQ(written[i].args[2], Arg::Text("-2 0.0000"));
     }
     EXPECT_EQ(fresh, (std::vector<std::string>{"ANIM_0 -2 0.0000", "ANIM_1 -2 0.0000", "ANIM_2 -2 0.0000",
                                                "ANIM_3 -2 0.0000", "ANIM_4 -2 0.0000"}));
@@ -432,7 +431,7 @@ TEST_F(AnimSequenceTest, WrittenLinesReadBackUnchanged)
         vessel.table.Row(i).state = cases[i].state;
         vessel.table.Row(i).position = cases[i].position;
     }
-    const std::vector<std::string> lines = world_.SaveVessel(handle_);
+    const std::vector<std::string> lines = W().SaveVessel(handle_);
     ASSERT_EQ(lines.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], cases[i].line);
     char longest[512];
@@ -440,11 +439,11 @@ TEST_F(AnimSequenceTest, WrittenLinesReadBackUnchanged)
     EXPECT_EQ(lines[4], longest);
 
     auto& reread = Make<2>({});
-    world_.Log().Clear();
+    W().Log().Clear();
     EXPECT_TRUE(reread.table.ReadSequenceLine(reread, lines[1].c_str()));
     EXPECT_EQ(reread.table.Row(1).state, -1);
     EXPECT_EQ(reread.table.Row(1).position, 0.3);
-    ASSERT_EQ(world_.Log().size(), 1u);
+    ASSERT_EQ(W().Log().size(), 1u);
     ExpectSetAnimation(0, reread.table.Row(1).animation, 0.3);
 }
 

@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "module_exports.h"
-#include "world.h"
+#include "module_fixture.h"
 
 namespace {
 
@@ -213,18 +213,25 @@ std::vector<std::string> DynamicFunctionSymbols(const std::string& path)
 
 #endif
 
-class ModuleFrameTest : public ::testing::Test {
+using vhost::Arg;
+using vhost::test::ExpectCalls;
+using vhost::test::ExpectedCall;
+
+class ModuleFrameTest : public vhost::test::ModuleTest {
 protected:
     void SetUp() override
     {
+        ModuleTest::SetUp();
         g_probeEvents.clear();
         g_failNothrowNew = false;
     }
 
+    // The libraries close before the World goes.
     void TearDown() override
     {
         g_failNothrowNew = false;
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) CloseLibrary(*it);
+        ModuleTest::TearDown();
     }
 
     // Opens a probe module (into the global scope if global, where the
@@ -251,7 +258,6 @@ protected:
 
     static bool IsLoaded(const char* path) { return IsLibraryLoaded(path); }
 
-    vhost::World world_{VHOST_TEST_ROOT};
     std::vector<Library> open_;
 };
 
@@ -273,14 +279,13 @@ TEST_F(ModuleFrameTest, ExportsExactlyTheSixFunctionsUnderPlainNames)
 
 TEST_F(ModuleFrameTest, LoadingAnnouncesTheLoadersHandleThroughInitLib)
 {
-    world_.Log().Clear();
+    Log().Clear();
     Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
 
-    ASSERT_EQ(world_.Log().size(), 1u);
-    EXPECT_EQ(world_.Log()[0].name, "InitLib");
-    ASSERT_EQ(world_.InitLibHandles().size(), 1u);
-    EXPECT_EQ(world_.InitLibHandles()[0], probe);
+    ExpectCalls(Log().Calls(), {ExpectedCall("InitLib", {Arg::Pointer(probe)})});
+    ASSERT_EQ(world_->InitLibHandles().size(), 1u);
+    EXPECT_EQ(world_->InitLibHandles()[0], probe);
     EXPECT_TRUE(g_probeEvents.empty());
 }
 
@@ -292,9 +297,9 @@ TEST_F(ModuleFrameTest, UnloadingCallsTheModulesOwnExitModuleOnceWithItsHandle)
     Library second = Load(FRAME_PROBE_TWIN_PATH, true);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(world_.InitLibHandles().size(), 2u);
-    EXPECT_EQ(world_.InitLibHandles()[0], first);
-    EXPECT_EQ(world_.InitLibHandles()[1], second);
+    ASSERT_EQ(world_->InitLibHandles().size(), 2u);
+    EXPECT_EQ(world_->InitLibHandles()[0], first);
+    EXPECT_EQ(world_->InitLibHandles()[1], second);
     EXPECT_TRUE(g_probeEvents.empty());
 
     Close(second);
@@ -322,20 +327,19 @@ TEST_F(ModuleFrameTest, EachDeliverableAnnouncesItsHandleOnceAndUnloadsWithoutHo
         SCOPED_TRACE(name);
         const std::string path = std::string(VHOST_TEST_ROOT) + "/Modules/" + name + kModuleSuffix;
         ASSERT_FALSE(IsLoaded(path.c_str()));
-        world_.Log().Clear();
-        const std::size_t announced = world_.InitLibHandles().size();
+        Log().Clear();
+        const std::size_t announced = world_->InitLibHandles().size();
 
         Library module = Load(path.c_str());
         ASSERT_NE(module, nullptr);
-        ASSERT_EQ(world_.Log().size(), 1u);
-        EXPECT_EQ(world_.Log()[0].name, "InitLib");
-        ASSERT_EQ(world_.InitLibHandles().size(), announced + 1);
-        EXPECT_EQ(world_.InitLibHandles().back(), module);
+        ExpectCalls(Log().Calls(), {ExpectedCall("InitLib", {Arg::Pointer(module)})});
+        ASSERT_EQ(world_->InitLibHandles().size(), announced + 1);
+        EXPECT_EQ(world_->InitLibHandles().back(), module);
 
-        world_.Log().Clear();
+        Log().Clear();
         Close(module);
         EXPECT_FALSE(IsLoaded(path.c_str()));
-        EXPECT_EQ(world_.Log().size(), 0u);
+        ExpectCalls(Log().Calls(), {});
     }
 }
 
@@ -345,10 +349,10 @@ TEST_F(ModuleFrameTest, ThreadsStartingAndEndingLeaveTheModuleAlone)
     // that starts or ends in the process; neither is an attach or a detach.
     Library probe = Load(FRAME_PROBE_PATH);
     ASSERT_NE(probe, nullptr);
-    world_.Log().Clear();
+    Log().Clear();
 
     std::thread([] {}).join();
-    EXPECT_EQ(world_.Log().size(), 0u);
+    ExpectCalls(Log().Calls(), {});
     EXPECT_TRUE(g_probeEvents.empty());
     EXPECT_TRUE(IsLoaded(FRAME_PROBE_PATH));
 }
@@ -360,12 +364,12 @@ TEST_F(ModuleFrameTest, ModuleDateIsTheStaticElevenCharacterText)
     auto moduleDate = Export<ModuleDateFn>(probe, "ModuleDate");
     ASSERT_NE(moduleDate, nullptr);
 
-    world_.Log().Clear();
+    Log().Clear();
     const char* date = moduleDate();
     EXPECT_STREQ(date, "Jan  7 2013");
     EXPECT_EQ(std::strlen(date), 11u);
     EXPECT_EQ(moduleDate(), date);
-    EXPECT_EQ(world_.Log().size(), 0u);
+    ExpectCalls(Log().Calls(), {});
 }
 
 TEST_F(ModuleFrameTest, GetModuleVersionConvertsTheInterfaceDateOnce)
@@ -375,16 +379,14 @@ TEST_F(ModuleFrameTest, GetModuleVersionConvertsTheInterfaceDateOnce)
     auto getModuleVersion = Export<GetModuleVersionFn>(probe, "GetModuleVersion");
     ASSERT_NE(getModuleVersion, nullptr);
 
-    world_.Log().Clear();
+    Log().Clear();
     const int first = getModuleVersion();
-    ASSERT_EQ(world_.Log().size(), 1u);
-    EXPECT_EQ(world_.Log()[0].name, "Date2Int");
-    EXPECT_EQ(world_.Log()[0].ArgTexts(), std::vector<std::string>{vhost::logfmt::Str("Aug 30 2010")});
+    ExpectCalls(Log().Calls(), {ExpectedCall("Date2Int", {Arg::Text("Aug 30 2010")})});
     EXPECT_EQ(first, 20100830);
 
-    world_.Log().Clear();
+    Log().Clear();
     EXPECT_EQ(getModuleVersion(), first);
-    EXPECT_EQ(world_.Log().size(), 0u);
+    ExpectCalls(Log().Calls(), {});
 }
 
 TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
@@ -395,12 +397,12 @@ TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
     auto ovcExit = Export<OvcExitFn>(probe, "ovcExit");
     ASSERT_NE(ovcInit, nullptr);
     ASSERT_NE(ovcExit, nullptr);
-    world_.RegisterClass("FrameProbe", ovcInit, ovcExit);
-    world_.SetFlightModel(0);
+    world_->RegisterClass("FrameProbe", ovcInit, ovcExit);
+    world_->SetFlightModel(0);
 
-    const OBJHANDLE vessel = world_.CreateVessel("probe", "FrameProbe");
-    ASSERT_NE(vessel, nullptr) << world_.LastError();
-    VESSEL* instance = world_.Instance(vessel);
+    const OBJHANDLE vessel = world_->CreateVessel("probe", "FrameProbe");
+    ASSERT_NE(vessel, nullptr) << world_->LastError();
+    VESSEL* instance = world_->Instance(vessel);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->GetHandle(), vessel);
     EXPECT_EQ(instance->Version(), 3);
@@ -410,7 +412,7 @@ TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
     EXPECT_EQ(g_probeEvents[0].value, 0);  // the flight model, passed on unchanged
 
     g_probeEvents.clear();
-    world_.DestroyVessel(vessel);
+    world_->DestroyVessel(vessel);
     ASSERT_EQ(g_probeEvents.size(), 1u);
     EXPECT_EQ(g_probeEvents[0].event, "destroy");
     EXPECT_EQ(g_probeEvents[0].subject, instance);
@@ -425,7 +427,7 @@ TEST_F(ModuleFrameTest, OvcExitIgnoresNullAndOvcInitReturnsNullWhenAllocationFai
     ASSERT_NE(ovcInit, nullptr);
     ASSERT_NE(ovcExit, nullptr);
 
-    world_.Log().Clear();
+    Log().Clear();
     ovcExit(nullptr);
     EXPECT_TRUE(g_probeEvents.empty());
 
@@ -433,7 +435,7 @@ TEST_F(ModuleFrameTest, OvcExitIgnoresNullAndOvcInitReturnsNullWhenAllocationFai
     EXPECT_EQ(ovcInit(nullptr, 1), nullptr);
     g_failNothrowNew = false;
     EXPECT_TRUE(g_probeEvents.empty());  // nothing constructed
-    EXPECT_EQ(world_.Log().size(), 0u);
+    ExpectCalls(Log().Calls(), {});
 }
 
 }  // namespace

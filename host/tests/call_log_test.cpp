@@ -1,6 +1,9 @@
 // call_log_test.cpp - the argument texts of the call log, and the library
 // date conversion.
 #include <iterator>
+#include <vector>
+
+#include <gtest/gtest-spi.h>
 
 #include "host_fixture.h"
 
@@ -74,10 +77,10 @@ TEST_F(HostTest, CallTextsFollowTheFixedFormats)
         "SetWheelbrakeLevel(1, 0, true)",
         "GetAttachmentStatus(null)",
     };
-    const std::vector<std::string> texts = world->Log().Texts("Stargazer");
+    const std::vector<vhost::Call> calls = world->Log().HostCalls("Stargazer");
     const std::size_t fixed = 6;  // the Probe's own set-up comes first
-    ASSERT_EQ(texts.size(), fixed + expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(texts[fixed + i], expected[i]) << i;
+    ASSERT_GE(calls.size(), fixed);
+    ExpectCalls({calls.begin() + fixed, calls.end()}, expected);
 
     // What was kept matches what was logged.
     const vhost::VesselRecord& r = world->Record(p);
@@ -91,6 +94,79 @@ TEST_F(HostTest, CallTextsFollowTheFixedFormats)
     EXPECT_EQ(r.meshes[0].name, "RZ7\\capsule2wchute");
     // The deletion asked for during the set-up happened after it.
     EXPECT_EQ(world->Calls().oapiGetVesselByName("ShroudA"), nullptr);
+}
+
+TEST_F(HostTest, ArgumentsKeepTheirTypesAndValues)
+{
+    using vhost::Arg;
+    using vhost::test::ExpectedCall;
+    constexpr double kPi = 3.14159265358979323846;
+    static const UINT kGroups[] = {4, 5};
+    static MGROUP_ROTATE quarter(1, kGroups, 2, _V(0, 0, 0), _V(1, 0, 0), static_cast<float>(kPi / 2));
+    Hooks().classCaps = [](Probe& p) {
+        p.SetCameraDefaultDirection(_V(0, 0, 1), kPi / 2);
+        p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0.25);
+        p.AddAnimationComponent(p.CreateAnimation(0), 0, 1, &quarter);
+        oapiGetVesselInterface(p.GetHandle());
+    };
+    ASSERT_NE(world->CreateVessel("V", "Probe"), nullptr);
+    const std::vector<vhost::Call> calls = world->Log().CallsInside("V", "clbkSetClassCaps");
+    ASSERT_EQ(calls.size(), 13u);
+    const vhost::Call& tilt = calls[6];
+    // The text cannot tell pi/2 from 1.5708; the value can.
+    EXPECT_EQ(tilt.Text(), "SetCameraDefaultDirection((0, 0, 1), 1.5708)");
+    EXPECT_TRUE(tilt.args[1].Matches(Arg::Number(kPi / 2)));
+    EXPECT_FALSE(tilt.args[1].Matches(Arg::Number(1.5708)));
+    EXPECT_TRUE(tilt.args[1].Matches(Arg::Number(1.5708), 1e-5));
+    EXPECT_EQ(tilt.args[0], Arg::Vector(_V(0, 0, 1)));
+    // Handles keep their kind and index or name; a float is widened.
+    ExpectCalls({calls.begin() + 7, calls.end()},
+                {ExpectedCall("GetThrusterHandleByIndex", {Arg::Integer(1)}),
+                 ExpectedCall("SetThrusterLevel", {Arg::Handle(Arg::Kind::Thruster, 1), Arg::Number(0.25)}),
+                 ExpectedCall("CreateAnimation", {Arg::Number(0)}),
+                 ExpectedCall("AddAnimationComponent",
+                              {Arg::Integer(0), Arg::Number(0), Arg::Number(1),
+                               Arg::List({Arg::Integer(1), Arg::List({Arg::Integer(4), Arg::Integer(5)}),
+                                          Arg::Vector(_V(0, 0, 0)), Arg::Vector(_V(1, 0, 0)),
+                                          Arg::Number(static_cast<float>(kPi / 2))},
+                                         "rotate"),
+                               Arg::Null()}),
+                 "GetHandle()", "oapiGetVesselInterface(obj(\"V\"))"});
+    EXPECT_NE(calls[8].args[0], Arg::Handle(Arg::Kind::Thruster, 0));
+    EXPECT_NE(calls[8].args[0], Arg::Handle(Arg::Kind::Propellant, 1));
+    EXPECT_NE(calls[12].args[0], Arg::Named(Arg::Kind::Object, "v"));
+}
+
+TEST(ExpectedCalls, MatchByTextOrByValuesWithinTheirTolerance)
+{
+    using vhost::Arg;
+    using vhost::test::ExpectedCall;
+    const vhost::Call call{vhost::Call::HostCall, "V", "SetAnimation", {Arg::Integer(4), Arg::Number(0.2 + 1e-15)}};
+    const struct {
+        ExpectedCall expected;
+        bool matches;
+    } cases[] = {
+        {ExpectedCall("SetAnimation(4, 0.2)"), true},
+        {ExpectedCall("SetAnimation(4, 0.20)"), false},
+        {ExpectedCall("SetAnimation", {Arg::Integer(4), Arg::Number(0.2)}), false},
+        {ExpectedCall("SetAnimation", {Arg::Integer(4), Arg::Number(0.2)}, 1e-12), true},
+        {ExpectedCall("SetAnimation", {Arg::Number(4), Arg::Number(0.2)}, 1e-12), false},
+        {ExpectedCall("SetAnimation", {Arg::Integer(4)}, 1e-12), false},
+        {ExpectedCall("GetAnimation", {Arg::Integer(4), Arg::Number(0.2)}, 1e-12), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected.Matches(call), c.matches) << c.expected.Describe();
+}
+
+TEST(ExpectedCalls, TheCountComesFirstThenEachEntry)
+{
+    using vhost::Call;
+    // Too few calls: a fatal failure, and no entry is compared.
+    EXPECT_FATAL_FAILURE(ExpectCalls(std::vector<Call>{}, {"GetHandle()"}), "calls: {}");
+    // The right count: each entry that differs is reported by its index.
+    EXPECT_NONFATAL_FAILURE(ExpectCalls(std::vector<Call>{Call{Call::HostCall, "V", "GetHandle", {}},
+                                                           Call{Call::HostCall, "V", "GetAltitude", {}}},
+                                        {"GetHandle()", "GetDynPressure()"}),
+                            "call 1: GetAltitude()");
 }
 
 TEST_F(HostTest, HostCallsInsideCallbacksAreAttributedToTheRunningVessel)

@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "call_expect.h"
 #include "world.h"
 
 namespace host_tests {
+
+using vhost::test::ExpectCalls;
 
 class Probe;
 

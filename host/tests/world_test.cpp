@@ -64,11 +64,8 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
         "oapiReadScenario_nextline(file)", "ParseScenarioLineEx(\"XYZ 1\")",
         "oapiReadScenario_nextline(file)", "clbkPostCreation()"};
     const vhost::CallLog& log = world->Log();
-    ASSERT_EQ(log.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(log[i].Text(), expected[i]) << i;
-        EXPECT_EQ(log[i].vessel, "P") << i;
-    }
+    ExpectCalls(log.Calls(), expected);
+    for (const Call& c : log.Calls()) EXPECT_EQ(c.vessel, "P") << c.Text();
     EXPECT_EQ(log[0].kind, Call::Callback);
     EXPECT_EQ(log[2].kind, Call::HostCall);
 
@@ -80,8 +77,7 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     const std::vector<std::string> steps = {
         "clbkPreStep(1, 0.5, 51000.5)", "clbkPreStep(1, 0.5, 51000.5)",
         "clbkPostStep(1, 0.5, 51000.5)", "clbkPostStep(1, 0.5, 51000.5)"};
-    ASSERT_EQ(log.size(), steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(log[i].Text(), steps[i]) << i;
+    ExpectCalls(log.Calls(), steps);
     EXPECT_EQ(log[0].vessel, "P");
     EXPECT_EQ(log[1].vessel, "Q");
     EXPECT_DOUBLE_EQ(world->Calls().oapiGetSimStep(), 0.5);
@@ -89,8 +85,7 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
 
     world->Log().Clear();
     world->DestroyVessel(q);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text(), "ovcExit()");
+    ExpectCalls(log.Calls(), {"ovcExit()"});
     EXPECT_EQ(log[0].vessel, "Q");
 }
 
@@ -142,8 +137,7 @@ TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
         "Creator:clbkPostStep(1, 1, 51544.5)", "Doomed:clbkPostStep(1, 1, 51544.5)",
         "Child:ovcInit(obj(\"Child\"), 1)",   "Child:clbkSetClassCaps(null)",
         "Child:clbkPostCreation()",           "Doomed:ovcExit()"};
-    ASSERT_EQ(callbacks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(callbacks[i], expected[i]) << i;
+    EXPECT_EQ(callbacks, expected);
     const vhost::VesselRecord& rec = world->Record(child);
     EXPECT_EQ(rec.rpos_m.x, 10);
     EXPECT_EQ(rec.rpos_m.z, 30);
@@ -259,8 +253,7 @@ TEST_F(HostTest, TheDisplayRecordsEveryDrawingInOrder)
     const std::vector<std::string> expected = {
         "DefaultHUD(2)", "SetTextColor(65535)", "Text(25, 200, \"Battery 100%\")", "SetBrush(brush(0x00ff00))",
         "Rectangle(1, 2, 3, 4)", "SetBrush(null)", "Line(5, 6, 7, 8)"};
-    ASSERT_EQ(skp.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(skp[i].Describe(), expected[i]) << i;
+    ASSERT_EQ(skp.Descriptions(), expected);
     EXPECT_EQ(skp[2].colour, 0x00FFFFu);
     EXPECT_EQ(skp[2].len, 12);
     EXPECT_EQ(skp[4].brushColour, 0x00FF00u);

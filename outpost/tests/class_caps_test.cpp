@@ -62,9 +62,7 @@ TEST_F(OutpostTest, ClassCapsMakeTheWholeSetUpInOrder)
     station_ = world_->CreateVessel(kName, "Outpost");
     ASSERT_NE(station_, nullptr) << world_->LastError();
 
-    const std::vector<std::string> calls = CallsDuring("clbkSetClassCaps");
-    ASSERT_EQ(calls.size(), kClassCaps.size());
-    for (std::size_t i = 0; i < kClassCaps.size(); ++i) EXPECT_EQ(calls[i], kClassCaps[i]) << "call " << i;
+    ExpectCalls(CallsDuring("clbkSetClassCaps"), kClassCaps);
     // Creation makes no other call for the station.
     EXPECT_EQ(Calls().size(), kClassCaps.size());
 }

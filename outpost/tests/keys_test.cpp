@@ -52,22 +52,22 @@ TEST_F(OutpostTest, KStopsTheTurningAssemblyWhereItIsAndRestartsIt)
     SetUpStation();
     world_->Step(6);
     world_->Step(6);  // 1.2 turns: wrapped to 0.2
-    std::vector<std::string> calls = Calls();
+    std::vector<vhost::Call> calls = Calls();
     ASSERT_EQ(calls.size(), 8u);
-    EXPECT_EQ(calls[0], "SetAnimation(0, 0.6)");
-    EXPECT_EQ(calls[4], "SetAnimation(0, 0.2)");
+    EXPECT_EQ(calls[0].Text(), "SetAnimation(0, 0.6)");
+    EXPECT_EQ(calls[4].Text(), "SetAnimation(0, 0.2)");
 
     world_->BufferedKey(station_, kKeyK, true);
     ClearLog();
     world_->Step(6);  // stopped: the row is not handed to the host
     calls = Calls();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].rfind("SetCameraDefaultDirection", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[0].name, "SetCameraDefaultDirection") << calls[0].Text();
 
     world_->BufferedKey(station_, kKeyK, true);
     ClearLog();
     world_->Step(9);  // running again from 0.2: wraps to 0.1
     calls = Calls();
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0], "SetAnimation(0, 0.1)");
+    EXPECT_EQ(calls[0].Text(), "SetAnimation(0, 0.1)");
 }

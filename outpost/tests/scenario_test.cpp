@@ -10,11 +10,8 @@ TEST_F(OutpostTest, NewStationSavesDefaultStateThenBothRows)
     SetUpStation();
     const std::vector<std::string> lines = world_->SaveVessel(station_);
 
-    const std::vector<std::string> calls = Calls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0], "SaveDefaultState(file)");
-    EXPECT_EQ(calls[1], "oapiWriteScenario_string(file, \"ANIM_0\", \"1 0.0000\")");
-    EXPECT_EQ(calls[2], "oapiWriteScenario_string(file, \"ANIM_1\", \"-2 0.0000\")");
+    ExpectCalls(Calls(), {"SaveDefaultState(file)", "oapiWriteScenario_string(file, \"ANIM_0\", \"1 0.0000\")",
+                          "oapiWriteScenario_string(file, \"ANIM_1\", \"-2 0.0000\")"});
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "ANIM_0 1 0.0000");
     EXPECT_EQ(lines[lines.size() - 1], "ANIM_1 -2 0.0000");
@@ -35,9 +32,7 @@ TEST_F(OutpostTest, LoadingHandsAnimLinesToTheTableAndTheRestToTheHost)
         "oapiReadScenario_nextline(file)",  // ANIM_x
         "oapiReadScenario_nextline(file)",  // end of the block
     };
-    const std::vector<std::string> calls = CallsDuring("clbkLoadStateEx");
-    ASSERT_EQ(calls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i], expected[i]) << "call " << i;
+    ExpectCalls(CallsDuring("clbkLoadStateEx"), expected);
 
     const std::vector<std::string> anim = AnimLines();
     ASSERT_EQ(anim.size(), 2u);

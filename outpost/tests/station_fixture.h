@@ -1,24 +1,22 @@
-// station_fixture.h - a World with one ground station named "Outpost",
-// served by the real module from <root>/Modules.
+// station_fixture.h - the module tests' World (module_fixture.h) with one
+// ground station named "Outpost", served by the real module from
+// <root>/Modules.
 #ifndef OUTPOST_TESTS_STATION_FIXTURE_H
 #define OUTPOST_TESTS_STATION_FIXTURE_H
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "world.h"
+#include "module_fixture.h"
 
-class OutpostTest : public ::testing::Test {
+using vhost::test::ExpectCalls;
+
+class OutpostTest : public vhost::test::ModuleTest {
 protected:
     static constexpr const char* kName = "Outpost";
 
-    void SetUp() override { NewWorld(); }
-
-    // A fresh World (the old one goes first: one World at a time) with a new
-    // station, and a cleared log, so that a case sees only what it does.
+    // A fresh World with a new station, and a cleared log, so that a case
+    // sees only what it does.
     void SetUpStation()
     {
         NewWorld();
@@ -35,13 +33,12 @@ protected:
     }
 
     // The host calls made for the station since the last ClearLog.
-    std::vector<std::string> Calls() const { return world_->Log().Texts(kName); }
+    std::vector<vhost::Call> Calls() const { return HostCalls(kName); }
     void ClearLog() { world_->Log().Clear(); }
 
     // The host calls made for the station while its callback `callback` ran
     // (the first such callback in the log).
-    std::vector<std::string> CallsDuring(const std::string& callback) const
-    { return world_->Log().TextsInside(kName, callback); }
+    std::vector<vhost::Call> CallsDuring(const std::string& callback) const { return CallsInside(kName, callback); }
 
     // The ANIM_ lines the station saves now.
     std::vector<std::string> AnimLines()
@@ -52,16 +49,7 @@ protected:
         return anim;
     }
 
-    std::unique_ptr<vhost::World> world_;
     OBJHANDLE station_ = nullptr;
-
-private:
-    void NewWorld()
-    {
-        station_ = nullptr;
-        world_.reset();
-        world_ = std::make_unique<vhost::World>(VHOST_TEST_ROOT);
-    }
 };
 
 #endif  // OUTPOST_TESTS_STATION_FIXTURE_H

@@ -25,12 +25,12 @@ TEST_F(OutpostTest, StepAdvancesRowsThenSetsCameraThenBrakes)
     SetUpStation();
     world_->Step(1);
 
-    const std::vector<std::string> calls = Calls();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0], "SetAnimation(0, 0.1)");  // only the running row moves
-    EXPECT_EQ(calls[1], "SetCameraDefaultDirection((0.986, 0.1644, 0), 1.5708)");
-    EXPECT_EQ(calls[2], "GetThrusterGroupLevel(0)");
-    EXPECT_EQ(calls[3], "SetWheelbrakeLevel(1, 0, true)");
+    ExpectCalls(Calls(), {
+                             "SetAnimation(0, 0.1)",  // only the running row moves
+                             "SetCameraDefaultDirection((0.986, 0.1644, 0), 1.5708)",
+                             "GetThrusterGroupLevel(0)",
+                             "SetWheelbrakeLevel(1, 0, true)",
+                         });
 }
 
 TEST_F(OutpostTest, BrakesFollowTheDriveGroupLevel)
@@ -41,9 +41,9 @@ TEST_F(OutpostTest, BrakesFollowTheDriveGroupLevel)
         world_->Record(station_).thrusters[0].level = c.drive_level;  // the drive group's one member
         world_->Step(1);
 
-        const std::vector<std::string> calls = Calls();
+        const std::vector<vhost::Call> calls = Calls();
         ASSERT_EQ(calls.size(), 4u);
-        EXPECT_EQ(calls[2], "GetThrusterGroupLevel(0)");
-        EXPECT_EQ(calls[3], c.brake_call);
+        EXPECT_EQ(calls[2].Text(), "GetThrusterGroupLevel(0)");
+        EXPECT_EQ(calls[3].Text(), c.brake_call);
     }
 }

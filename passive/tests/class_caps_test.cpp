@@ -184,11 +184,11 @@ TEST_F(PassiveClassCapsTest, EachModuleMakesItsTableOfCalls)
 {
     for (const ClassCapsCase* c : {&kDropstage, &kShroudA, &kShroudB, &kMoonbuggy, &kLanderbase, &kBaylid}) {
         SCOPED_TRACE(c->className);
-        OBJHANDLE h = World().CreateVessel("v", c->className);
-        ASSERT_NE(h, nullptr) << World().LastError();
-        ExpectTexts(CallsInside("v", "clbkSetClassCaps"), c->calls, c->className);
-        World().DestroyVessel(h);
-        World().Log().Clear();
+        OBJHANDLE h = W().CreateVessel("v", c->className);
+        ASSERT_NE(h, nullptr) << W().LastError();
+        ExpectCalls(CallsInside("v", "clbkSetClassCaps"), c->calls);
+        W().DestroyVessel(h);
+        W().Log().Clear();
     }
 }
 
@@ -199,10 +199,10 @@ TEST_F(PassiveClassCapsTest, BaylidCreatedFromStatusRecordGetsTheSameSetUp)
 {
     VESSELSTATUS2 status{};
     status.version = 2;
-    OBJHANDLE h = World().Calls().oapiCreateVesselEx("baylid", "baylid", &status);
-    ASSERT_NE(h, nullptr) << World().LastError();
-    EXPECT_TRUE(World().IsLiveVessel(h));
-    ExpectTexts(CallsInside("baylid", "clbkSetClassCaps"), kBaylid.calls, "baylid from a status record");
+    OBJHANDLE h = W().Calls().oapiCreateVesselEx("baylid", "baylid", &status);
+    ASSERT_NE(h, nullptr) << W().LastError();
+    EXPECT_TRUE(W().IsLiveVessel(h));
+    ExpectCalls(CallsInside("baylid", "clbkSetClassCaps"), kBaylid.calls);
 }
 
 }  // namespace

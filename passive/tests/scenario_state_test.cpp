@@ -45,8 +45,8 @@ TEST_F(PassiveScenarioStateTest, LinesPassThroughToTheHostAndBack)
         std::vector<std::string> block = hostLines;
         block.insert(block.begin() + 2, kForeignLine);
 
-        OBJHANDLE h = World().LoadVessel("v", c.className, block);
-        ASSERT_NE(h, nullptr) << World().LastError();
+        OBJHANDLE h = W().LoadVessel("v", c.className, block);
+        ASSERT_NE(h, nullptr) << W().LastError();
 
         std::vector<std::string> expected;
         for (const std::string& line : block) {
@@ -54,16 +54,16 @@ TEST_F(PassiveScenarioStateTest, LinesPassThroughToTheHostAndBack)
             expected.push_back("ParseScenarioLineEx(\"" + line + "\")");
         }
         expected.push_back("oapiReadScenario_nextline(file)");
-        ExpectTexts(CallsInside("v", "clbkLoadStateEx"), expected, "loading");
-        ASSERT_EQ(World().Record(h).unparsed.size(), 1u);
-        EXPECT_EQ(World().Record(h).unparsed[0], kForeignLine);
+        ExpectCalls(CallsInside("v", "clbkLoadStateEx"), expected);
+        ASSERT_EQ(W().Record(h).unparsed.size(), 1u);
+        EXPECT_EQ(W().Record(h).unparsed[0], kForeignLine);
 
-        World().Log().Clear();
-        ExpectTexts(World().SaveVessel(h), hostLines, "saved lines");
-        ExpectTexts(CallsInside("v", "clbkSaveState"), {"SaveDefaultState(file)"}, "saving");
+        W().Log().Clear();
+        EXPECT_EQ(W().SaveVessel(h), hostLines);
+        ExpectCalls(CallsInside("v", "clbkSaveState"), {"SaveDefaultState(file)"});
 
-        World().DestroyVessel(h);
-        World().Log().Clear();
+        W().DestroyVessel(h);
+        W().Log().Clear();
     }
 }
 
@@ -75,17 +75,17 @@ TEST_F(PassiveScenarioStateTest, EmptyBlockLeavesTheHostDefaults)
         SCOPED_TRACE(c.className);
         OBJHANDLE fresh = Create("fresh", c.className);
         ASSERT_NE(fresh, nullptr);
-        const std::vector<std::string> freshLines = World().SaveVessel(fresh);
+        const std::vector<std::string> freshLines = W().SaveVessel(fresh);
         ASSERT_FALSE(freshLines.empty());
 
-        OBJHANDLE loaded = World().LoadVessel("loaded", c.className, {});
-        ASSERT_NE(loaded, nullptr) << World().LastError();
-        ExpectTexts(CallsInside("loaded", "clbkLoadStateEx"), {"oapiReadScenario_nextline(file)"}, "loading");
-        ExpectTexts(World().SaveVessel(loaded), freshLines, "saved lines");
+        OBJHANDLE loaded = W().LoadVessel("loaded", c.className, {});
+        ASSERT_NE(loaded, nullptr) << W().LastError();
+        ExpectCalls(CallsInside("loaded", "clbkLoadStateEx"), {"oapiReadScenario_nextline(file)"});
+        EXPECT_EQ(W().SaveVessel(loaded), freshLines);
 
-        World().DestroyVessel(fresh);
-        World().DestroyVessel(loaded);
-        World().Log().Clear();
+        W().DestroyVessel(fresh);
+        W().DestroyVessel(loaded);
+        W().Log().Clear();
     }
 }
 

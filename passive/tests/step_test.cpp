@@ -26,13 +26,13 @@ TEST_F(PassiveStepTest, FairingHalfLeavesOnlyOutsideTheAltitudeBand)
 {
     for (const char* half : {"ShroudA", "ShroudB"}) {
         for (const AltitudeCase& c : kAltitudeCases) {
-            SCOPED_TRACE(std::string(half) + " at " + vhost::logfmt::Num(c.altitude_m));
+            SCOPED_TRACE(::testing::Message() << half << " at " << c.altitude_m);
             OBJHANDLE h = Create("half", half);
             ASSERT_NE(h, nullptr);
-            World().SetAltitude(h, c.altitude_m);
-            World().Log().Clear();
+            W().SetAltitude(h, c.altitude_m);
+            W().Log().Clear();
 
-            World().Step(0.1);
+            W().Step(0.1);
 
             // The level is set first, in the same step as the deletion.
             std::vector<std::string> expected = {"SetThrusterLevel(th0, 1)", "GetAltitude()"};
@@ -40,12 +40,12 @@ TEST_F(PassiveStepTest, FairingHalfLeavesOnlyOutsideTheAltitudeBand)
                 expected.push_back("GetHandle()");
                 expected.push_back("oapiDeleteVessel(obj(\"half\"), null)");
             }
-            ExpectTexts(CallsInside("half", "clbkPostStep"), expected, half);
-            EXPECT_EQ(World().IsLiveVessel(h), !c.deleted);
-            EXPECT_EQ(World().Record(h).thrusters.at(0).level, 1.0);
+            ExpectCalls(CallsInside("half", "clbkPostStep"), expected);
+            EXPECT_EQ(W().IsLiveVessel(h), !c.deleted);
+            EXPECT_EQ(W().Record(h).thrusters.at(0).level, 1.0);
 
-            if (!c.deleted) World().DestroyVessel(h);
-            World().Log().Clear();
+            if (!c.deleted) W().DestroyVessel(h);
+            W().Log().Clear();
         }
     }
 }
@@ -56,20 +56,20 @@ TEST_F(PassiveStepTest, FairingHalfFiresEveryStepUntilItLeaves)
 {
     OBJHANDLE h = Create("half", "ShroudB");
     ASSERT_NE(h, nullptr);
-    World().SetAltitude(h, 120000);
+    W().SetAltitude(h, 120000);
     for (int step = 0; step < 3; ++step) {
-        World().Log().Clear();
-        World().Step(0.1);
-        ExpectTexts(CallsInside("half", "clbkPostStep"), {"SetThrusterLevel(th0, 1)", "GetAltitude()"}, "in band");
-        ASSERT_TRUE(World().IsLiveVessel(h));
+        W().Log().Clear();
+        W().Step(0.1);
+        ExpectCalls(CallsInside("half", "clbkPostStep"), {"SetThrusterLevel(th0, 1)", "GetAltitude()"});
+        ASSERT_TRUE(W().IsLiveVessel(h));
     }
-    World().SetAltitude(h, 150001);
-    World().Log().Clear();
-    World().Step(0.1);
-    ASSERT_FALSE(World().IsLiveVessel(h));
-    World().Log().Clear();
-    World().Step(0.1);
-    EXPECT_EQ(World().Log().Count("clbkPostStep"), 0u);
+    W().SetAltitude(h, 150001);
+    W().Log().Clear();
+    W().Step(0.1);
+    ASSERT_FALSE(W().IsLiveVessel(h));
+    W().Log().Clear();
+    W().Step(0.1);
+    EXPECT_EQ(W().Log().Count("clbkPostStep"), 0u);
 }
 
 // The engine group is set to full level on every step, also once the tank is
@@ -78,22 +78,22 @@ TEST_F(PassiveStepTest, DropstageHoldsItsGroupAtFullLevelWithAnEmptyTank)
 {
     OBJHANDLE h = Create("stage", "Dropstage");
     ASSERT_NE(h, nullptr);
-    vhost::VesselRecord& stage = World().Record(h);
+    vhost::VesselRecord& stage = W().Record(h);
     ASSERT_EQ(stage.groups.size(), 1u);
     ASSERT_EQ(stage.groups[0].members.size(), 1u);
 
     for (double fuel_kg : {1.0, 0.0}) {
-        World().Calls().SetFuelMass(h, fuel_kg);
+        W().Calls().SetFuelMass(h, fuel_kg);
         for (int step = 0; step < 3; ++step) {
-            SCOPED_TRACE("fuel " + vhost::logfmt::Num(fuel_kg) + ", step " + std::to_string(step));
-            World().Log().Clear();
-            World().Step(0.1);
-            ExpectTexts(CallsInside("stage", "clbkPostStep"), {"SetThrusterGroupLevel(thg0, 1)"}, "post-step");
+            SCOPED_TRACE(::testing::Message() << "fuel " << fuel_kg << ", step " << step);
+            W().Log().Clear();
+            W().Step(0.1);
+            ExpectCalls(CallsInside("stage", "clbkPostStep"), {"SetThrusterGroupLevel(thg0, 1)"});
             EXPECT_EQ(stage.thrusters.at(0).level, 1.0);
-            EXPECT_TRUE(World().IsLiveVessel(h));
+            EXPECT_TRUE(W().IsLiveVessel(h));
         }
     }
-    EXPECT_EQ(World().Record(h).propellants.at(0).mass_kg, 0.0);
+    EXPECT_EQ(W().Record(h).propellants.at(0).mass_kg, 0.0);
 }
 
 }  // namespace

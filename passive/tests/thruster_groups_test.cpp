@@ -76,12 +76,12 @@ using PassiveThrusterGroupTableTest = PassiveVesselTest;
 // the type of its index; group i's handle lands in slot i.
 TEST_F(PassiveThrusterGroupTableTest, CreatesOneGroupPerEntryInIndexOrder)
 {
-    World().RegisterClass("GroupTable", CreateGroupTableVessel, DestroyGroupTableVessel);
+    W().RegisterClass("GroupTable", CreateGroupTableVessel, DestroyGroupTableVessel);
     for (int size : {0, 1, 15, 16, 17}) {
         SCOPED_TRACE("table size " + std::to_string(size));
         GroupTableVessel::tableSize = size;
-        OBJHANDLE h = World().CreateVessel("table", "GroupTable");
-        ASSERT_NE(h, nullptr) << World().LastError();
+        OBJHANDLE h = W().CreateVessel("table", "GroupTable");
+        ASSERT_NE(h, nullptr) << W().LastError();
 
         std::vector<std::string> expected;
         for (int i = 0; i < size; ++i) expected.push_back("CreateThruster((0, 0, 0), (0, 0, 1), 1, null, 0, 0, 101400)");
@@ -90,17 +90,17 @@ TEST_F(PassiveThrusterGroupTableTest, CreatesOneGroupPerEntryInIndexOrder)
             expected.push_back("CreateThrusterGroup(" + members + ", " +
                                std::to_string(i <= 14 ? i : 64) + ")");
         }
-        ExpectTexts(CallsInside("table", "clbkSetClassCaps"), expected, "class set-up");
+        ExpectCalls(CallsInside("table", "clbkSetClassCaps"), expected);
 
-        auto* vessel = static_cast<GroupTableVessel*>(World().Instance(h));
+        auto* vessel = static_cast<GroupTableVessel*>(W().Instance(h));
         ASSERT_NE(vessel, nullptr);
-        vhost::VesselRecord& record = World().Record(h);
+        vhost::VesselRecord& record = W().Record(h);
         ASSERT_EQ(record.groups.size(), static_cast<std::size_t>(size));
         for (std::size_t i = 0; i < record.groups.size(); ++i)
-            EXPECT_EQ(World().Objects().Group(record, vessel->groups[i]), &record.groups[i]) << "slot " << i;
+            EXPECT_EQ(W().Objects().Group(record, vessel->groups[i]), &record.groups[i]) << "slot " << i;
 
-        World().DestroyVessel(h);
-        World().Log().Clear();
+        W().DestroyVessel(h);
+        W().Log().Clear();
     }
 }
 

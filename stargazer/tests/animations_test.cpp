@@ -22,9 +22,7 @@ TEST_F(StargazerAnimationsTest, RowFourRunsToItsEndFromItsScenarioLine)
         SCOPED_TRACE(s + 1);
         Log().Clear();
         W().Step(1.0);
-        const std::vector<std::string> calls = Texts("SG", {"SetAnimation"});
-        ASSERT_EQ(calls.size(), expected[s].size());
-        for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i], expected[s][i]);
+        ExpectCalls(HostCalls("SG", {"SetAnimation"}), expected[s]);
         if (s == 4) {
             EXPECT_DOUBLE_EQ(W().Record(h).animations.at(4).state, 1.0);
         }

@@ -153,10 +153,7 @@ using StargazerClassCapsTest = StargazerFixture;
 TEST_F(StargazerClassCapsTest, SetsUpTheSpacecraftCallForCall)
 {
     Create();
-    const std::vector<std::string> expected = Lines(kClassCapsCalls);
-    const std::vector<std::string> actual = TextsInside("SG", "clbkSetClassCaps");
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "call " << i;
+    ExpectCalls(CallsInside("SG", "clbkSetClassCaps"), Lines(kClassCapsCalls));
 }
 
 TEST_F(StargazerClassCapsTest, HostHoldsThePartsAfterCreation)
@@ -221,8 +218,8 @@ TEST_F(StargazerClassCapsTest, DestroyReleasesTheBrushOnce)
     OBJHANDLE h = Create();
     Log().Clear();
     W().DestroyVessel(h);
-    ASSERT_EQ(Log().Count("oapiReleaseBrush"), 1u);
-    EXPECT_EQ(Log().Named("oapiReleaseBrush")[0].Text(), "oapiReleaseBrush(brush(0x00ff00))");
+    ExpectCalls(Log().Named("oapiReleaseBrush"),
+                {vhost::test::ExpectedCall("oapiReleaseBrush", {vhost::Arg::Handle(vhost::Arg::Kind::Brush, 0x00ff00)})});
 }
 
 TEST_F(StargazerClassCapsTest, ModuleDeclaresItsDate)

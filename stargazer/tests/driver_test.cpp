@@ -71,9 +71,7 @@ TEST_F(StargazerDriverTest, StepRunsItsJobsInOrder)
         "GetHandle()",
         "oapiDeleteVessel(obj(\"SG\"), null)",
     };
-    const std::vector<std::string> actual = TextsInside("SG", "clbkPostStep");
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "call " << i;
+    ExpectCalls(CallsInside("SG", "clbkPostStep"), expected);
 }
 
 TEST_F(StargazerDriverTest, DeletesItselfAboveTheDynamicPressureLimit)

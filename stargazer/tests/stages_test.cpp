@@ -35,11 +35,8 @@ TEST_F(StargazerStagesTest, LoadAppliesTheStage)
         SCOPED_TRACE(c.stage);
         NewWorld();
         OBJHANDLE h = Load({"SPAWNSTATUS " + std::to_string(c.stage)});
-        std::vector<std::string> actual;
-        for (const std::string& t : TextsInside("SG", "clbkLoadStateEx"))
-            if (t.rfind("DelMesh(", 0) == 0 || t.rfind("SetEmptyMass(", 0) == 0) actual.push_back(t);
-        ASSERT_EQ(actual.size(), c.calls.size());
-        for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_EQ(actual[i], c.calls[i]);
+        ExpectCalls(vhost::test::CallsNamed(CallsInside("SG", "clbkLoadStateEx"), {"DelMesh", "SetEmptyMass"}),
+                    c.calls);
 
         const vhost::VesselRecord& r = W().Record(h);
         EXPECT_DOUBLE_EQ(r.emptyMass_kg, c.emptyMass_kg);
@@ -76,9 +73,9 @@ TEST_F(StargazerJettisonTest, ReleasesTheCoverAsAVessel)
     Log().Clear();
     Linked(h).JettisonCover();
 
-    std::vector<std::string> calls;
+    std::vector<vhost::Call> calls;
     for (const vhost::Call& c : Log().Calls())
-        if (c.kind == vhost::Call::HostCall && (c.vessel == "SG" || c.vessel.empty())) calls.push_back(c.Text());
+        if (c.kind == vhost::Call::HostCall && (c.vessel == "SG" || c.vessel.empty())) calls.push_back(c);
     const std::vector<std::string> expected = {
         "DelMesh(3, false)",
         "SetEmptyMass(18)",
@@ -87,8 +84,7 @@ TEST_F(StargazerJettisonTest, ReleasesTheCoverAsAVessel)
         "GlobalRot((0, 0, 1.3))",
         "oapiCreateVesselEx(\"baylid\", \"baylid\", ptr)",
     };
-    ASSERT_EQ(calls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i], expected[i]) << "call " << i;
+    ExpectCalls(calls, expected);
 
     EXPECT_TRUE(W().Record(h).meshes.at(3).deleted);
     EXPECT_DOUBLE_EQ(W().Record(h).emptyMass_kg, 18.0);
@@ -116,12 +112,8 @@ TEST_F(StargazerJettisonTest, ReloadAfterJettisonAppliesStageOneWithoutANewCover
     Log().Clear();
 
     OBJHANDLE again = Load(saved);
-    std::vector<std::string> actual;
-    for (const std::string& t : TextsInside("SG", "clbkLoadStateEx"))
-        if (t.rfind("DelMesh(", 0) == 0 || t.rfind("SetEmptyMass(", 0) == 0) actual.push_back(t);
-    ASSERT_EQ(actual.size(), 2u);
-    EXPECT_EQ(actual[0], "DelMesh(3, false)");
-    EXPECT_EQ(actual[1], "SetEmptyMass(18)");
+    ExpectCalls(vhost::test::CallsNamed(CallsInside("SG", "clbkLoadStateEx"), {"DelMesh", "SetEmptyMass"}),
+                {"DelMesh(3, false)", "SetEmptyMass(18)"});
     EXPECT_DOUBLE_EQ(W().Record(again).emptyMass_kg, 18.0);
     EXPECT_EQ(Log().Count("oapiCreateVesselEx"), 0u);
     EXPECT_EQ(LiveVesselsNamed("baylid"), 1);
@@ -144,9 +136,10 @@ TEST_F(StargazerStagesTest, DeletesTheCoverBeyond3000m)
         Log().Clear();
         W().Step(1.0);
         EXPECT_EQ(W().IsLiveVessel(cover), !c.deleted);
-        ASSERT_EQ(Log().Count("oapiDeleteVessel"), c.deleted ? 1u : 0u);
         if (c.deleted) {
-            EXPECT_EQ(Log().Named("oapiDeleteVessel")[0].Text(), "oapiDeleteVessel(obj(\"baylid\"), null)");
+            ExpectCalls(Log().Named("oapiDeleteVessel"), {"oapiDeleteVessel(obj(\"baylid\"), null)"});
+        } else {
+            ExpectCalls(Log().Named("oapiDeleteVessel"), {});
         }
         EXPECT_TRUE(W().IsLiveVessel(h));
     }

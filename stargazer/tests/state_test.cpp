@@ -65,12 +65,9 @@ const LoadCase kLoadCases[] = {
 
 class StargazerStateTest : public StargazerFixture {
 protected:
-    std::vector<std::string> Inside(const std::string& name)
+    std::vector<vhost::Call> Inside(const std::string& name)
     {
-        std::vector<std::string> out;
-        for (const std::string& t : TextsInside("SG", "clbkLoadStateEx"))
-            if (t.compare(0, name.size() + 1, name + "(") == 0) out.push_back(t);
-        return out;
+        return vhost::test::CallsNamed(CallsInside("SG", "clbkLoadStateEx"), {name});
     }
 };
 
@@ -88,17 +85,15 @@ TEST_F(StargazerStateTest, BlocksLoadAndValidate)
         EXPECT_EQ(SavedValue(h, "SPAWNSTATUS"), c.stage);
         EXPECT_EQ(SavedValue(h, "CAM"), c.cam);
 
-        const std::vector<std::string> opened = Inside("oapiOpenFile");
-        ASSERT_EQ(opened.size(), c.freshLaunch ? 1u : 0u);
         if (c.freshLaunch) {
-            EXPECT_EQ(opened[0], "oapiOpenFile(\"Quarn\\launchtime.ini\", 0, 1)");
+            ExpectCalls(Inside("oapiOpenFile"), {"oapiOpenFile(\"Quarn\\launchtime.ini\", 0, 1)"});
+        } else {
+            ExpectCalls(Inside("oapiOpenFile"), {});
         }
 
         EXPECT_NEAR(W().Record(h).propellants.at(0).mass_kg, c.fuel_kg, 1e-9);
 
-        const std::vector<std::string> toHost = Inside("ParseScenarioLineEx");
-        ASSERT_EQ(toHost.size(), c.toHost.size());
-        for (std::size_t i = 0; i < toHost.size(); ++i) EXPECT_EQ(toHost[i], c.toHost[i]);
+        ExpectCalls(Inside("ParseScenarioLineEx"), c.toHost);
     }
 }
 
