@@ -41,6 +41,15 @@ const char* ReadInt(const char* text, int& value, bool& inRange)
     return end;
 }
 
+// The text after the field at text: its leading blanks, then every
+// character up to the next blank or the end.
+const char* SkipField(const char* text)
+{
+    while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    while (*text != '\0' && !std::isspace(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+
 // Reads a finite number at text, leading blanks skipped.  False (value
 // unchanged) if there is none.
 bool ReadFinite(const char* text, double& value)
@@ -231,7 +240,10 @@ bool AnimSequenceTable::ReadSequenceLine(const VESSEL& vessel, const char* line)
     AnimSequence& row = rows_[index];
     bool stateInRange = false;
     const char* afterState = ReadInt(afterIndex, row.state, stateInRange);
-    if (afterState != afterIndex) ReadFinite(afterState, row.position);
+    // A state that does not parse stays as it was; the position is still
+    // the field after it.
+    if (afterState == afterIndex) afterState = SkipField(afterIndex);
+    ReadFinite(afterState, row.position);
 
     vessel.SetAnimation(row.animation, row.position);
     return true;

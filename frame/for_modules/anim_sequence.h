@@ -97,8 +97,9 @@ public:
     void ToggleSequencesByKey(int key);
     // Reads one scenario line.  True if it is an "ANIM_" line (consumed, even
     // when its row index is not accepted).  An accepted line sets the row's
-    // state and position from the fields present and hands the position to
-    // the host at once.
+    // state and position from the fields that parse (the two fields apart: a
+    // state that does not parse leaves the state alone and the position is
+    // still read) and hands the position to the host at once.
     bool ReadSequenceLine(const VESSEL& vessel, const char* line);
     // Writes one "ANIM_<row>" line per row, "<state> <position>".
     void WriteSequenceLines(FILEHANDLE scn) const;

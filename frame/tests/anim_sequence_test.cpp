@@ -359,7 +359,10 @@ TEST_F(AnimSequenceTest, ReadSequenceLineAcceptsItsLinesAndLeavesMissingFieldsUn
         {5, "ANIM_0 1 x", true, 0, 1, 0.25},
         {5, "ANIM_0 1", true, 0, 1, 0.25},
         {5, "ANIM_0", true, 0, -2, 0.25},
-        {5, "ANIM_0 x 0.5", true, 0, -2, 0.25},
+        {5, "ANIM_0 x 0.5", true, 0, -2, 0.5},   // the state does not parse, the position does
+        {5, "ANIM_0 - 0.5", true, 0, -2, 0.5},
+        {5, "ANIM_0 x", true, 0, -2, 0.25},
+        {5, "ANIM_0 x y", true, 0, -2, 0.25},
         {5, "ANIM", false, -1, 0, 0.0},
         {5, "ANIMX0 1 0.5", false, -1, 0, 0.0},
         {5, " ANIM_0 1 0.5", false, -1, 0, 0.0},
