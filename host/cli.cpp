@@ -286,7 +286,7 @@ private:
             const VesselRecord& v = world_->Record(focus);
             flight.vessel = v.name;
             if (const OBJHANDLE body = v.surfaceRef) flight.body = world_->BodyRecord(body).name;
-            flight.alt_m = world_->Calls().GetAltitude(focus);
+            flight.alt_m = world_->Altitude(focus);
             flight.speed_m_s = phys::Norm(v.rvel_m_s);
         }
         if (HudPicturesAvailable()) {

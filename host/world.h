@@ -172,6 +172,10 @@ public:
     // Global position and velocity of a vessel or body (zero for anything else).
     Vec3 GlobalPosition(OBJHANDLE obj) const;
     Vec3 GlobalVelocity(OBJHANDLE obj) const;
+    // A vessel's altitude as GetAltitude answers it (a test's override
+    // included), for the host's own use: not a module's call, so not
+    // recorded in the call log.
+    double Altitude(OBJHANDLE vessel) { return faults_.GetAltitude(vessel); }
 
     // ---- State a test sets where no physics exists yet --------------------
 

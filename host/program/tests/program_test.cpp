@@ -100,6 +100,30 @@ TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
     }
 }
 
+TEST_F(IntegrationTest, TheHostsOwnDisplayQueriesAreNotTheModulesCalls)
+{
+    // The ground station draws the host's standard display, then its line;
+    // the altitude and speed of the host's display are the host's own
+    // business, not calls of the module.
+    const fs::path scenario = Work() / "station.scn";
+    WriteText(scenario,
+              "BEGIN_FOCUS\n  Ship Outpost\nEND_FOCUS\n"
+              "BEGIN_SHIPS\nOutpost:Outpost\n  STATUS Landed Earth\n  POS -80.6 28.6\n  HEADING 90\nEND\nEND_SHIPS\n");
+    const fs::path out = Work() / "station";
+    std::string err;
+    ASSERT_EQ(RunProgram({scenario.string(), "--steps", "1", "--hud", "0", "--calls", "--out", out.string()}, &err), 0)
+        << err;
+    const std::string log = ReadText(out / "calls.log");
+    const std::string drawn = "0.000 callback Outpost clbkDrawHUD(1)\n";
+    const std::size_t at = log.find(drawn);
+    ASSERT_NE(at, std::string::npos) << log;
+    // Up to the next callback: the display's own calls only.
+    const std::size_t next = log.find(" callback ", at + drawn.size());
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_EQ(log.substr(at + drawn.size(), log.rfind('\n', next) + 1 - (at + drawn.size())),
+              "0.000 call Outpost DefaultDrawHUD(1)\n0.000 call Outpost oapiGetViewportSize()\n");
+}
+
 struct BadScenario {
     const char* what;
     const char* text;
