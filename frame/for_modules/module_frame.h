@@ -25,7 +25,9 @@
 //
 // A module may define VESSEL_MODULE_EXIT_HOOK(hModule) before including this
 // header to run a statement inside its ExitModule; by default ExitModule does
-// nothing.
+// nothing.  The frame's own tests define VESSEL_MODULE_EXIT_EXPORT, the name
+// the library entry looks up first (by default "ExitModule"), to reach the
+// "opcDLLExit" fallback and the case where neither is found.
 #ifndef MODULE_FRAME_H
 #define MODULE_FRAME_H
 
@@ -39,6 +41,9 @@
 #ifndef VESSEL_MODULE_EXIT_HOOK
 #define VESSEL_MODULE_EXIT_HOOK(hModule) ((void)(hModule))
 #endif
+#ifndef VESSEL_MODULE_EXIT_EXPORT
+#define VESSEL_MODULE_EXIT_EXPORT "ExitModule"
+#endif
 
 namespace vhost_frame {
 
@@ -46,7 +51,7 @@ namespace vhost_frame {
 constexpr const char kInterfaceDate[] = "Aug 30 2010";
 
 // The names the library entry looks its own exit function up by, in order.
-constexpr const char kExitExport[] = "ExitModule";
+constexpr const char kExitExport[] = VESSEL_MODULE_EXIT_EXPORT;
 constexpr const char kLegacyExitExport[] = "opcDLLExit";
 
 // Length of a text known at compile time.

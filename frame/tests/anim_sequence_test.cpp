@@ -14,6 +14,7 @@
 namespace {
 
 using vhost::Arg;
+using vhost::test::ExpectCalls;
 // The texts of a call's arguments.
 using ArgTexts = std::vector<std::string>;
 
@@ -194,6 +195,30 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     const AnimComponent& id3 = vessel.table.Row(3).components[0];
     ASSERT_NE(W().Objects().Component(record, id3.handle), nullptr);
     EXPECT_EQ(W().Objects().Component(record, id3.handle)->parent, id2.handle);
+}
+
+TEST_F(AnimSequenceTest, EachComponentTakesTheGroupListItsIndexNamesNotItsColumn)
+{
+    auto& vessel = Make<2>({}, false);
+    // Row 0: two group lists and three components; the first and the last
+    // component use list 1, the middle one list 0.
+    vessel.table.DefineSequence(0, 0, 0, 0, 0, -2, 0.1, 0.0, 0.0, 2, 3);
+    vessel.table.SetGroupList(0, 0, kGroupsA);  // {2: 4, 5}
+    vessel.table.SetGroupList(0, 1, kGroupsC);  // {3: 0, 1, 2}
+    const int lists[] = {1, 0, 1};
+    for (int column = 0; column < 3; ++column)
+        vessel.table.DefineComponent(0, column, 0, column, ANIM_KIND_TRANSLATE, lists[column], -1, _V(0, 0, 0),
+                                     _V(0, 1, 0), 0.0, 0.0, 1.0);
+    W().Log().Clear();
+
+    vessel.table.BuildSequences(vessel);
+
+    ExpectCalls(HostCalls("T2", {"AddAnimationComponent"}),
+                {"AddAnimationComponent(0, 0, 1, translate(0, [0, 1, 2], (0, 1, 0)), null)",
+                 "AddAnimationComponent(0, 0, 1, translate(0, [4, 5], (0, 1, 0)), null)",
+                 "AddAnimationComponent(0, 0, 1, translate(0, [0, 1, 2], (0, 1, 0)), null)"});
+    EXPECT_EQ(vessel.table.Row(0).components[0].transform->grp, kGroupsC + 1);
+    EXPECT_EQ(vessel.table.Row(0).components[1].transform->grp, kGroupsA + 1);
 }
 
 // ---- Advancing -------------------------------------------------------------

@@ -318,6 +318,34 @@ TEST_F(ModuleFrameTest, UnloadingCallsTheModulesOwnExitModuleOnceWithItsHandle)
     EXPECT_EQ(g_probeEvents[0].value, 1);
 }
 
+TEST_F(ModuleFrameTest, UnloadingFallsBackToOpcDLLExitAndWithoutEitherCallsNothing)
+{
+    // Without an export of the first name the library entry caches
+    // "opcDLLExit" and calls it once at unload with the module's handle.
+    Library legacy = Load(FRAME_PROBE_LEGACY_PATH);
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(Symbol(legacy, "FrameProbeNoSuchExit"), nullptr);
+    ASSERT_NE(Symbol(legacy, "opcDLLExit"), nullptr);
+    EXPECT_TRUE(g_probeEvents.empty());
+    Close(legacy);
+    EXPECT_FALSE(IsLoaded(FRAME_PROBE_LEGACY_PATH));
+    ASSERT_EQ(g_probeEvents.size(), 1u);
+    EXPECT_EQ(g_probeEvents[0].event, "opcDLLExit");
+    EXPECT_EQ(g_probeEvents[0].subject, legacy);
+    EXPECT_EQ(g_probeEvents[0].value, 3);
+
+    // With neither name found, nothing is called at unload (not even the
+    // module's own ExitModule, which it still exports).
+    g_probeEvents.clear();
+    Library none = Load(FRAME_PROBE_NO_EXIT_PATH);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(Symbol(none, "opcDLLExit"), nullptr);
+    EXPECT_NE(Symbol(none, "ExitModule"), nullptr);
+    Close(none);
+    EXPECT_FALSE(IsLoaded(FRAME_PROBE_NO_EXIT_PATH));
+    EXPECT_TRUE(g_probeEvents.empty());
+}
+
 TEST_F(ModuleFrameTest, EachDeliverableAnnouncesItsHandleOnceAndUnloadsWithoutHostCalls)
 {
     // Loaded and unloaded one at a time: the library entry of each calls

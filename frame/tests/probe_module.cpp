@@ -4,8 +4,10 @@
 // the test program that loaded it: the construction and destruction of its
 // vessel instances and every run of its ExitModule.  The report function is
 // the test program's exported "FrameProbeEvent", looked up at run time so
-// that the probe, like every module, links nothing but the frame.  Two
-// copies are built, told apart by FRAME_PROBE_ID.
+// that the probe, like every module, links nothing but the frame.  Copies
+// are built, told apart by FRAME_PROBE_ID; two of them make the library
+// entry miss "ExitModule": FRAME_PROBE_LEGACY_EXIT exports "opcDLLExit"
+// instead, FRAME_PROBE_NO_EXIT neither.
 #include "platform_loader.h"
 #if defined(_WIN32)
 #include <new>
@@ -50,6 +52,15 @@ void ReportProbeEvent(const char* event, const void* subject, long value)
 }  // namespace
 
 #define VESSEL_MODULE_EXIT_HOOK(hModule) ReportProbeEvent("ExitModule", (hModule), FRAME_PROBE_ID)
+
+#if defined(FRAME_PROBE_LEGACY_EXIT) || defined(FRAME_PROBE_NO_EXIT)
+// The library entry looks for a first name the module does not export.
+#define VESSEL_MODULE_EXIT_EXPORT "FrameProbeNoSuchExit"
+#endif
+#if defined(FRAME_PROBE_LEGACY_EXIT)
+// The alternative exit entry, which the library entry falls back to.
+DLLCLBK void opcDLLExit(ModuleInstance hModule) { ReportProbeEvent("opcDLLExit", hModule, FRAME_PROBE_ID); }
+#endif
 
 class FrameProbe : public VESSEL3 {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "module_library.h"
 #include "station_fixture.h"
 
 namespace {
@@ -65,4 +66,12 @@ TEST_F(OutpostTest, ClassCapsMakeTheWholeSetUpInOrder)
     ExpectCalls(CallsDuring("clbkSetClassCaps"), kClassCaps);
     // Creation makes no other call for the station.
     EXPECT_EQ(Calls().size(), kClassCaps.size());
+}
+
+TEST_F(OutpostTest, ModuleDeclaresItsDate)
+{
+    std::string error;
+    std::unique_ptr<vhost::ModuleLibrary> lib = vhost::ModuleLibrary::Open(W().FindModuleFile("Outpost"), error);
+    ASSERT_NE(lib, nullptr) << error;
+    EXPECT_STREQ(lib->moduleDate(), "Dec 18 2012");
 }
