@@ -8,6 +8,7 @@
 //   animations.cpp   the five sequences and the two extra animations
 //   stages.cpp       configuration stages, cover jettison and clean-up
 //   arm.cpp          robotic arm and attachment points
+//   keys.cpp         the pilot's keys and the three camera views
 //   power.cpp        shadow test, battery, panel tracking, CAM run
 //   module.cpp       the module's library entry and exports
 #ifndef STARGAZER_STARGAZER_H
@@ -69,6 +70,17 @@ public:
     void DefineAttachPoint(int index, const char* name, const char* id, bool loose, bool toParent,
                            double grappleRange_m, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot);
     void ShowArmAndAttachLines();
+    void GrappleOrRelease(int index);
+    void DriveArmJoints(char* kstate);
+
+    // Keys and views (keys.cpp): the two key callbacks of the host and the
+    // camera set-ups they switch between.
+    int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
+    int clbkConsumeDirectKey(char* kstate) override;
+    void ResetView();
+    void SetUpTelescopeView();
+    void SetUpAimingView();
+    void SetAttitudeThrust(double maxThrust_N);
 
     // Power (power.cpp).
     bool UpdateShadow(OBJHANDLE body, OBJHANDLE vessel, OBJHANDLE sun);

@@ -42,10 +42,14 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
               0)
         << err;
     const std::string saved = ReadText(out / "final.scn");
+    // The keys took effect: the cover released at 10 s flies on as a vessel
+    // of its own, and the panels deployed from 2 s are out.
     const std::vector<std::string> expected = {"Stargazer:Stargazer", "Dropstage:Dropstage", "ShroudA:ShroudA",
                                                "ShroudB:ShroudB",     "Outpost:Outpost",     "Moonbuggy:Moonbuggy",
-                                               "Landerbase:Landerbase"};
+                                               "Landerbase:Landerbase", "baylid:baylid"};
     EXPECT_EQ(VesselLines(saved), expected);
+    EXPECT_NE(saved.find("  SPAWNSTATUS 1\n"), std::string::npos);
+    EXPECT_NE(saved.find("  ANIM_1 2 1.0000\n"), std::string::npos);
     EXPECT_NE(saved.find("Ship Stargazer"), std::string::npos);
     EXPECT_NE(saved.find("The telescope mission"), std::string::npos);  // the description is kept
     for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;

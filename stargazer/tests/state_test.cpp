@@ -139,5 +139,49 @@ TEST_F(StargazerStateTest, MissingLaunchFileKeepsTheLaunchTime)
     EXPECT_NEAR(W().Record(h).propellants.at(0).mass_kg, kFullTank_kg, 1e-9);
 }
 
+// A continued mission (no fresh launch, which resets some of these too):
+// every load still clears the panel angle and both view flags.
+TEST_F(StargazerStateTest, EveryLoadResetsThePanelAngleAndTheViews)
+{
+    UseLinkedClass();
+    OBJHANDLE h = Load({"BATTERY 50"});
+    Stargazer& sg = Linked(h);
+    sg.panelAngle_ = 0.4;
+    sg.telescopeView_ = 1.0;
+    sg.aimingView_ = 1.0;
+    sg.clbkLoadStateEx(nullptr, nullptr);
+    EXPECT_EQ(sg.newLaunch_, 0);
+    EXPECT_EQ(sg.panelAngle_, 0.0);
+    EXPECT_EQ(sg.telescopeView_, 0.0);
+    EXPECT_EQ(sg.aimingView_, 0.0);
+}
+
+// Every validation, fresh launch or not, ends the CAM run and the ground
+// link's transfer.
+TEST_F(StargazerStateTest, EveryValidationResetsTheCamRunAndTheTransfer)
+{
+    UseLinkedClass();
+    OBJHANDLE h = Load({"BATTERY 50"});
+    Stargazer& sg = Linked(h);
+    for (int freshLaunch = 0; freshLaunch <= 1; ++freshLaunch) {
+        SCOPED_TRACE(freshLaunch);
+        if (freshLaunch == 1) {
+            sg.batteryPercent_ = -1.0;
+            sg.sunTracking_ = -1.0;
+            sg.configStage_ = -1;
+        }
+        sg.camRunStarted_ = 1.0;
+        sg.sending_ = true;
+        sg.sentPercent_ = 42.0;
+        sg.transmitterState_ = 2;
+        sg.ValidateState();
+        EXPECT_EQ(sg.newLaunch_, freshLaunch);
+        EXPECT_EQ(sg.camRunStarted_, 0.0);
+        EXPECT_FALSE(sg.sending_);
+        EXPECT_EQ(sg.sentPercent_, 0.0);
+        EXPECT_EQ(sg.transmitterState_, 0);
+    }
+}
+
 }  // namespace
 }  // namespace stargazer_test
