@@ -88,6 +88,23 @@ protected:
     }
 
     vhost::AttachmentRecord& Point(OBJHANDLE v, std::size_t i) { return W().Record(v).attachments.at(i); }
+
+    // Another vessel of the size given with its centre at a global place.
+    OBJHANDLE AddTarget(const std::string& name, const VECTOR3& centre_m, double size_m,
+                        const vhost::Mat3& rot = vhost::Mat3::Identity())
+    {
+        OBJHANDLE v = W().CreateVessel(name, "Target");
+        EXPECT_NE(v, nullptr) << W().LastError();
+        W().SetSize(v, size_m);
+        W().SetPosition(v, centre_m);
+        W().SetRotation(v, rot);
+        return v;
+    }
+    // One of its attachment points (own frame).
+    ATTACHMENTHANDLE AddPoint(OBJHANDLE v, bool toParent, const VECTOR3& pos_local_m)
+    {
+        return W().CreateAttachment(v, toParent, pos_local_m, {0, 0, 1}, {0, 1, 0}, "T", false);
+    }
 };
 
 TEST_F(StargazerArmTest, GrappleTakesTheNearestFreePointInRange)
@@ -103,18 +120,12 @@ TEST_F(StargazerArmTest, GrappleTakesTheNearestFreePointInRange)
         std::vector<OBJHANDLE> targets;
         for (std::size_t n = 0; n < c.vessels.size(); ++n) {
             const Candidate& t = c.vessels[n];
-            OBJHANDLE v = W().CreateVessel("T" + std::to_string(n), "Target");
-            ASSERT_NE(v, nullptr) << W().LastError();
-            W().SetSize(v, t.size_m);
-            W().SetPosition(v, point_glob + t.centre_from_point_m);
-            W().SetRotation(v, t.rot);
-            for (const VECTOR3& p : t.points_local_m)
-                W().CreateAttachment(v, !t.forChildren, p, {0, 0, 1}, {0, 1, 0}, "T", false);
+            OBJHANDLE v = AddTarget("T" + std::to_string(n), point_glob + t.centre_from_point_m, t.size_m, t.rot);
+            for (const VECTOR3& p : t.points_local_m) AddPoint(v, !t.forChildren, p);
             if (t.taken) {
-                OBJHANDLE holder = W().CreateVessel("Holder" + std::to_string(n), "Target");
-                W().SetPosition(holder, point_glob + VECTOR3{1000, 0, 0});
-                ATTACHMENTHANDLE hp = W().CreateAttachment(holder, false, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, "H", false);
-                ASSERT_TRUE(W().AttachChild(holder, v, hp, W().GetAttachmentHandle(v, true, 0)));
+                OBJHANDLE holder = AddTarget("Holder" + std::to_string(n), point_glob + VECTOR3{1000, 0, 0}, 0);
+                ASSERT_TRUE(W().AttachChild(holder, v, AddPoint(holder, false, {0, 0, 0}),
+                                            W().GetAttachmentHandle(v, true, 0)));
             }
             targets.push_back(v);
         }
@@ -144,14 +155,10 @@ TEST_F(StargazerArmTest, GrappleLooksAtTheVesselsInIndexOrder)
 {
     NewScene();
     OBJHANDLE sg = Load({});
-    OBJHANDLE far = W().CreateVessel("Far", "Target");
-    W().SetSize(far, 1);
-    W().SetPosition(far, {0, 50, 0});
-    OBJHANDLE near = W().CreateVessel("Near", "Target");
-    W().SetSize(near, 1);
-    W().SetPosition(near, {0, 2, 0.896});
-    W().CreateAttachment(near, false, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, "C", false);
-    W().CreateAttachment(near, true, {0, -1, 0}, {0, 0, 1}, {0, 1, 0}, "P", false);
+    AddTarget("Far", {0, 50, 0}, 1);
+    OBJHANDLE near = AddTarget("Near", {0, 2, 0.896}, 1);
+    AddPoint(near, false, {0, 0, 0});
+    AddPoint(near, true, {0, -1, 0});
     Tap(sg, keys::A);
     W().ClearKeys();
     W().KeyState()[keys::LSHIFT] = static_cast<char>(0x80);
@@ -191,11 +198,8 @@ TEST_F(StargazerArmTest, ASecondPressReleasesWithoutSeparationVelocity)
 {
     NewScene();
     OBJHANDLE sg = Load({});
-    OBJHANDLE t = W().CreateVessel("T0", "Target");
-    W().SetSize(t, 1);
-    W().SetPosition(t, {0, 0, 3});
-    W().SetVelocity(t, {0, 0, 0});
-    W().CreateAttachment(t, true, {0, 0, -1}, {0, 0, -1}, {0, 1, 0}, "P", false);
+    OBJHANDLE t = AddTarget("T0", {0, 0, 3}, 1);
+    AddPoint(t, true, {0, 0, -1});
     Tap(sg, keys::A);
     Tap(sg, keys::NUMPAD0, {keys::LSHIFT});
     ASSERT_EQ(Point(sg, 0).attached, t);
