@@ -65,6 +65,7 @@ function(vhost_windows_erfa)
       ERROR_VARIABLE fetch_output)
     file(GLOB unpacked LIST_DIRECTORIES true "${scratch}/erfa-*/src/erfa.h")
     if(NOT fetch_result EQUAL 0 OR NOT unpacked)
+      file(REMOVE_RECURSE "${scratch}")
       message(FATAL_ERROR
         "ERFA's sources could not be fetched with 'apt-get source erfa' (result: ${fetch_result}):\n"
         "${fetch_output}\n"
