@@ -180,12 +180,13 @@ TEST_F(EphemerisTest, RotationAngleFollowsItsDefinition)
 TEST_F(EphemerisTest, PrimeMeridianIsAtThePublishedSiderealTime)
 {
     // Mean sidereal time at Greenwich (J. Meeus, Astronomical Algorithms,
-    // examples 12.a and 12.b), the right ascension of the prime meridian from
-    // the mean equinox of date.  The meridian is taken from the model's
-    // J2000 ecliptic to the mean equator of date with the obliquity of J2000
-    // and the precession angles zeta, z, theta (IAU 1976).  The true
-    // equinox differs from the mean one by the equation of the equinoxes
-    // (-0.23 s of time on this date), which sets the tolerance.
+    // examples 12.a and 12.b) is the right ascension of the prime meridian
+    // from the mean equinox, in the mean equator of date.  The meridian is
+    // taken from the model's J2000 ecliptic to that equator with the
+    // obliquity of J2000 and the precession angles zeta, z, theta (IAU 1976).
+    // The nutation moves the meridian out of the mean equator (it lies in the
+    // true one, tilted up to 11 arcsec), not its right ascension; the models
+    // of precession and of sidereal time differ by milliarcseconds.
     const struct {
         const char* when;
         double mjd;
@@ -204,8 +205,8 @@ TEST_F(EphemerisTest, PrimeMeridianIsAtThePublishedSiderealTime)
         const double theta = (2004.3109 * t - 0.42665 * t * t) * kArcsec_rad;
         const Vec3 equ_date = RotZ(z) * RotY(-theta) * RotZ(zeta) * equ_j2000;
         const double ra_rad = std::atan2(equ_date.y, equ_date.x);
-        EXPECT_NEAR(AngleDiff_rad(ra_rad, c.gmst_h * 15 * kRadPerDeg), 0, 8 * kArcsec_rad) << c.when;
-        EXPECT_NEAR(equ_date.z, 0, 20 * kArcsec_rad) << c.when;  // in the equator, to the nutation
+        EXPECT_NEAR(AngleDiff_rad(ra_rad, c.gmst_h * 15 * kRadPerDeg), 0, 0.1 * kArcsec_rad) << c.when;
+        EXPECT_NEAR(equ_date.z, 0, 12 * kArcsec_rad) << c.when;
     }
 }
 
@@ -214,16 +215,21 @@ TEST_F(EphemerisTest, PoleFollowsThePrecessionOfTheEquator)
     // The mean pole of date seen in the J2000 ecliptic: at longitude
     // 90 deg - psi_A and at omega_A from the ecliptic pole (the precession
     // angles of IAU 2006, N. Capitaine et al. 2003).  The model's pole is the
-    // true pole, off the mean one by the nutation (up to 17.2 arcsec in
-    // longitude, 9.2 arcsec in obliquity).
+    // true pole, moved from the mean one by the nutation: by -dpsi in
+    // longitude and deps in obliquity, here their 18.6-year terms (IAU 1980),
+    // -17.20 sin(Omega) and 9.20 cos(Omega) arcsec, Omega the longitude of
+    // the Moon's node; the terms left out reach 1.5 arcsec.
     for (double mjd : {15019.5, 33282.0, kMjdJ2000, 60676.0, 88069.5}) {
         const double t = (mjd - kMjdJ2000) / kDaysPerJulianCentury;
         const double psi_rad = (5038.481507 * t - 1.0790069 * t * t - 0.00114045 * t * t * t) * kArcsec_rad;
         const double omega_rad = (84381.406 - 0.025754 * t + 0.0512623 * t * t - 0.00772503 * t * t * t) * kArcsec_rad;
+        const double node_rad = (125.04452 - 1934.136261 * t) * kRadPerDeg;
+        const double dpsi_rad = -17.20 * std::sin(node_rad) * kArcsec_rad;
+        const double deps_rad = 9.20 * std::cos(node_rad) * kArcsec_rad;
         const Vec3 pole = At(mjd).earthPole_global;
         const double lng_rad = std::atan2(pole.z, pole.x);  // longitude toward +z, 90 deg
-        EXPECT_NEAR(AngleDiff_rad(lng_rad, kPi / 2 - psi_rad), 0, 19 * kArcsec_rad) << mjd;
-        EXPECT_NEAR(std::acos(pole.y), omega_rad, 10 * kArcsec_rad) << mjd;
+        EXPECT_NEAR(AngleDiff_rad(lng_rad, kPi / 2 - psi_rad - dpsi_rad), 0, 2 * kArcsec_rad) << mjd;
+        EXPECT_NEAR(std::acos(pole.y), omega_rad + deps_rad, 2 * kArcsec_rad) << mjd;
     }
 }
 
@@ -300,7 +306,7 @@ TEST_F(EphemerisTest, EarthAndMoonAtPublishedPositions)
     const Vec3 moon = At(48724.0).moonPos_geo_m;
     EXPECT_NEAR(Deg(std::atan2(moon.z, moon.x)), 133.162655 + 0.107866, 0.003);
     EXPECT_NEAR(Deg(std::asin(moon.y / Norm(moon))), -3.229126, 0.003);
-    EXPECT_NEAR(Norm(moon) / 1e3, 368409.7, 1.0);
+    EXPECT_NEAR(Norm(moon) / 1e3, 368409.7, 0.1);
 }
 
 }  // namespace
