@@ -11,7 +11,8 @@
 //
 // The frame then provides:
 //   InitModule(ModuleInstance), ExitModule(ModuleInstance)  do nothing
-//   ovcInit(OBJHANDLE, int flightmodel) -> VESSEL*           new instance, or null
+//   ovcInit(OBJHANDLE, int flightmodel) -> VESSEL*           new instance (of
+//                                                           FramedVessel<CLASS>), or null
 //   ovcExit(VESSEL*)                                        destroys it; null ignored
 //   ModuleDate() -> const char*                             the date text
 //   GetModuleVersion() -> int                               Date2Int("Aug 30 2010"), once
@@ -22,6 +23,14 @@
 // Module-wide state (the cached exit function, the module's handle and the
 // computed version) is written only by the library entry and the first
 // GetModuleVersion call, all on the loader's or the host's single thread.
+//
+// The instances are made of FramedVessel<CLASS> below, the module's class with
+// one addition the class knows nothing of: an instance of a VESSEL3 class
+// reports every generic message it receives to the host before its own
+// clbkGeneric runs.  That is how the host sees the messages one vessel sends
+// another by calling the receiver's clbkGeneric directly, through the
+// instance oapiGetVesselInterface gave it (Host::GenericReceived).  The class
+// must therefore not be final, nor its clbkGeneric.
 //
 // A module may define VESSEL_MODULE_EXIT_HOOK(hModule) before including this
 // header to run a statement inside its ExitModule; by default ExitModule does
@@ -104,6 +113,33 @@ inline ExitModuleFn FindExitFunction(ModuleInstance own)
 
 #endif
 
+// The frame's report of a generic message that an instance is about to
+// handle; the runtime library passes it on to the installed host
+// (Host::GenericReceived in host_interface.h) and does nothing without one.
+OAPIFUNC void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context);
+
+// What ovcInit instantiates: the module's class, unchanged for a VESSEL2
+// class; for a VESSEL3 class, with clbkGeneric reporting each message before
+// the class's own callback handles it.  The report adds one call to the
+// runtime library per message and nothing else.
+template <class CLASS, bool kOffersGeneric = std::is_base_of<VESSEL3, CLASS>::value>
+class FramedVessel final : public CLASS {
+public:
+    using CLASS::CLASS;
+};
+
+template <class CLASS>
+class FramedVessel<CLASS, true> final : public CLASS {
+public:
+    using CLASS::CLASS;
+
+    int clbkGeneric(int msgid, int prm, void* context) override
+    {
+        ReportGenericReceived(this, msgid, prm, context);
+        return CLASS::clbkGeneric(msgid, prm, context);
+    }
+};
+
 }  // namespace vhost_frame
 
 // The library entry, by platform.  It uses vhostFrameModule, the module state
@@ -159,13 +195,13 @@ inline ExitModuleFn FindExitFunction(ModuleInstance own)
     DLLCLBK void ExitModule(ModuleInstance hModule) { VESSEL_MODULE_EXIT_HOOK(hModule); }    \
     DLLCLBK VESSEL* ovcInit(OBJHANDLE hVessel, int flightmodel)                              \
     {                                                                                        \
-        CLASS* vessel = new (std::nothrow) CLASS(hVessel, flightmodel);                      \
+        auto* vessel = new (std::nothrow) vhost_frame::FramedVessel<CLASS>(hVessel, flightmodel); \
         return static_cast<VESSEL*>(vessel);                                                 \
     }                                                                                        \
     DLLCLBK void ovcExit(VESSEL* vessel)                                                     \
     {                                                                                        \
         if (vessel == nullptr) return;                                                       \
-        delete static_cast<CLASS*>(vessel);                                                  \
+        delete static_cast<vhost_frame::FramedVessel<CLASS>*>(vessel);                       \
     }                                                                                        \
     DLLCLBK const char* ModuleDate()                                                         \
     {                                                                                        \
