@@ -318,17 +318,17 @@ public:
     // ---- Module frame ------------------------------------------------------------------------------
 
     // A generic message an instance is about to handle.  The module frame
-    // (module_frame.h) gives every instance of a VESSEL3 class an override of
-    // clbkGeneric that reports here first and then runs the class's own
-    // callback, however the message arrived: from the host, or straight from
-    // another vessel that called clbkGeneric on the instance
-    // oapiGetVesselInterface gave it.  Such a direct call does not otherwise
-    // pass through the host, so this is how a host sees the messages vessels
-    // send each other (the spacecraft's transfer progress to the ground
-    // station).  receiver is the instance as ovcInit returned it; one the host
-    // does not know is ignored.  The host only takes note (a log): it calls no
-    // callback from here, and it may skip the report of a message it is
-    // delivering itself.  A module never calls this.
+    // (module_frame.h, framed_vessel.h) gives every instance of a VESSEL3
+    // class an override of clbkGeneric that reports here first and then runs
+    // the class's own callback, however the message arrived: from the host,
+    // or straight from another vessel that called clbkGeneric on the
+    // instance oapiGetVesselInterface gave it.  Such a direct call does not
+    // otherwise pass through the host, so this is how a host sees the
+    // messages vessels send each other (the spacecraft's transfer progress to
+    // the ground station).  receiver is the instance as ovcInit returned it;
+    // one the host does not know is ignored.  The host only takes note (a
+    // log): it calls no callback from here, and it may skip the report of a
+    // message it is delivering itself.  A module never calls this.
     virtual void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) = 0;
 
     // ---- Library -----------------------------------------------------------------------------------

@@ -24,13 +24,11 @@
 // computed version) is written only by the library entry and the first
 // GetModuleVersion call, all on the loader's or the host's single thread.
 //
-// The instances are made of FramedVessel<CLASS> below, the module's class with
-// one addition the class knows nothing of: an instance of a VESSEL3 class
-// reports every generic message it receives to the host before its own
-// clbkGeneric runs.  That is how the host sees the messages one vessel sends
-// another by calling the receiver's clbkGeneric directly, through the
-// instance oapiGetVesselInterface gave it (Host::GenericReceived).  The class
-// must therefore not be final, nor its clbkGeneric.
+// The instances are made of FramedVessel<CLASS> (framed_vessel.h), the
+// module's class with one addition the class knows nothing of: an instance of
+// a VESSEL3 class reports every generic message it receives to the host
+// before its own clbkGeneric runs.  The class must therefore not be final,
+// nor its clbkGeneric.
 //
 // A module may define VESSEL_MODULE_EXIT_HOOK(hModule) before including this
 // header to run a statement inside its ExitModule; by default ExitModule does
@@ -41,6 +39,7 @@
 #include <new>
 #include <type_traits>
 
+#include "framed_vessel.h"
 #include "module_exports.h"
 #include "vessel_api.h"
 
@@ -112,33 +111,6 @@ inline ExitModuleFn FindExitFunction(ModuleInstance own)
 }
 
 #endif
-
-// The frame's report of a generic message that an instance is about to
-// handle; the runtime library passes it on to the installed host
-// (Host::GenericReceived in host_interface.h) and does nothing without one.
-OAPIFUNC void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context);
-
-// What ovcInit instantiates: the module's class, unchanged for a VESSEL2
-// class; for a VESSEL3 class, with clbkGeneric reporting each message before
-// the class's own callback handles it.  The report adds one call to the
-// runtime library per message and nothing else.
-template <class CLASS, bool kOffersGeneric = std::is_base_of<VESSEL3, CLASS>::value>
-class FramedVessel final : public CLASS {
-public:
-    using CLASS::CLASS;
-};
-
-template <class CLASS>
-class FramedVessel<CLASS, true> final : public CLASS {
-public:
-    using CLASS::CLASS;
-
-    int clbkGeneric(int msgid, int prm, void* context) override
-    {
-        ReportGenericReceived(this, msgid, prm, context);
-        return CLASS::clbkGeneric(msgid, prm, context);
-    }
-};
 
 }  // namespace vhost_frame
 

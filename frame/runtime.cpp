@@ -5,9 +5,9 @@
 // a call does nothing and answers 0, null or false, with outputs zeroed.  The
 // base classes' default callbacks are the host's default behaviour for a
 // vessel that does not override them.  The module frame's message report
-// (module_frame.h) is passed on to the host too.
+// (framed_vessel.h) is passed on to the host too.
+#include "framed_vessel.h"
 #include "host_interface.h"
-#include "module_frame.h"
 #include "vessel_api.h"
 
 namespace {

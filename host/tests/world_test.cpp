@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host_fixture.h"
-#include "module_frame.h"
+#include "framed_vessel.h"
 
 namespace host_tests {
 namespace {

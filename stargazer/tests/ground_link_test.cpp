@@ -147,6 +147,19 @@ protected:
         Craft().sending_ = true;
     }
 
+    // Steps of dt_s until the transfer has completed (at most 1000); the
+    // number of steps taken.
+    int RunTransfer(double dt_s)
+    {
+        int steps = 0;
+        while (Craft().sending_ && steps < 1000) {
+            W().Step(dt_s);
+            ++steps;
+        }
+        EXPECT_FALSE(Craft().sending_);
+        return steps;
+    }
+
     fs::path ReportPath() const { return root_ / "Config" / "RZ7" / "sendreport.txt"; }
     std::vector<std::string> ReportFileLines() const
     {
@@ -288,13 +301,8 @@ TEST_F(GroundLinkTest, ATransferTakesTwentySecondsPlusTheLightTimeOverTheStrengt
         StartTransfer();
         W().Step(dt_s);
         EXPECT_NEAR(Craft().sentPercent_, 100.0 * dt_s / c.duration_s, 1e-9);
-        int steps = 1;
-        while (Craft().sending_ && steps < 1000) {
-            W().Step(dt_s);
-            ++steps;
-        }
         // Complete in the first step that reaches the duration.
-        EXPECT_EQ(steps, static_cast<int>(std::ceil(c.duration_s / dt_s)));
+        EXPECT_EQ(1 + RunTransfer(dt_s), static_cast<int>(std::ceil(c.duration_s / dt_s)));
         EXPECT_EQ(Craft().transmitterState_, 0);
         EXPECT_EQ(Craft().sentPercent_, 0.0);
     }
@@ -402,12 +410,7 @@ TEST_F(GroundLinkTest, TwoTransfersAppendTwoReportsToOneFile)
     for (int transfer = 0; transfer < 2; ++transfer) {
         SCOPED_TRACE(transfer);
         StartTransfer();
-        int steps = 0;
-        while (Craft().sending_ && steps < 1000) {
-            W().Step(0.5);
-            ++steps;
-        }
-        ASSERT_FALSE(Craft().sending_);
+        RunTransfer(0.5);
         char mjd[64];
         std::snprintf(mjd, sizeof mjd, "%.6f", W().MJD());
         const std::vector<std::string> report = ReportLines(mjd, "1.500");
@@ -451,12 +454,7 @@ TEST_F(GroundLinkTest, AStartedTransferReachesTheStationAndItsDisplay)
     EXPECT_EQ(before.Texts(), std::vector<std::string>{"WAITING FOR TELESCOPE CONNECTION"});
 
     StartTransfer();
-    int steps = 0;
-    while (Craft().sending_ && steps < 1000) {
-        W().Step(0.1);
-        ++steps;
-    }
-    ASSERT_FALSE(Craft().sending_);
+    const int steps = RunTransfer(0.1);
 
     // One message per step, the whole percent rising to 100.
     const std::vector<int> progress = Progress();
