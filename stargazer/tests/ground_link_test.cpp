@@ -5,8 +5,9 @@
 // the origin (radius 6371010 m), the spacecraft of the class linked in on the
 // +x axis with its own axes the global ones, and the ground station of the
 // real module named "Outpost" placed in a chosen direction (lng, lat) of the
-// spacecraft's frame.  Each test has a private copy of the build's root, so
-// that the report file it appends to is its own.
+// spacecraft's frame; the whole run also in the flown solar system.  Each
+// test has a private copy of the build's root, so that the report file it
+// appends to is its own.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario_file.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {
@@ -173,12 +175,13 @@ protected:
         return lines;
     }
 
-    // The transfer progress messages the station received, as parameters.
-    std::vector<int> Progress() const
+    // The transfer progress messages the station received from the
+    // spacecraft, as parameters.
+    std::vector<int> Progress(const std::string& craftName = "SG") const
     {
         std::vector<int> out;
         for (const std::string& m : messages_) {
-            const std::string head = "SG Outpost 18 ";
+            const std::string head = craftName + " Outpost 18 ";
             EXPECT_EQ(m.compare(0, head.size(), head), 0) << m;
             out.push_back(std::stoi(m.substr(head.size())));
         }
@@ -444,20 +447,58 @@ TEST_F(GroundLinkTest, AReportFileThatCannotBeOpenedStillCompletesTheTransfer)
 // The whole run
 // ---------------------------------------------------------------------------
 
-TEST_F(GroundLinkTest, AStartedTransferReachesTheStationAndItsDisplay)
+// The ground station at its place in Florida and the spacecraft 500 km
+// straight above it, drifting with Earth's surface, its +z axis pointing
+// down at the station.
+const char kMeetingScenario[] =
+    "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.5200\nEND_ENVIRONMENT\n"
+    "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n"
+    "BEGIN_SHIPS\n"
+    "Stargazer:Stargazer\n"
+    "  STATUS Orbiting Earth\n"
+    "  RPOS -4952361.311548 -1851154.797513 4388407.658323\n"
+    "  RVEL 251.1 -331.3 143.6\n"
+    "  AROT 164.370527 48.455068 180.000000\n"
+    "  VROT 0 0 0\n"
+    "END\n"
+    "Outpost:Outpost\n"
+    "  STATUS Landed Earth\n"
+    "  POS -80.604000 28.608000\n"
+    "  HEADING 90.000000\n"
+    "END\n"
+    "END_SHIPS\n";
+
+TEST_F(GroundLinkTest, AStartedTransferOverTheStationReachesItsDisplayAndTheReport)
 {
-    // The transfer as the pilot's two presses of S start it, through the
-    // per-step driver and the real station module, 0.1 s steps.
-    PlaceStation(90, 10, 2000.0);
+    // The flown solar system with the station of the real module; the
+    // transfer as the pilot's two presses of S start it, then 0.1 s steps of
+    // the per-step driver until it completes.
+    world_.reset();
+    world_ = std::make_unique<vhost::World>(root_.string());
+    UseLinkedClass();
+    world_->EnableSolarSystem();
+    world_->SetMessageHook([this](const vhost::World::GenericMessage& m) {
+        messages_.push_back(std::string(m.sender) + " " + m.receiver + " " + std::to_string(m.msgid) + " " +
+                            std::to_string(m.prm));
+    });
+    vhost::LoadScenario(W(), vhost::ParseScenario(kMeetingScenario, "meeting.scn"));
+    craft_ = W().oapiGetVesselByName("Stargazer");
+    station_ = W().oapiGetVesselByName("Outpost");
+    ASSERT_NE(craft_, nullptr);
+    ASSERT_NE(station_, nullptr);
+    for (int i = 0; i < 10; ++i) W().Step(0.1);
+    EXPECT_GT(Craft().GetSignalStrength(), 99.0);
     vhost::RecordingSketchpad before;
     W().DrawHUD(station_, before);
     EXPECT_EQ(before.Texts(), std::vector<std::string>{"WAITING FOR TELESCOPE CONNECTION"});
 
     StartTransfer();
     const int steps = RunTransfer(0.1);
+    EXPECT_GT(steps, 200);  // a little over 20 s
+    EXPECT_LT(steps, 220);
 
     // One message per step, the whole percent rising to 100.
-    const std::vector<int> progress = Progress();
+    const std::vector<int> progress = Progress("Stargazer");
     ASSERT_EQ(progress.size(), static_cast<std::size_t>(steps));
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1], progress[i]);
     EXPECT_EQ(progress.back(), 100);
