@@ -105,8 +105,7 @@ protected:
     }
 
     // A new World in the test's root with Earth and the spacecraft, which
-    // stands dE_m from Earth's centre on +x.  Every message a vessel
-    // receives is kept.
+    // stands dE_m from Earth's centre on +x, its messages watched.
     void NewScene(double dE_m = 7.0e6)
     {
         craft_ = station_ = nullptr;
@@ -116,15 +115,22 @@ protected:
         world_->RegisterClass("LegacyStation", InitStation<LegacyStation>, ExitStation);
         world_->RegisterClass("PlainStation", InitStation<PlainStation>, ExitStation);
         UseLinkedClass();
+        WatchMessages();
+        earth_ = vhost::World::HandleOf(W().AddBody("Earth", kEarthRadius_m, 5.97e24));
+        craft_ = Load({});
+        W().SetSurfaceRef(craft_, earth_);
+        W().SetPosition(craft_, _V(dE_m, 0, 0));
+    }
+
+    // From now on every message a vessel of the World receives is kept as
+    // "sender receiver id parameter".
+    void WatchMessages()
+    {
         messages_.clear();
         world_->SetMessageHook([this](const vhost::World::GenericMessage& m) {
             messages_.push_back(std::string(m.sender) + " " + m.receiver + " " + std::to_string(m.msgid) + " " +
                                 std::to_string(m.prm));
         });
-        earth_ = vhost::World::HandleOf(W().AddBody("Earth", kEarthRadius_m, 5.97e24));
-        craft_ = Load({});
-        W().SetSurfaceRef(craft_, earth_);
-        W().SetPosition(craft_, _V(dE_m, 0, 0));
     }
 
     // The station of the given class, dist_m away in the direction (lng, lat).
@@ -477,10 +483,7 @@ TEST_F(GroundLinkTest, AStartedTransferOverTheStationReachesItsDisplayAndTheRepo
     world_ = std::make_unique<vhost::World>(root_.string());
     UseLinkedClass();
     world_->EnableSolarSystem();
-    world_->SetMessageHook([this](const vhost::World::GenericMessage& m) {
-        messages_.push_back(std::string(m.sender) + " " + m.receiver + " " + std::to_string(m.msgid) + " " +
-                            std::to_string(m.prm));
-    });
+    WatchMessages();
     vhost::LoadScenario(W(), vhost::ParseScenario(kMeetingScenario, "meeting.scn"));
     craft_ = W().oapiGetVesselByName("Stargazer");
     station_ = W().oapiGetVesselByName("Outpost");
