@@ -4,7 +4,9 @@
 // (host_interface.h), where each call is documented.  With no host installed
 // a call does nothing and answers 0, null or false, with outputs zeroed.  The
 // base classes' default callbacks are the host's default behaviour for a
-// vessel that does not override them.
+// vessel that does not override them.  The module frame's message report
+// (framed_vessel.h) is passed on to the host too.
+#include "framed_vessel.h"
 #include "host_interface.h"
 #include "vessel_api.h"
 
@@ -441,3 +443,16 @@ void oapiReleaseBrush(oapi::Brush* brush) { if (g_host) g_host->oapiReleaseBrush
 
 void InitLib(ModuleInstance hModule) { if (g_host) g_host->InitLib(hModule); }
 int Date2Int(const char* date) { return g_host ? g_host->Date2Int(date) : 0; }
+
+// ---------------------------------------------------------------------------
+// Module frame
+// ---------------------------------------------------------------------------
+
+namespace vhost_frame {
+
+void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    if (g_host) g_host->GenericReceived(receiver, msgid, prm, context);
+}
+
+}  // namespace vhost_frame

@@ -649,9 +649,39 @@ int World::SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context)
     VesselRecord* v = LiveVessel(vessel);
     if (!v || v->instance->Version() < 3) return 0;
     if (log_.Recording()) LogCallback(v, "clbkGeneric", {logfmt::Int(msgid), logfmt::Int(prm), context ? "ptr" : "null"});
-    if (messageHook_) messageHook_(GenericMessage{simt_, CurrentVesselName(), v->name, msgid, prm});
+    NoteMessage(*v, msgid, prm);
     CallbackScope scope(*this, v);
-    return static_cast<VESSEL3*>(v->instance)->clbkGeneric(msgid, prm, context);
+    const VESSEL* outer = hostDelivery_;
+    hostDelivery_ = v->instance;
+    const int result = static_cast<VESSEL3*>(v->instance)->clbkGeneric(msgid, prm, context);
+    hostDelivery_ = outer;
+    return result;
+}
+
+void World::GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    if (receiver != nullptr && receiver == hostDelivery_) {
+        hostDelivery_ = nullptr;
+        return;
+    }
+    VesselRecord* v = nullptr;
+    for (VesselRecord* live : index_) {
+        if (live->instance == receiver) {
+            v = live;
+            break;
+        }
+    }
+    if (!v) return;
+    if (log_.Recording())
+        LogHost(HandleOf(*v), "GenericReceived", {logfmt::Int(msgid), logfmt::Int(prm), context ? "ptr" : "null"});
+    NoteMessage(*v, msgid, prm);
+}
+
+void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
+{
+    if (!messageHook_) return;
+    const VesselRecord* sender = CurrentVessel();
+    messageHook_(GenericMessage{simt_, sender ? sender->name.c_str() : "", receiver.name.c_str(), msgid, prm});
 }
 
 bool World::DefaultDrawHUD(OBJHANDLE vessel, int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* skp)

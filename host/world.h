@@ -334,16 +334,21 @@ public:
     void ClearKeys() { keyState_.fill(0); }
     // clbkDrawHUD on the viewport (only for VESSEL3 instances; false otherwise).
     bool DrawHUD(OBJHANDLE vessel, RecordingSketchpad& skp, int mode = HUD_ORBIT);
-    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).  The message
-    // hook sees every message dispatched here.  Messages a module sends by
-    // calling another instance's clbkGeneric directly (through the instance
-    // oapiGetVesselInterface returns, which must be the instance itself)
-    // do not pass through the host and are not seen.
+    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).
     int SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context);
+    // The message hook sees every generic message a vessel receives: those
+    // dispatched by SendGeneric, and those a module sends by calling another
+    // instance's clbkGeneric directly (through the instance
+    // oapiGetVesselInterface returns, which is the instance itself), which
+    // the module frame reports (GenericReceived).  A direct message reaches
+    // the call log as the host call GenericReceived(id, parameter, context)
+    // of the receiver; the receiver's callback runs inside the sender's, so
+    // calls made in it count as the sender's.  Instances made without the
+    // frame (classes linked into a test program) report nothing.
     struct GenericMessage {
         double simt_s;
-        std::string sender;    // the vessel whose callback asked; "" for the host
-        std::string receiver;
+        const char* sender;    // the vessel whose callback was running; "" for the host
+        const char* receiver;  // both valid during the hook call
         int msgid;
         int prm;
     };
@@ -543,6 +548,8 @@ public:
     oapi::Brush* oapiCreateBrush(DWORD col) override;
     void oapiReleaseBrush(oapi::Brush* brush) override;
 
+    void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) override;
+
     void InitLib(ModuleInstance hModule) override;
     int Date2Int(const char* date) override;
 
@@ -578,6 +585,8 @@ private:
     std::string TransformText(const MGROUP_TRANSFORM* trans) const;
 
     // Logging
+    // Hands a message the receiver got to the message hook.
+    void NoteMessage(const VesselRecord& receiver, int msgid, int prm);
     void LogHost(OBJHANDLE vessel, const char* name, std::vector<std::string> args);
     void LogOapi(const char* name, std::vector<std::string> args);
     void LogCallback(const VesselRecord* vessel, const char* name, std::vector<std::string> args);
@@ -666,6 +675,9 @@ private:
     bool solarSystem_ = false;
     std::vector<Body*> solarBodies_;      // by the physics library's body index
     std::function<void(const GenericMessage&)> messageHook_;
+    // The instance SendGeneric is delivering a message to, until its frame's
+    // report of that message arrives (that message is noted already).
+    const VESSEL* hostDelivery_ = nullptr;
     std::vector<VesselRecord*> pendingDelete_;
     int driveDepth_ = 0;
     std::vector<VesselRecord*> callbackStack_;

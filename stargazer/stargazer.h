@@ -10,6 +10,7 @@
 //   arm.cpp          robotic arm and attachment points
 //   keys.cpp         the pilot's keys and the three camera views
 //   power.cpp        shadow test, battery, panel tracking, CAM run
+//   ground_link.cpp  signal strength, data transfer and its report
 //   module.cpp       the module's library entry and exports
 #ifndef STARGAZER_STARGAZER_H
 #define STARGAZER_STARGAZER_H
@@ -88,8 +89,14 @@ public:
     void UpdateSunTracking(double simdt);
     void UpdateCamAnimation(double simdt);
 
-    // Ground link (driver.cpp until the link has its own file).
+    // Ground link (ground_link.cpp).
+    double GetStationDistance();
+    double GetSignalStrength();
+    double GetTransferRate();
+    void ResetTransfer();
     void UpdateTransmission();
+    void SendTransferProgress();
+    void WriteTransferReport();
 
     // Fields, in declaration order, public so that tests can inspect an
     // instance.

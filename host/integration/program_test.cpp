@@ -14,6 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
 // The "name:class" lines of a saved scenario's ships block.
 std::vector<std::string> VesselLines(const std::string& scenario)
 {
@@ -102,6 +118,32 @@ TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
         ASSERT_NE(found, std::string::npos) << piece;
         at = found + piece.size();
     }
+}
+
+TEST_F(IntegrationTest, MessagesOneVesselSendsAnotherDirectlyAreLoggedAndReachTheStation)
+{
+    // The messenger calls the ground station's message callback itself in
+    // every step, as the spacecraft does during a transfer.
+    WriteText(Work() / "meeting.scn",
+              "BEGIN_FOCUS\n  Ship Outpost\nEND_FOCUS\n"
+              "BEGIN_SHIPS\n"
+              "Courier:Messenger\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.6\nEND\n"
+              "Outpost:Outpost\n  STATUS Landed Earth\n  POS -80.604 28.608\n  HEADING 90\nEND\n"
+              "END_SHIPS\n");
+    const fs::path out = Work() / "out";
+    std::string err;
+    ASSERT_EQ(RunProgram({(Work() / "meeting.scn").string(), "--steps", "3", "--dt", "0.5", "--hud", "1.5", "--calls",
+                          "--out", out.string()},
+                         &err),
+              0)
+        << err;
+    std::vector<std::string> messages;
+    for (const std::string& line : Lines(ReadText(out / "messages.log")))
+        if (!line.empty() && line[0] != '#') messages.push_back(line);
+    EXPECT_EQ(messages, (std::vector<std::string>{"0.500 Courier Outpost 18 1", "1.000 Courier Outpost 18 2",
+                                                  "1.500 Courier Outpost 18 3"}));
+    EXPECT_NE(ReadText(out / "calls.log").find("1.500 call Outpost GenericReceived(18, 3, null)"), std::string::npos);
+    EXPECT_NE(ReadText(out / "hud-1.5.txt").find("ACQUIRING DATA FROM TELESCOPE 4 %"), std::string::npos);
 }
 
 struct BadScenario {
