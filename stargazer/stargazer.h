@@ -9,6 +9,7 @@
 //   stages.cpp       configuration stages, cover jettison and clean-up
 //   arm.cpp          robotic arm and attachment points
 //   power.cpp        shadow test, battery, panel tracking, CAM run
+//   display.cpp      the flight display
 //   module.cpp       the module's library entry and exports
 #ifndef STARGAZER_STARGAZER_H
 #define STARGAZER_STARGAZER_H
@@ -36,6 +37,21 @@ struct ArmJoint {
     double maximum;   // shown at sequence position 1
     int sequenceRow;  // row of the sequence table the joint moves
     char name[256];
+};
+
+// The main engine: created with these by the class set-up, and the flight
+// display's burn time and velocity change are reckoned with them.
+constexpr double kMainEngineThrust_N = 640.0;
+constexpr double kMainEngineIsp_m_s = 1830.0;
+
+// The mission clock: the signed seconds since launch (negative before it),
+// and the whole seconds of the countdown or of the elapsed time split into
+// hours (not folded into days), minutes and seconds.
+struct MissionTime {
+    double sinceLaunch_s;
+    double hours;
+    double minutes;
+    double seconds;
 };
 
 class Stargazer : public VESSEL3 {
@@ -78,6 +94,14 @@ public:
 
     // Ground link (driver.cpp until the link has its own file).
     void UpdateTransmission();
+
+    // Flight display (display.cpp).
+    bool clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* skp) override;
+    MissionTime GetMissionTime(double launch_mjd) const;
+    double GetRemainingBurnTime() const;  // seconds at the main engine's full thrust
+    double GetRemainingDeltaV() const;    // m/s
+    // The ground link's signal strength, percent, that the display shows.
+    double GetSignalStrength();
 
     // Fields, in declaration order, public so that tests can inspect an
     // instance.
