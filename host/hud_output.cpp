@@ -69,8 +69,30 @@ void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& to
     const char* name = mode == HUD_ORBIT ? "ORBIT" : mode == HUD_SURFACE ? "SURFACE" : mode == HUD_DOCKING ? "DOCKING" : "HUD";
     top = std::string(name) + "  " + flight.vessel;
     char buf[128];
-    std::snprintf(buf, sizeof buf, "ALT %.2f km  VEL %.1f m/s", flight.alt_m / 1000.0, flight.speed_m_s);
+    if (flight.landed)
+        std::snprintf(buf, sizeof buf, "LANDED  GROUND SPEED %.1f m/s", flight.groundSpeed_m_s);
+    else
+        std::snprintf(buf, sizeof buf, "ALT %.2f km  VEL %.1f m/s", flight.alt_m / 1000.0, flight.speed_m_s);
     below = flight.body.empty() ? std::string(buf) : flight.body + "  " + buf;
+}
+
+HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel)
+{
+    HostDisplayFlight flight;
+    const VesselRecord& v = world.Record(vessel);
+    flight.vessel = v.name;
+    flight.alt_m = world.GetAltitude(vessel);
+    flight.speed_m_s = length(v.rvel_m_s);
+    if (const OBJHANDLE ref = v.surfaceRef) {
+        const Body& body = world.BodyRecord(ref);
+        flight.body = body.name;
+        flight.landed = v.status == 1;
+        // The surface turns with the body: the ground's own velocity at the
+        // vessel's place is taken off.
+        if (flight.landed)
+            flight.groundSpeed_m_s = length(v.rvel_m_s - crossp(body.angvel_global_rad_s, v.rpos_m));
+    }
+    return flight;
 }
 
 #if defined(VHOST_HAVE_CAIRO)
@@ -112,11 +134,10 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
                 UseColour(cr, e.brushColour);
                 cairo_rectangle(cr, x, y, w, h);
                 cairo_fill(cr);
-            } else {
-                UseColour(cr, kHudColour);
-                cairo_rectangle(cr, x + 0.5, y + 0.5, w, h);
-                cairo_stroke(cr);
             }
+            UseColour(cr, kHudColour);
+            cairo_rectangle(cr, x + 0.5, y + 0.5, w, h);
+            cairo_stroke(cr);
             break;
         }
         case Op::Line:
