@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #if defined(VHOST_HAVE_CAIRO)
 #include <cairo.h>
@@ -95,9 +97,41 @@ HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel)
     return flight;
 }
 
+std::uint32_t HudPicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) throw std::out_of_range("pixel outside the picture");
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+}
+
 #if defined(VHOST_HAVE_CAIRO)
 
 bool HudPicturesAvailable() { return true; }
+
+bool ReadHudPicture(const std::string& path, HudPicture& picture, std::string& error)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = "cannot read " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    picture.width = cairo_image_surface_get_width(surface);
+    picture.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, sizeof p);
+            picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                           static_cast<std::size_t>(x)] = p & 0xFFFFFFu;
+        }
+    }
+    cairo_surface_destroy(surface);
+    return true;
+}
 
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
                      std::string& error, const HostDisplayFlight* flight)
@@ -181,6 +215,12 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
 #else
 
 bool HudPicturesAvailable() { return false; }
+
+bool ReadHudPicture(const std::string& path, HudPicture&, std::string& error)
+{
+    error = "cannot read " + path + ": this build draws no pictures (cairo was not found)";
+    return false;
+}
 
 bool WriteHudPicture(const RecordingSketchpad&, int, int, const std::string& path, std::string& error,
                      const HostDisplayFlight*)

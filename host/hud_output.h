@@ -3,7 +3,9 @@
 #ifndef VHOST_HUD_OUTPUT_H
 #define VHOST_HUD_OUTPUT_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "recording_sketchpad.h"
 #include "world.h"
@@ -48,6 +50,18 @@ struct HostDisplayFlight {
 HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel);
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
                      std::string& error, const HostDisplayFlight* flight = nullptr);
+
+// A picture read back from a PNG file: its size and its pixels row by row,
+// each as 0x00RRGGBB (red in the high byte, unlike a colour value).
+struct HudPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    // The pixel at (x, y); std::out_of_range outside the picture.
+    std::uint32_t At(int x, int y) const;
+};
+// Reads a PNG file (as WriteHudPicture writes them).  False, with the
+// reason, when it cannot be read or pictures are not available.
+bool ReadHudPicture(const std::string& path, HudPicture& picture, std::string& error);
 
 // The host's standard display lines for a mode and a flight state (the two
 // lines WriteHudPicture draws), e.g. "ORBIT  Stargazer" and

@@ -10,15 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host_fixture.h"
 #include "hud_output.h"
-
-#if defined(VHOST_HAVE_CAIRO)
-#include <cairo.h>
-#endif
 
 namespace host_tests {
 namespace {
@@ -84,6 +81,8 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
         EXPECT_NE(error.find(png.string()), std::string::npos) << error;
         EXPECT_NE(error.find("draws no pictures"), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(png));
+        vhost::HudPicture back;
+        EXPECT_FALSE(vhost::ReadHudPicture(png.string(), back, error));
         return;
     }
     ASSERT_TRUE(vhost::WriteHudPicture(skp, 320, 200, png.string(), error)) << error;
@@ -96,21 +95,13 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     EXPECT_EQ(BigEndian32(bytes, 16), 320u);
     EXPECT_EQ(BigEndian32(bytes, 20), 200u);
 
-#if defined(VHOST_HAVE_CAIRO)
     // Read back, the colours stand where they were drawn: a colour value has
     // red in its low byte, a pixel (0x00RRGGBB) in its high one.
-    cairo_surface_t* back = cairo_image_surface_create_from_png(png.string().c_str());
-    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(back);
-    const unsigned char* data = cairo_image_surface_get_data(back);
-    const int stride = cairo_image_surface_get_stride(back);
-    auto pixel = [&](int x, int y) {
-        std::uint32_t p;
-        std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof p);
-        return p & 0xFFFFFFu;
-    };
-    EXPECT_EQ(cairo_image_surface_get_width(back), 320);
-    EXPECT_EQ(cairo_image_surface_get_height(back), 200);
+    vhost::HudPicture back;
+    ASSERT_TRUE(vhost::ReadHudPicture(png.string(), back, error)) << error;
+    auto pixel = [&](int x, int y) { return back.At(x, y); };
+    EXPECT_EQ(back.width, 320);
+    EXPECT_EQ(back.height, 200);
     EXPECT_EQ(pixel(60, 45), 0xFF0000u);  // inside the red rectangle
     EXPECT_EQ(pixel(40, 45), 0x00FF00u);  // its outline in the pen colour
     EXPECT_EQ(pixel(100, 45), 0x00FF00u);  // on the outline's left edge
@@ -121,8 +112,7 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     EXPECT_LT((background >> 16) & 0xFF, 0x40u);  // dark
     EXPECT_LT((background >> 8) & 0xFF, 0x40u);
     EXPECT_LT(background & 0xFF, 0x40u);
-    cairo_surface_destroy(back);
-#endif
+    EXPECT_THROW(back.At(320, 0), std::out_of_range);
 
     // An empty display is a picture too.
     const fs::path blank = Out("hud-blank.png");

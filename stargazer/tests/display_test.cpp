@@ -7,16 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "hud_output.h"
 #include "recording_sketchpad.h"
 #include "stargazer_fixture.h"
-
-#if defined(VHOST_HAVE_CAIRO)
-#include <cairo.h>
-#endif
 
 namespace stargazer_test {
 namespace {
@@ -294,9 +289,9 @@ TEST_F(StargazerDisplayTest, ReticleStrokes)
     }
 }
 
-#if defined(VHOST_HAVE_CAIRO)
 TEST_F(StargazerDisplayTest, TheHostsPictureShowsTheProgressBar)
 {
+    if (!vhost::HudPicturesAvailable()) GTEST_SKIP() << "this build draws no pictures";
     Stargazer& sg = LinkedCraft();
     sg.transmitterState_ = 2;
     sg.sentPercent_ = 50.0;
@@ -305,31 +300,22 @@ TEST_F(StargazerDisplayTest, TheHostsPictureShowsTheProgressBar)
         std::filesystem::temp_directory_path() / ("stargazer_display_" + std::to_string(getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(vhost::WriteHudPicture(skp, 500, 400, png.string(), error)) << error;
-
-    cairo_surface_t* back = cairo_image_surface_create_from_png(png.string().c_str());
+    vhost::HudPicture picture;
+    const bool read = vhost::ReadHudPicture(png.string(), picture, error);
     std::filesystem::remove(png);
-    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(back);
-    const unsigned char* data = cairo_image_surface_get_data(back);
-    const int stride = cairo_image_surface_get_stride(back);
-    auto pixel = [&](int x, int y) {
-        std::uint32_t p;
-        std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof p);
-        return p & 0xFFFFFFu;
-    };
-    const std::uint32_t green = 0x00FF00, background = pixel(490, 390);
+    ASSERT_TRUE(read) << error;
+
+    const std::uint32_t green = 0x00FF00, background = picture.At(490, 390);
     // The frame from (10, 283) to (160, 303), filled up to x = 85.
-    EXPECT_EQ(pixel(50, 293), green);        // the filled half
-    EXPECT_EQ(pixel(84, 293), green);
-    EXPECT_EQ(pixel(120, 293), background);  // the empty half
-    EXPECT_EQ(pixel(120, 283), green);       // the frame's top, bottom and right edge
-    EXPECT_EQ(pixel(120, 303), green);
-    EXPECT_EQ(pixel(160, 293), green);
-    EXPECT_EQ(pixel(120, 306), background);  // below the bar
+    EXPECT_EQ(picture.At(50, 293), green);        // the filled half
+    EXPECT_EQ(picture.At(84, 293), green);
+    EXPECT_EQ(picture.At(120, 293), background);  // the empty half
+    EXPECT_EQ(picture.At(120, 283), green);       // the frame's top, bottom and right edge
+    EXPECT_EQ(picture.At(120, 303), green);
+    EXPECT_EQ(picture.At(160, 293), green);
+    EXPECT_EQ(picture.At(120, 306), background);  // below the bar
     EXPECT_NE(background, green);
-    cairo_surface_destroy(back);
 }
-#endif
 
 }  // namespace
 }  // namespace stargazer_test
