@@ -281,13 +281,7 @@ private:
         }
         std::string error;
         HostDisplayFlight flight;
-        if (focus) {
-            const VesselRecord& v = world_->Record(focus);
-            flight.vessel = v.name;
-            if (const OBJHANDLE body = v.surfaceRef) flight.body = world_->BodyRecord(body).name;
-            flight.alt_m = world_->GetAltitude(focus);
-            flight.speed_m_s = length(v.rvel_m_s);
-        }
+        if (focus) flight = DisplayFlightOf(*world_, focus);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
                                  picturePath.string(), error, focus ? &flight : nullptr))

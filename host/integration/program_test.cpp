@@ -69,6 +69,23 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     EXPECT_NE(saved.find("Ship Stargazer"), std::string::npos);
     EXPECT_NE(saved.find("The telescope mission"), std::string::npos);  // the description is kept
     for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;
+    // The spacecraft's column of text at 30 s (the scenario starts 0.02 days
+    // after launch): nine lines at x = 1280 x 0.02, from y = 800 x 0.25 down
+    // in steps of 20, the sun tracking line before its key hint.
+    const std::string hud = ReadText(out / "hud-30.txt");
+    const std::vector<std::string> starts = {
+        "25 200 0x00ff00 MET 000:29:19\n", "25 220 0x00ff00 BATTERY ", "25 260 0x00ff00 SUNTRACKING ",
+        "25 240 0x00ff00 [SHIFT-C] toggle Solar Panels Sun-tracking\n", "25 280 0x00ff00 [M] Aiming View\n",
+        "25 300 0x00ff00 [V] Telescope View\n", "25 320 0x00ff00 Remaining Burntime: ", "25 340 0x00ff00 ",
+        "25 360 0x00ff00 "};
+    std::size_t at = 0;
+    for (const std::string& start : starts) {
+        ASSERT_EQ(hud.compare(at, start.size(), start), 0) << start << " in\n" << hud;
+        at = hud.find('\n', at);
+        ASSERT_NE(at, std::string::npos);
+        ++at;
+    }
+    EXPECT_EQ(at, hud.size()) << hud;
     if (vhost::HudPicturesAvailable()) {
         const std::string png = ReadText(out / "hud-30.png");
         ASSERT_GE(png.size(), 8u);
