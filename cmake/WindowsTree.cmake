@@ -2,6 +2,7 @@
 # top-level CMakeLists.txt when cross-compiling for Windows.
 #
 #   vhost_windows_gtest()          GoogleTest built from its sources
+#   vhost_windows_erfa()           ERFA built from Debian's source package
 #   vhost_windows_module_checks()  the module DLLs' export tables, checked
 #
 # At configure time the tree's Wine prefix is made once, so that the tests,
@@ -39,6 +40,73 @@ function(vhost_windows_gtest)
     endif()
   endforeach()
   set(GTest_FOUND TRUE PARENT_SCOPE)
+endfunction()
+
+# ERFA, the fundamental-astronomy routines, for the target: Debian's source
+# package erfa, fetched once with `apt-get source` into <build>/erfa (which
+# needs a deb-src entry; tools/setup.sh adds one) and compiled here with the
+# cross compiler.  Later configures use the fetched sources, offline.
+# Target vhost_erfa, as the Linux trees define it over liberfa-dev.
+function(vhost_windows_erfa)
+  set(fetch_dir "${CMAKE_BINARY_DIR}/erfa")
+  file(GLOB found LIST_DIRECTORIES true "${fetch_dir}/erfa-*/src/erfa.h")
+  if(NOT found)
+    # Fetched into a scratch folder first, so that a failed or interrupted
+    # fetch leaves no half-unpacked tree for the next configure to take.
+    set(scratch "${CMAKE_BINARY_DIR}/erfa-fetch")
+    file(REMOVE_RECURSE "${scratch}")
+    file(MAKE_DIRECTORY "${scratch}")
+    message(STATUS "Fetching ERFA's sources: apt-get source erfa")
+    execute_process(
+      COMMAND apt-get source --only-source erfa
+      WORKING_DIRECTORY "${scratch}"
+      RESULT_VARIABLE fetch_result
+      OUTPUT_VARIABLE fetch_output
+      ERROR_VARIABLE fetch_output)
+    file(GLOB unpacked LIST_DIRECTORIES true "${scratch}/erfa-*/src/erfa.h")
+    if(NOT fetch_result EQUAL 0 OR NOT unpacked)
+      file(REMOVE_RECURSE "${scratch}")
+      message(FATAL_ERROR
+        "ERFA's sources could not be fetched with 'apt-get source erfa' (result: ${fetch_result}):\n"
+        "${fetch_output}\n"
+        "The Windows tree builds ERFA from Debian's source package erfa; fetching it needs the "
+        "network once, a deb-src entry for this system's suite and dpkg-dev (./test.sh run as "
+        "root sets these up).")
+    endif()
+    file(REMOVE_RECURSE "${fetch_dir}")
+    file(RENAME "${scratch}" "${fetch_dir}")
+    file(GLOB found LIST_DIRECTORIES true "${fetch_dir}/erfa-*/src/erfa.h")
+  endif()
+  list(SORT found)
+  list(GET found -1 header)
+  get_filename_component(src "${header}" DIRECTORY)
+  get_filename_component(top "${src}" DIRECTORY)
+
+  # The version macros the package's configure script would define.
+  file(STRINGS "${top}/configure.ac" init REGEX "^AC_INIT\\(\\[erfa\\],\\[[0-9.]+\\]")
+  file(STRINGS "${top}/configure.ac" sofa REGEX "SOFA_VERSION\\], \\[\"[0-9]+\"\\]")
+  if(NOT init MATCHES "\\[([0-9]+)\\.([0-9]+)\\.([0-9]+)\\]")
+    message(FATAL_ERROR "ERFA's version not found in ${top}/configure.ac")
+  endif()
+  set(major ${CMAKE_MATCH_1})
+  set(minor ${CMAKE_MATCH_2})
+  set(micro ${CMAKE_MATCH_3})
+  if(NOT sofa MATCHES "\"([0-9]+)\"")
+    message(FATAL_ERROR "ERFA's SOFA version not found in ${top}/configure.ac")
+  endif()
+  set(sofa_version ${CMAKE_MATCH_1})
+
+  # Every routine; the package's own test programs (t_*.c) are left out.
+  file(GLOB sources "${src}/*.c")
+  list(FILTER sources EXCLUDE REGEX "/t_[^/]*\\.c$")
+  add_library(vhost_erfa STATIC ${sources})
+  target_include_directories(vhost_erfa SYSTEM PUBLIC "${src}")
+  target_compile_definitions(vhost_erfa PRIVATE
+    PACKAGE_VERSION="${major}.${minor}.${micro}" PACKAGE_VERSION_MAJOR=${major}
+    PACKAGE_VERSION_MINOR=${minor} PACKAGE_VERSION_MICRO=${micro} SOFA_VERSION="${sofa_version}")
+  # The library's own code, compiled as its package builds it: the project's
+  # warnings-as-errors do not apply.
+  set_property(TARGET vhost_erfa PROPERTY COMPILE_OPTIONS "")
 endfunction()
 
 # One test that reads the PE headers of the built files with the cross

@@ -5,7 +5,9 @@
 // installed, and after it is uninstalled, the null host below answers: every
 // call does nothing and answers 0, null or false, with outputs zeroed.  The
 // base classes' default callbacks are the host's default behaviour for a
-// vessel that does not override them.
+// vessel that does not override them.  The module frame's message report
+// (framed_vessel.h) is passed on to the host too.
+#include "framed_vessel.h"
 #include "host_interface.h"
 #include "vessel_api.h"
 
@@ -133,6 +135,7 @@ public:
     char* oapiDebugString() override { return nullptr; }
     oapi::Brush* oapiCreateBrush(DWORD) override { return nullptr; }
     void oapiReleaseBrush(oapi::Brush*) override {}
+    void GenericReceived(const VESSEL*, int, int, void*) override {}
     void InitLib(ModuleInstance) override {}
     int Date2Int(const char*) override { return 0; }
 };
@@ -558,3 +561,16 @@ void oapiReleaseBrush(oapi::Brush* brush) { g_host->oapiReleaseBrush(brush); }
 
 void InitLib(ModuleInstance hModule) { g_host->InitLib(hModule); }
 int Date2Int(const char* date) { return g_host->Date2Int(date); }
+
+// ---------------------------------------------------------------------------
+// Module frame
+// ---------------------------------------------------------------------------
+
+namespace vhost_frame {
+
+void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    g_host->GenericReceived(receiver, msgid, prm, context);
+}
+
+}  // namespace vhost_frame

@@ -139,8 +139,8 @@ public:
             world.Log().SetSink([this, &world](const Call& c) { WriteCall(c, world.SimTime()); });
         }
         world_->SetMessageHook([this](const World::GenericMessage& m) {
-            std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, m.sender.empty() ? "-" : m.sender.c_str(),
-                         m.receiver.c_str(), m.msgid, m.prm);
+            std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, *m.sender ? m.sender : "-", m.receiver,
+                         m.msgid, m.prm);
         });
 
         hudTimes_ = opt_.hudTimes_s;
@@ -229,10 +229,9 @@ private:
                        callLog_.get());
         }
         std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_.get());
-        std::fputs("# time sender receiver id parameter: the generic messages the host dispatched.\n"
-                   "# A vessel that calls another vessel's message callback through the interface it\n"
-                   "# looked up reaches it directly; such messages do not pass through the host and\n"
-                   "# are not listed here.\n",
+        std::fputs("# time sender receiver id parameter: every generic message a vessel received,\n"
+                   "# whether the host delivered it or another vessel called the receiver's message\n"
+                   "# callback directly (sender \"-\": none of the vessels' callbacks was running).\n",
                    messageLog_.get());
         return true;
     }
@@ -282,13 +281,7 @@ private:
         }
         std::string error;
         HostDisplayFlight flight;
-        if (focus) {
-            const VesselRecord& v = world_->Record(focus);
-            flight.vessel = v.name;
-            if (const OBJHANDLE body = v.surfaceRef) flight.body = world_->BodyRecord(body).name;
-            flight.alt_m = world_->Altitude(focus);
-            flight.speed_m_s = phys::Norm(v.rvel_m_s);
-        }
+        if (focus) flight = DisplayFlightOf(*world_, focus);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
                                  picturePath.string(), error, focus ? &flight : nullptr))
@@ -466,8 +459,8 @@ std::string HostUsage(const std::string& defaultRoot)
            "  --help            this text\n"
            "\n"
            "Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the\n"
-           "debug line whenever it changed), messages.log (the generic messages the host\n"
-           "dispatched), and the display files.  Nothing is written when the scenario or\n"
+           "debug line whenever it changed), messages.log (every generic message a vessel\n"
+           "received), and the display files.  Nothing is written when the scenario or\n"
            "the key script has an error (reported as FILE:LINE: what).\n"
            "\n"
            "Exit status: 0 done; 1 an error in the scenario, the key script or an output;\n"

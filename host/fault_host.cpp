@@ -430,6 +430,11 @@ oapi::Brush* FaultHost::oapiCreateBrush(DWORD col) { return inner_.oapiCreateBru
 
 void FaultHost::oapiReleaseBrush(oapi::Brush* brush) { inner_.oapiReleaseBrush(brush); }
 
+void FaultHost::GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    inner_.GenericReceived(receiver, msgid, prm, context);
+}
+
 void FaultHost::InitLib(ModuleInstance hModule) { inner_.InitLib(hModule); }
 
 int FaultHost::Date2Int(const char* date) { return inner_.Date2Int(date); }

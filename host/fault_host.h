@@ -154,6 +154,7 @@ public:
     char* oapiDebugString() override;
     oapi::Brush* oapiCreateBrush(DWORD col) override;
     void oapiReleaseBrush(oapi::Brush* brush) override;
+    void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) override;
     void InitLib(ModuleInstance hModule) override;
     int Date2Int(const char* date) override;
 

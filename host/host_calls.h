@@ -59,6 +59,9 @@ public:
     virtual void RequestDeletion(VesselRecord& v) = 0;
     // The sketchpad of the display being drawn, or null.
     virtual RecordingSketchpad* ActiveSketchpad() const = 0;
+    // The module frame's report of a generic message an instance is about
+    // to handle (Host::GenericReceived).
+    virtual void MessageReceived(const VESSEL* receiver, int msgid, int prm, void* context) = 0;
 
 protected:
     ~VesselRequests() = default;
@@ -192,6 +195,8 @@ public:
     char* oapiDebugString() override;
     oapi::Brush* oapiCreateBrush(DWORD col) override;
     void oapiReleaseBrush(oapi::Brush* brush) override;
+
+    void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) override;
 
     void InitLib(ModuleInstance hModule) override;
     int Date2Int(const char* date) override;

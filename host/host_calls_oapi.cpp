@@ -139,6 +139,15 @@ void HostCalls::oapiReleaseBrush(oapi::Brush* brush)
 }
 
 // ---------------------------------------------------------------------------
+// Module frame
+// ---------------------------------------------------------------------------
+
+void HostCalls::GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    requests_.MessageReceived(receiver, msgid, prm, context);
+}
+
+// ---------------------------------------------------------------------------
 // Library
 // ---------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #if defined(VHOST_HAVE_CAIRO)
 #include <cairo.h>
@@ -69,13 +71,68 @@ void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& to
     const char* name = mode == HUD_ORBIT ? "ORBIT" : mode == HUD_SURFACE ? "SURFACE" : mode == HUD_DOCKING ? "DOCKING" : "HUD";
     top = std::string(name) + "  " + flight.vessel;
     char buf[128];
-    std::snprintf(buf, sizeof buf, "ALT %.2f km  VEL %.1f m/s", flight.alt_m / 1000.0, flight.speed_m_s);
+    if (flight.landed)
+        std::snprintf(buf, sizeof buf, "LANDED  GROUND SPEED %.1f m/s", flight.groundSpeed_m_s);
+    else
+        std::snprintf(buf, sizeof buf, "ALT %.2f km  VEL %.1f m/s", flight.alt_m / 1000.0, flight.speed_m_s);
     below = flight.body.empty() ? std::string(buf) : flight.body + "  " + buf;
+}
+
+HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel)
+{
+    HostDisplayFlight flight;
+    const VesselRecord& v = world.Record(vessel);
+    flight.vessel = v.name;
+    // The host's own query, as GetAltitude answers a module, not logged.
+    flight.alt_m = world.Altitude(vessel);
+    flight.speed_m_s = phys::Norm(v.rvel_m_s);
+    if (const OBJHANDLE ref = v.surfaceRef) {
+        const Body& body = world.BodyRecord(ref);
+        flight.body = body.name;
+        flight.landed = v.status == 1;
+        // The surface turns with the body: the ground's own velocity at the
+        // vessel's place is taken off.
+        if (flight.landed)
+            flight.groundSpeed_m_s = phys::Norm(v.rvel_m_s - phys::Cross(body.angvel_global_rad_s, v.rpos_m));
+    }
+    return flight;
+}
+
+std::uint32_t HudPicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) throw std::out_of_range("pixel outside the picture");
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 #if defined(VHOST_HAVE_CAIRO)
 
 bool HudPicturesAvailable() { return true; }
+
+bool ReadHudPicture(const std::string& path, HudPicture& picture, std::string& error)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = "cannot read " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    picture.width = cairo_image_surface_get_width(surface);
+    picture.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, sizeof p);
+            picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                           static_cast<std::size_t>(x)] = p & 0xFFFFFFu;
+        }
+    }
+    cairo_surface_destroy(surface);
+    return true;
+}
 
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
                      std::string& error, const HostDisplayFlight* flight)
@@ -112,11 +169,10 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
                 UseColour(cr, e.brushColour);
                 cairo_rectangle(cr, x, y, w, h);
                 cairo_fill(cr);
-            } else {
-                UseColour(cr, kHudColour);
-                cairo_rectangle(cr, x + 0.5, y + 0.5, w, h);
-                cairo_stroke(cr);
             }
+            UseColour(cr, kHudColour);
+            cairo_rectangle(cr, x + 0.5, y + 0.5, w, h);
+            cairo_stroke(cr);
             break;
         }
         case Op::Line:
@@ -160,6 +216,12 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
 #else
 
 bool HudPicturesAvailable() { return false; }
+
+bool ReadHudPicture(const std::string& path, HudPicture&, std::string& error)
+{
+    error = "cannot read " + path + ": this build draws no pictures (cairo was not found)";
+    return false;
+}
 
 bool WriteHudPicture(const RecordingSketchpad&, int, int, const std::string& path, std::string& error,
                      const HostDisplayFlight*)

@@ -3,9 +3,12 @@
 #ifndef VHOST_HUD_OUTPUT_H
 #define VHOST_HUD_OUTPUT_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "recording_sketchpad.h"
+#include "world.h"
 
 namespace vhost {
 
@@ -23,28 +26,47 @@ bool HudPicturesAvailable();
 
 // Draws what the sketchpad recorded on a width x height picture and writes
 // it as a PNG file: a dark background, each text in its colour, rectangles
-// filled with the brush selected when they were drawn (an outline in the pen
-// colour without a brush), lines in the pen colour (kHudColour).  False,
+// filled with the brush selected when they were drawn (none: not filled) and
+// outlined in the pen colour, lines in the pen colour (kHudColour).  False,
 // with the reason, when the file cannot be written or pictures are not
 // available.
 //
 // Where the vessel had the host draw its standard display (the sketchpad's
 // DefaultHud marker) and flight is given, the picture shows the host's own
 // lines there, in kHudColour: the display mode and the vessel's name at the
-// top centre, its reference body, altitude and speed below.  They are the
+// top centre, below them its reference body with altitude and speed, or for
+// a landed vessel that it is landed and its ground speed.  They are the
 // host's drawing, not the vessel's, so HudTextLines does not list them.
 struct HostDisplayFlight {
     std::string vessel;
     std::string body;  // "" without a reference body
     double alt_m = 0;
     double speed_m_s = 0;  // relative to the reference body
+    bool landed = false;   // standing on the reference body
+    double groundSpeed_m_s = 0;  // landed: over the reference body's turning surface
 };
+
+// The flight state of a vessel of the world, as the standard display shows it.
+HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel);
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
                      std::string& error, const HostDisplayFlight* flight = nullptr);
 
+// A picture read back from a PNG file: its size and its pixels row by row,
+// each as 0x00RRGGBB (red in the high byte, unlike a colour value).
+struct HudPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    // The pixel at (x, y); std::out_of_range outside the picture.
+    std::uint32_t At(int x, int y) const;
+};
+// Reads a PNG file (as WriteHudPicture writes them).  False, with the
+// reason, when it cannot be read or pictures are not available.
+bool ReadHudPicture(const std::string& path, HudPicture& picture, std::string& error);
+
 // The host's standard display lines for a mode and a flight state (the two
 // lines WriteHudPicture draws), e.g. "ORBIT  Stargazer" and
-// "Earth  ALT 145.00 km  VEL 7821.3 m/s".
+// "Earth  ALT 145.00 km  VEL 7821.3 m/s", or for a landed vessel
+// "Earth  LANDED  GROUND SPEED 0.0 m/s".
 void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& top, std::string& below);
 
 }  // namespace vhost

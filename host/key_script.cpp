@@ -1,6 +1,7 @@
 // key_script.cpp - key names, the key script parser and the scripted
 // keyboard.
 #include "key_script.h"
+#include "key_codes.h"
 #include "text.h"
 
 #include <algorithm>
@@ -19,32 +20,11 @@ namespace {
 // Frames reach a time when they are within this of it.
 constexpr double kTimeSlack_s = 1e-9;
 
-struct KeyName {
-    const char* name;
-    DWORD code;
-};
-
-// Keyboard scan codes.
-constexpr KeyName kKeyNames[] = {
-    {"ESCAPE", 0x01}, {"1", 0x02},       {"2", 0x03},        {"3", 0x04},      {"4", 0x05},       {"5", 0x06},
-    {"6", 0x07},      {"7", 0x08},       {"8", 0x09},        {"9", 0x0A},      {"0", 0x0B},       {"MINUS", 0x0C},
-    {"EQUALS", 0x0D}, {"BACK", 0x0E},    {"TAB", 0x0F},      {"Q", 0x10},      {"W", 0x11},       {"E", 0x12},
-    {"R", 0x13},      {"T", 0x14},       {"Y", 0x15},        {"U", 0x16},      {"I", 0x17},       {"O", 0x18},
-    {"P", 0x19},      {"RETURN", 0x1C},  {"LCONTROL", 0x1D}, {"A", 0x1E},      {"S", 0x1F},       {"D", 0x20},
-    {"F", 0x21},      {"G", 0x22},       {"H", 0x23},        {"J", 0x24},      {"K", 0x25},       {"L", 0x26},
-    {"LSHIFT", 0x2A}, {"Z", 0x2C},       {"X", 0x2D},        {"C", 0x2E},      {"V", 0x2F},       {"B", 0x30},
-    {"N", 0x31},      {"M", 0x32},       {"COMMA", 0x33},    {"PERIOD", 0x34}, {"RSHIFT", 0x36},  {"LALT", 0x38},
-    {"SPACE", 0x39},  {"F1", 0x3B},      {"F2", 0x3C},       {"F3", 0x3D},     {"F4", 0x3E},      {"F5", 0x3F},
-    {"F6", 0x40},     {"F7", 0x41},      {"F8", 0x42},       {"F9", 0x43},     {"F10", 0x44},     {"NUMPAD7", 0x47},
-    {"NUMPAD8", 0x48}, {"NUMPAD9", 0x49}, {"NUMPAD4", 0x4B},  {"NUMPAD5", 0x4C}, {"NUMPAD6", 0x4D}, {"NUMPAD1", 0x4F},
-    {"NUMPAD2", 0x50}, {"NUMPAD3", 0x51}, {"NUMPAD0", 0x52},  {"RCONTROL", 0x9D}, {"RALT", 0xB8},
-};
-
 }  // namespace
 
 bool KeyCodeOf(const std::string& name, DWORD& code)
 {
-    for (const KeyName& k : kKeyNames) {
+    for (const keys::Name& k : keys::kNames) {
         if (EqualNoCase(name, k.name)) {
             code = k.code;
             return true;

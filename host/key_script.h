@@ -22,7 +22,8 @@
 // Key names (without regard to case): A ... Z, 0 ... 9 (main keyboard),
 // NUMPAD0 ... NUMPAD9, SPACE, LSHIFT, RSHIFT, LCONTROL, RCONTROL, LALT,
 // RALT, RETURN, ESCAPE, TAB, BACK, MINUS, EQUALS, COMMA, PERIOD, F1 ... F10,
-// each standing for its keyboard scan code (K 0x25, S 0x1F, NUMPAD2 0x50...).
+// each standing for its keyboard scan code (K 0x25, S 0x1F, NUMPAD2 0x50...;
+// the table is frame/for_modules/key_codes.h, shared with the vessel modules).
 #ifndef VHOST_KEY_SCRIPT_H
 #define VHOST_KEY_SCRIPT_H
 

@@ -624,6 +624,11 @@ void RecordingHost::oapiReleaseBrush(oapi::Brush* brush)
     inner_.oapiReleaseBrush(brush);
 }
 
+void RecordingHost::GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    inner_.GenericReceived(receiver, msgid, prm, context);
+}
+
 void RecordingHost::InitLib(ModuleInstance hModule)
 {
     NoteOapi("InitLib", hModule);

@@ -135,6 +135,8 @@ public:
     char* oapiDebugString() override;
     oapi::Brush* oapiCreateBrush(DWORD col) override;
     void oapiReleaseBrush(oapi::Brush* brush) override;
+    // Not recorded here: the World notes the reports it takes (host_calls.h).
+    void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) override;
     void InitLib(ModuleInstance hModule) override;
     int Date2Int(const char* date) override;
 

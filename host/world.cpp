@@ -525,9 +525,41 @@ int World::SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context)
     VesselRecord* v = objects_.LiveVessel(vessel);
     if (!v || v->instance->Version() < 3) return 0;
     NoteCallback(v, "clbkGeneric", msgid, prm, Arg::Pointer(context));
-    if (messageHook_) messageHook_(GenericMessage{sim_.simt_s, callbacks_.CurrentName(), v->name, msgid, prm});
+    NoteMessage(*v, msgid, prm);
     CallbackScope scope(*this, v);
-    return static_cast<VESSEL3*>(v->instance)->clbkGeneric(msgid, prm, context);
+    const VESSEL* outer = hostDelivery_;
+    hostDelivery_ = v->instance;
+    const int result = static_cast<VESSEL3*>(v->instance)->clbkGeneric(msgid, prm, context);
+    hostDelivery_ = outer;
+    return result;
+}
+
+void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* context)
+{
+    if (receiver != nullptr && receiver == hostDelivery_) {
+        hostDelivery_ = nullptr;
+        return;
+    }
+    const VesselRecord* v = nullptr;
+    for (const VesselRecord* live : objects_.LiveVessels()) {
+        if (live->instance == receiver) {
+            v = live;
+            break;
+        }
+    }
+    if (!v) return;
+    // Recorded here rather than by the recording host: only the World knows
+    // whether the report is of a message it delivered itself (noted already)
+    // and which vessel received it.
+    log_.Note(Call::HostCall, v->name, "GenericReceived", msgid, prm, Arg::Pointer(context));
+    NoteMessage(*v, msgid, prm);
+}
+
+void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
+{
+    if (!messageHook_) return;
+    const VesselRecord* sender = callbacks_.Current();
+    messageHook_(GenericMessage{sim_.simt_s, sender ? sender->name.c_str() : "", receiver.name.c_str(), msgid, prm});
 }
 
 }  // namespace vhost

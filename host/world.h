@@ -132,16 +132,21 @@ public:
     void ClearKeys() { keyState_.fill(0); }
     // clbkDrawHUD on the viewport (only for VESSEL3 instances; false otherwise).
     bool DrawHUD(OBJHANDLE vessel, RecordingSketchpad& skp, int mode = HUD_ORBIT);
-    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).  The message
-    // hook sees every message dispatched here.  Messages a module sends by
-    // calling another instance's clbkGeneric directly (through the instance
-    // oapiGetVesselInterface returns, which must be the instance itself)
-    // do not pass through the host and are not seen.
+    // clbkGeneric (only for VESSEL3 instances; 0 otherwise).
     int SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context);
+    // The message hook sees every generic message a vessel receives: those
+    // dispatched by SendGeneric, and those a module sends by calling another
+    // instance's clbkGeneric directly (through the instance
+    // oapiGetVesselInterface returns, which is the instance itself), which
+    // the module frame reports (GenericReceived).  A direct message reaches
+    // the call log as the host call GenericReceived(id, parameter, context)
+    // of the receiver; the receiver's callback runs inside the sender's, so
+    // calls made in it count as the sender's.  Instances made without the
+    // frame (classes linked into a test program) report nothing.
     struct GenericMessage {
         double simt_s;
-        std::string sender;    // the vessel whose callback asked; "" for the host
-        std::string receiver;
+        const char* sender;    // the vessel whose callback was running; "" for the host
+        const char* receiver;  // both valid during the hook call
         int msgid;
         int prm;
     };
@@ -229,6 +234,10 @@ private:
     OBJHANDLE RequestCreation(const char* name, const char* className, const VESSELSTATUS2* status) override;
     void RequestDeletion(VesselRecord& v) override;
     RecordingSketchpad* ActiveSketchpad() const override { return activeSketchpad_; }
+    void MessageReceived(const VESSEL* receiver, int msgid, int prm, void* context) override;
+
+    // Hands a message the receiver got to the message hook.
+    void NoteMessage(const VesselRecord& receiver, int msgid, int prm);
 
     // Notes a callback into a module in the log: for the vessel, or with
     // null for the vessel whose callback runs.
@@ -268,6 +277,9 @@ private:
     std::vector<VesselRecord*> pendingDelete_;
     std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
     std::function<void(const GenericMessage&)> messageHook_;
+    // The instance SendGeneric is delivering a message to, until its frame's
+    // report of that message arrives (that message is noted already).
+    const VESSEL* hostDelivery_ = nullptr;
     int driveDepth_ = 0;
     int flightModel_ = 1;
     std::array<char, 256> keyState_{};

@@ -5,6 +5,7 @@
 // and restarts it. Row 1 is the 20 s deploy sequence run by G: groups 21 and
 // 22 swing open in opposite senses in its first 0.3, then groups 3, 20-23
 // lower by 3.3 while group 9 shrinks to 0.16 of its height.
+#include "key_codes.h"
 #include "outpost.h"
 
 namespace {
@@ -21,8 +22,8 @@ constexpr int kTranslate = 1;
 constexpr int kScale = 2;
 constexpr int kNoParent = -1;
 
-constexpr int kKeyK = 0x25;
-constexpr int kKeyG = 0x22;
+constexpr int kKeyK = static_cast<int>(keys::K);
+constexpr int kKeyG = static_cast<int>(keys::G);
 
 }  // namespace
 

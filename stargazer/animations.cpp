@@ -1,6 +1,7 @@
 // animations.cpp - the spacecraft's moving parts, all groups of the body mesh:
 // the five rows of its sequence table and the two animations outside it (the
 // panels' sun tracking and the CAM).
+#include "key_codes.h"
 #include "stargazer.h"
 
 namespace {
@@ -8,9 +9,9 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // Key codes of the row toggles.
-const int kKeyK = 0x25;
-const int kKeyG = 0x22;
-const int kKey0 = 0x0B;
+const int kKeyK = static_cast<int>(keys::K);
+const int kKeyG = static_cast<int>(keys::G);
+const int kKey0 = static_cast<int>(keys::DIGIT0);
 
 // Mesh group lists {n, groups...}; every component moves one group.
 const UINT kGroup51[] = {1, 51};

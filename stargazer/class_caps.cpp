@@ -22,7 +22,7 @@ struct ThrusterDef {
 // Creation order is part of the interface: 0 main engine, 1..16 attitude
 // (four clusters of four nozzles on +y, +x, -y, -x), 17..20 translation.
 const ThrusterDef kThrusters[] = {
-    {{0, 0, 0}, {0, 0, 1}, 640, 1830},
+    {{0, 0, 0}, {0, 0, 1}, kMainEngineThrust_N, kMainEngineIsp_m_s},
     {{0.1, 0.337, -0.02}, {-1, 0, 0}, 18, 36000},
     {{0, 0.337, 0.08}, {0, 0, -1}, 18, 36000},
     {{-0.1, 0.337, -0.02}, {1, 0, 0}, 18, 36000},

@@ -38,6 +38,3 @@ void Stargazer::clbkPostStep(double simt, double simdt, double /*mjd*/)
 }
 
 int Stargazer::clbkGeneric(int msgid, int /*prm*/, void* /*context*/) { return msgid; }
-
-// The ground link's transfer step, run while a transfer is being sent.
-void Stargazer::UpdateTransmission() {}

@@ -8,7 +8,10 @@
 //   animations.cpp   the five sequences and the two extra animations
 //   stages.cpp       configuration stages, cover jettison and clean-up
 //   arm.cpp          robotic arm and attachment points
+//   keys.cpp         the pilot's keys and the three camera views
 //   power.cpp        shadow test, battery, panel tracking, CAM run
+//   ground_link.cpp  signal strength, data transfer and its report
+//   display.cpp      the flight display
 //   module.cpp       the module's library entry and exports
 #ifndef STARGAZER_STARGAZER_H
 #define STARGAZER_STARGAZER_H
@@ -36,6 +39,21 @@ struct ArmJoint {
     double maximum;   // shown at sequence position 1
     int sequenceRow;  // row of the sequence table the joint moves
     char name[256];
+};
+
+// The main engine: created with these by the class set-up, and the flight
+// display's burn time and velocity change are reckoned with them.
+constexpr double kMainEngineThrust_N = 640.0;
+constexpr double kMainEngineIsp_m_s = 1830.0;
+
+// The mission clock: the signed seconds since launch (negative before it),
+// and the whole seconds of the countdown or of the elapsed time split into
+// hours (not folded into days), minutes and seconds.
+struct MissionTime {
+    double sinceLaunch_s;
+    double hours;
+    double minutes;
+    double seconds;
 };
 
 class Stargazer : public VESSEL3 {
@@ -69,6 +87,17 @@ public:
     void DefineAttachPoint(int index, const char* name, const char* id, bool loose, bool toParent,
                            double grappleRange_m, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot);
     void ShowArmAndAttachLines();
+    void GrappleOrRelease(int index);
+    void DriveArmJoints(char* kstate);
+
+    // Keys and views (keys.cpp): the two key callbacks of the host and the
+    // camera set-ups they switch between.
+    int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
+    int clbkConsumeDirectKey(char* kstate) override;
+    void ResetView();
+    void SetUpTelescopeView();
+    void SetUpAimingView();
+    void SetAttitudeThrust(double maxThrust_N);
 
     // Power (power.cpp).
     bool UpdateShadow(OBJHANDLE body, OBJHANDLE vessel, OBJHANDLE sun);
@@ -76,8 +105,20 @@ public:
     void UpdateSunTracking(double simdt);
     void UpdateCamAnimation(double simdt);
 
-    // Ground link (driver.cpp until the link has its own file).
+    // Ground link (ground_link.cpp).
+    double GetStationDistance();
+    double GetSignalStrength();
+    double GetTransferRate();
+    void ResetTransfer();
     void UpdateTransmission();
+    void SendTransferProgress();
+    void WriteTransferReport();
+
+    // Flight display (display.cpp).
+    bool clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* skp) override;
+    MissionTime GetMissionTime(double launch_mjd) const;
+    double GetRemainingBurnTime() const;  // seconds at the main engine's full thrust
+    double GetRemainingDeltaV() const;    // m/s
 
     // Fields, in declaration order, public so that tests can inspect an
     // instance.

@@ -2,8 +2,11 @@
 // every load (and class set-up) with its fresh-launch recognition, and the
 // launch-time file read on a fresh launch.
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "stargazer.h"
@@ -29,19 +32,37 @@ bool StartsWithKey(const char* line, const char* key)
     return true;
 }
 
-// Reads a "%lf" value into field; a text that does not parse, or parses as
-// not-a-number or infinity, leaves the field as it was.
-void ReadDouble(const char* text, double& field)
+// Reads a "%lf" value into field when it parses and is accepted; a value
+// that is not accepted leaves the field as it was, like one that does not
+// parse.
+void ReadDouble(const char* text, double& field, bool (*accept)(double))
 {
     double value = 0.0;
-    if (std::sscanf(text, "%lf", &value) == 1 && std::isfinite(value)) field = value;
+    if (std::sscanf(text, "%lf", &value) == 1 && accept(value)) field = value;
 }
 
-// Reads a "%i" value (decimal, 0x hexadecimal or 0 octal) into field.
-void ReadInt(const char* text, int& field)
+// The validation's range tests repair an infinite battery charge or CAM
+// position and every value of the sun tracking switch other than 0 and 1,
+// but no test catches a NaN charge or position, and the launch time has no
+// range test at all: those values are not taken.
+bool AnyValue(double) { return true; }
+bool NotNaN(double value) { return !std::isnan(value); }
+bool Finite(double value) { return std::isfinite(value); }
+
+// A stage that does not fit in an int: out of range, repaired by the
+// validation like any other.
+const int kStageOutOfRange = -1;
+
+// Reads a "%i" value (after blanks, decimal, 0x hexadecimal or 0 octal)
+// into field; a value outside the int range stores kStageOutOfRange.
+void ReadStage(const char* text, int& field)
 {
-    int value = 0;
-    if (std::sscanf(text, "%i", &value) == 1) field = value;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 0);
+    if (end == text) return;  // no number
+    const bool inRange = errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
+    field = inRange ? static_cast<int>(value) : kStageOutOfRange;
 }
 
 }  // namespace
@@ -61,15 +82,15 @@ void Stargazer::clbkLoadStateEx(FILEHANDLE scn, void* status)
     while (oapiReadScenario_nextline(scn, line)) {
         if (sequences_.ReadSequenceLine(*this, line)) continue;
         if (StartsWithKey(line, "LAUNCHTIME")) {
-            ReadDouble(line + 10, launchMjd_);
+            ReadDouble(line + 10, launchMjd_, Finite);
         } else if (StartsWithKey(line, "BATTERY")) {
-            ReadDouble(line + 7, batteryPercent_);
+            ReadDouble(line + 7, batteryPercent_, NotNaN);
         } else if (StartsWithKey(line, "SUNTRACKING")) {
-            ReadDouble(line + 11, sunTracking_);
+            ReadDouble(line + 11, sunTracking_, AnyValue);
         } else if (StartsWithKey(line, "SPAWNSTATUS")) {
-            ReadInt(line + 11, configStage_);
+            ReadStage(line + 11, configStage_);
         } else if (StartsWithKey(line, "CAM")) {
-            ReadDouble(line + 3, camPosition_);
+            ReadDouble(line + 3, camPosition_, NotNaN);
         } else {
             ParseScenarioLineEx(line, status);
         }

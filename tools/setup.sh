@@ -1,15 +1,44 @@
 # Package set-up shared by test.sh and demo.sh.  ensure_packages GROUP...
 # installs the Debian packages of the groups that are missing (as root) or
 # names them and exits (as another user).
+#
+# A group may also need Debian source packages, which its build fetches with
+# `apt-get source` (the Windows tree builds ERFA from the source package
+# erfa).  Where apt knows no deb-src entry listing them, one is added for the
+# system's own suite (as root), or the user is told how (as another user).
 
 declare -A VHOST_PACKAGES=(
-  [build]="cmake ninja-build g++ pkg-config libcairo2-dev"
+  [build]="cmake ninja-build g++ pkg-config libcairo2-dev liberfa-dev"
   [test]="libgtest-dev binutils"
-  [windows]="g++-mingw-w64-i686 wine wine32"
+  [windows]="g++-mingw-w64-i686 wine wine32 dpkg-dev"
 )
 
+declare -A VHOST_SOURCE_PACKAGES=(
+  [windows]="erfa"
+)
+
+# The deb-src entry added for the source packages: the main archive of the
+# system's suite, signed by Debian's archive keyring.
+VHOST_DEB_SRC_FILE=/etc/apt/sources.list.d/vessel-host-sources.sources
+
+apt_knows_source() {  # source package name
+  [ -n "$(apt-cache showsrc --only-source "$1" 2>/dev/null)" ]
+}
+
+add_deb_src_entry() {
+  local suite
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ -z "$suite" ]; then
+    echo "cannot tell this system's Debian suite (no VERSION_CODENAME in /etc/os-release)" >&2
+    exit 1
+  fi
+  echo "adding the deb-src entry $VHOST_DEB_SRC_FILE (suite $suite)"
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $suite" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$VHOST_DEB_SRC_FILE"
+}
+
 ensure_packages() {
-  local missing=() need_i386=0 group pkg
+  local missing=() sources=() need_i386=0 group pkg
   for group in "$@"; do
     for pkg in ${VHOST_PACKAGES[$group]}; do
       if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
@@ -17,17 +46,35 @@ ensure_packages() {
         [ "$pkg" = wine32 ] && need_i386=1
       fi
     done
+    for pkg in ${VHOST_SOURCE_PACKAGES[$group]:-}; do
+      apt_knows_source "$pkg" || sources+=("$pkg")
+    done
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  [ ${#missing[@]} -eq 0 ] && [ ${#sources[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: ${missing[*]}" >&2
-    echo "install them with: sudo apt-get install ${missing[*]}" >&2
+    if [ ${#missing[@]} -gt 0 ]; then
+      echo "missing packages: ${missing[*]}" >&2
+      echo "install them with: sudo apt-get install ${missing[*]}" >&2
+    fi
+    if [ ${#sources[@]} -gt 0 ]; then
+      echo "apt knows no source package ${sources[*]}: add a deb-src entry for this system's suite" >&2
+      echo "(run as root, this script adds $VHOST_DEB_SRC_FILE)" >&2
+    fi
     exit 1
   fi
-  echo "installing: ${missing[*]}"
+  [ ${#sources[@]} -gt 0 ] && add_deb_src_entry
   if [ "$need_i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -q i386; then
     dpkg --add-architecture i386
   fi
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+  for pkg in "${sources[@]}"; do
+    if ! apt_knows_source "$pkg"; then
+      echo "apt knows no source package $pkg, even with $VHOST_DEB_SRC_FILE" >&2
+      exit 1
+    fi
+  done
 }

@@ -36,7 +36,7 @@ namespace vhost {
 
 // The version of this interface.  Raised whenever a member is added, removed
 // or changes meaning; a host built against another version is not compatible.
-constexpr int kHostInterfaceVersion = 1;
+constexpr int kHostInterfaceVersion = 2;
 
 class Host {
 public:
@@ -325,6 +325,22 @@ public:
     virtual oapi::Brush* oapiCreateBrush(DWORD col) = 0;
     // Releases a brush from oapiCreateBrush; null and unknown brushes are ignored.
     virtual void oapiReleaseBrush(oapi::Brush* brush) = 0;
+
+    // ---- Module frame ------------------------------------------------------------------------------
+
+    // A generic message an instance is about to handle.  The module frame
+    // (module_frame.h, framed_vessel.h) gives every instance of a VESSEL3
+    // class an override of clbkGeneric that reports here first and then runs
+    // the class's own callback, however the message arrived: from the host,
+    // or straight from another vessel that called clbkGeneric on the
+    // instance oapiGetVesselInterface gave it.  Such a direct call does not
+    // otherwise pass through the host, so this is how a host sees the
+    // messages vessels send each other (the spacecraft's transfer progress to
+    // the ground station).  receiver is the instance as ovcInit returned it;
+    // one the host does not know is ignored.  The host only takes note (a
+    // log): it calls no callback from here, and it may skip the report of a
+    // message it is delivering itself.  A module never calls this.
+    virtual void GenericReceived(const VESSEL* receiver, int msgid, int prm, void* context) = 0;
 
     // ---- Library -----------------------------------------------------------------------------------
 

@@ -11,7 +11,8 @@
 //
 // The frame then provides:
 //   InitModule(ModuleInstance), ExitModule(ModuleInstance)  do nothing
-//   ovcInit(OBJHANDLE, int flightmodel) -> VESSEL*           new instance, or null
+//   ovcInit(OBJHANDLE, int flightmodel) -> VESSEL*           new instance (of
+//                                                           FramedVessel<CLASS>), or null
 //   ovcExit(VESSEL*)                                        destroys it; null ignored
 //   ModuleDate() -> const char*                             the date text
 //   GetModuleVersion() -> int                               Date2Int("Aug 30 2010"), once
@@ -22,6 +23,12 @@
 // Module-wide state (the cached exit function, the module's handle and the
 // computed version) is written only by the library entry and the first
 // GetModuleVersion call, all on the loader's or the host's single thread.
+//
+// The instances are made of FramedVessel<CLASS> (framed_vessel.h), the
+// module's class with one addition the class knows nothing of: an instance of
+// a VESSEL3 class reports every generic message it receives to the host
+// before its own clbkGeneric runs.  The class must therefore not be final,
+// nor its clbkGeneric.
 //
 // A module may define VESSEL_MODULE_EXIT_HOOK(hModule) before including this
 // header to run a statement inside its ExitModule; by default ExitModule does
@@ -34,6 +41,7 @@
 #include <new>
 #include <type_traits>
 
+#include "framed_vessel.h"
 #include "vessel_api.h"
 
 #include "platform_loader.h"
@@ -167,13 +175,13 @@ inline ExitModuleFn FindExitFunction(ModuleInstance own)
     DLLCLBK void ExitModule(ModuleInstance hModule) { VESSEL_MODULE_EXIT_HOOK(hModule); }    \
     DLLCLBK VESSEL* ovcInit(OBJHANDLE hVessel, int flightmodel)                              \
     {                                                                                        \
-        CLASS* vessel = new (std::nothrow) CLASS(hVessel, flightmodel);                      \
+        auto* vessel = new (std::nothrow) vhost_frame::FramedVessel<CLASS>(hVessel, flightmodel); \
         return static_cast<VESSEL*>(vessel);                                                 \
     }                                                                                        \
     DLLCLBK void ovcExit(VESSEL* vessel)                                                     \
     {                                                                                        \
         if (vessel == nullptr) return;                                                       \
-        delete static_cast<CLASS*>(vessel);                                                  \
+        delete static_cast<vhost_frame::FramedVessel<CLASS>*>(vessel);                       \
     }                                                                                        \
     DLLCLBK const char* ModuleDate()                                                         \
     {                                                                                        \

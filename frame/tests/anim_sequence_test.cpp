@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_sequence.h"
+#include "key_codes.h"
 #include "module_fixture.h"
 
 namespace {
@@ -18,8 +19,8 @@ using vhost::test::ExpectCalls;
 // The texts of a call's arguments.
 using ArgTexts = std::vector<std::string>;
 
-constexpr int kKeyK = 0x25;
-constexpr int kKeyG = 0x22;
+constexpr int kKeyK = static_cast<int>(keys::K);
+constexpr int kKeyG = static_cast<int>(keys::G);
 
 // A vessel that holds a table of N rows and saves it as its only scenario
 // lines.

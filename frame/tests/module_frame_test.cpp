@@ -446,6 +446,44 @@ TEST_F(ModuleFrameTest, OvcInitAndOvcExitCreateAndDestroyTheInstance)
     EXPECT_EQ(g_probeEvents[0].subject, instance);
 }
 
+TEST_F(ModuleFrameTest, EveryGenericMessageIsReportedToTheHostBeforeTheClassHandlesIt)
+{
+    Library probe = Load(FRAME_PROBE_PATH);
+    ASSERT_NE(probe, nullptr);
+    world_->RegisterClass("FrameProbe", Export<OvcInitFn>(probe, "ovcInit"), Export<OvcExitFn>(probe, "ovcExit"));
+    const OBJHANDLE vessel = world_->CreateVessel("probe", "FrameProbe");
+    ASSERT_NE(vessel, nullptr) << world_->LastError();
+    VESSEL* instance = world_->Instance(vessel);
+    world_->SetMessageHook([](const vhost::World::GenericMessage& m) {
+        g_probeEvents.push_back(ProbeEvent{std::string("host saw ") + m.receiver, nullptr, m.prm});
+    });
+
+    // Called directly, as another vessel does through the interface it
+    // looked up: the host hears of it first, then the class answers.
+    g_probeEvents.clear();
+    Log().Clear();
+    EXPECT_EQ(static_cast<VESSEL3*>(instance)->clbkGeneric(18, 7, nullptr), 19);
+    ASSERT_EQ(g_probeEvents.size(), 2u);
+    EXPECT_EQ(g_probeEvents[0].event, "host saw probe");
+    EXPECT_EQ(g_probeEvents[0].value, 7);
+    EXPECT_EQ(g_probeEvents[1].event, "generic");
+    EXPECT_EQ(g_probeEvents[1].subject, instance);
+    ExpectCalls(Log().Calls(), {ExpectedCall("GenericReceived", {Arg::Integer(18), Arg::Integer(7), Arg::Null()})});
+    EXPECT_EQ(Log()[0].kind, vhost::Call::HostCall);
+    EXPECT_EQ(Log()[0].vessel, "probe");
+
+    // Delivered by the host: seen once, not again through the report.
+    g_probeEvents.clear();
+    Log().Clear();
+    EXPECT_EQ(world_->SendGeneric(vessel, 18, 8, nullptr), 19);
+    ASSERT_EQ(g_probeEvents.size(), 2u);
+    EXPECT_EQ(g_probeEvents[0].event, "host saw probe");
+    EXPECT_EQ(g_probeEvents[0].value, 8);
+    EXPECT_EQ(g_probeEvents[1].event, "generic");
+    ExpectCalls(Log().Calls(), {"clbkGeneric(18, 8, null)"});
+    world_->DestroyVessel(vessel);
+}
+
 TEST_F(ModuleFrameTest, OvcExitIgnoresNullAndOvcInitReturnsNullWhenAllocationFails)
 {
     Library probe = Load(FRAME_PROBE_PATH);

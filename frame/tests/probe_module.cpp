@@ -2,7 +2,8 @@
 //
 // It carries the ordinary module frame and reports what happens inside it to
 // the test program that loaded it: the construction and destruction of its
-// vessel instances and every run of its ExitModule.  The report function is
+// vessel instances, the generic messages they handle and every run of its
+// ExitModule.  The report function is
 // the test program's exported "FrameProbeEvent", looked up at run time so
 // that the probe, like every module, links nothing but the frame.  Copies
 // are built, told apart by FRAME_PROBE_ID; two of them make the library
@@ -69,6 +70,13 @@ public:
         ReportProbeEvent("construct", static_cast<VESSEL*>(this), flightmodel);
     }
     ~FrameProbe() override { ReportProbeEvent("destroy", static_cast<VESSEL*>(this), FRAME_PROBE_ID); }
+
+    int clbkGeneric(int msgid, int prm, void* context) override
+    {
+        (void)context;
+        ReportProbeEvent("generic", static_cast<VESSEL*>(this), prm);
+        return msgid + 1;
+    }
 
 #if defined(_WIN32)
     // The module's own C++ runtime serves its allocations, which the test

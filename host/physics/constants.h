@@ -99,6 +99,11 @@ constexpr double kEarthScaleHeight_m = 8500.0;
 // 6e-11 of sea level; the drag it would give is negligible for a day's flight).
 constexpr double kEarthAtmosphereTop_m = 200000.0;
 
+// ---- Earth's rotation angle (ephemeris.h) -----------------------------------
+// Rate of the Earth rotation angle, rad/s: 1.00273781191135448 turns per UT1
+// day (IERS Conventions 2010, eq. 5.15), one turn in 86164.0989 s.
+constexpr double kEarthRotationRate_rad_s = kTwoPi * 1.00273781191135448 / kSecondsPerDay;
+
 }  // namespace vhost::phys
 
 #endif  // VHOST_PHYS_CONSTANTS_H

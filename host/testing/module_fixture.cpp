@@ -11,10 +11,10 @@ std::string BuildRoot()
     return env != nullptr && *env != '\0' ? std::string(env) : std::string(VHOST_TEST_ROOT);
 }
 
-void ModuleTest::NewWorld()
+void ModuleTest::NewWorldAt(const std::string& root)
 {
     world_.reset();
-    world_ = std::make_unique<World>(BuildRoot());
+    world_ = std::make_unique<World>(root);
     SetUpWorld(*world_);
 }
 

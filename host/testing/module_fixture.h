@@ -29,8 +29,10 @@ protected:
     void SetUp() override { NewWorld(); }
     void TearDown() override { world_.reset(); }
 
-    // A new, empty World (the old one goes first: one World at a time).
-    void NewWorld();
+    // A new, empty World at the build's root, or at another simulator root
+    // (the old one goes first: one World at a time).
+    void NewWorld() { NewWorldAt(BuildRoot()); }
+    void NewWorldAt(const std::string& root);
     // Called for every new World, before any vessel is made.
     virtual void SetUpWorld(World& world) { (void)world; }
 

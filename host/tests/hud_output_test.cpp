@@ -4,20 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host_fixture.h"
 #include "hud_output.h"
-
-#if defined(VHOST_HAVE_CAIRO)
-#include <cairo.h>
-#endif
 
 namespace host_tests {
 namespace {
@@ -83,6 +81,8 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
         EXPECT_NE(error.find(png.string()), std::string::npos) << error;
         EXPECT_NE(error.find("draws no pictures"), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(png));
+        vhost::HudPicture back;
+        EXPECT_FALSE(vhost::ReadHudPicture(png.string(), back, error));
         return;
     }
     ASSERT_TRUE(vhost::WriteHudPicture(skp, 320, 200, png.string(), error)) << error;
@@ -95,22 +95,15 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     EXPECT_EQ(BigEndian32(bytes, 16), 320u);
     EXPECT_EQ(BigEndian32(bytes, 20), 200u);
 
-#if defined(VHOST_HAVE_CAIRO)
     // Read back, the colours stand where they were drawn: a colour value has
     // red in its low byte, a pixel (0x00RRGGBB) in its high one.
-    cairo_surface_t* back = cairo_image_surface_create_from_png(png.string().c_str());
-    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(back);
-    const unsigned char* data = cairo_image_surface_get_data(back);
-    const int stride = cairo_image_surface_get_stride(back);
-    auto pixel = [&](int x, int y) {
-        std::uint32_t p;
-        std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof p);
-        return p & 0xFFFFFFu;
-    };
-    EXPECT_EQ(cairo_image_surface_get_width(back), 320);
-    EXPECT_EQ(cairo_image_surface_get_height(back), 200);
+    vhost::HudPicture back;
+    ASSERT_TRUE(vhost::ReadHudPicture(png.string(), back, error)) << error;
+    auto pixel = [&](int x, int y) { return back.At(x, y); };
+    EXPECT_EQ(back.width, 320);
+    EXPECT_EQ(back.height, 200);
     EXPECT_EQ(pixel(60, 45), 0xFF0000u);  // inside the red rectangle
+    EXPECT_EQ(pixel(40, 45), 0x00FF00u);  // its outline in the pen colour
     EXPECT_EQ(pixel(100, 45), 0x00FF00u);  // on the outline's left edge
     EXPECT_EQ(pixel(160, 150), 0x00FF00u); // on the line
     const std::uint32_t background = pixel(300, 10);
@@ -119,8 +112,7 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     EXPECT_LT((background >> 16) & 0xFF, 0x40u);  // dark
     EXPECT_LT((background >> 8) & 0xFF, 0x40u);
     EXPECT_LT(background & 0xFF, 0x40u);
-    cairo_surface_destroy(back);
-#endif
+    EXPECT_THROW(back.At(320, 0), std::out_of_range);
 
     // An empty display is a picture too.
     const fs::path blank = Out("hud-blank.png");
@@ -129,6 +121,66 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     ASSERT_GE(blankBytes.size(), 24u);
     EXPECT_EQ(BigEndian32(blankBytes, 16), 64u);
     EXPECT_EQ(BigEndian32(blankBytes, 20), 48u);
+}
+
+TEST(HostDisplay, LinesForAFreeAndALandedVessel)
+{
+    const struct {
+        const char* what;
+        vhost::HostDisplayFlight flight;
+        int mode;
+        const char* top;
+        const char* below;
+    } cases[] = {
+        {"orbiting", {"Stargazer", "Earth", 145000.0, 7821.28, false, 0.0}, HUD_ORBIT, "ORBIT  Stargazer",
+         "Earth  ALT 145.00 km  VEL 7821.3 m/s"},
+        {"landed", {"Outpost", "Earth", 0.0, 407.9, true, 0.04}, HUD_ORBIT, "ORBIT  Outpost",
+         "Earth  LANDED  GROUND SPEED 0.0 m/s"},
+        {"landed, moving", {"Rover", "Moon", 1.5, 4.6, true, 2.25}, HUD_SURFACE, "SURFACE  Rover",
+         "Moon  LANDED  GROUND SPEED 2.2 m/s"},
+        {"no reference body", {"Drifter", "", 0.0, 12.0, false, 0.0}, HUD_DOCKING, "DOCKING  Drifter",
+         "ALT 0.00 km  VEL 12.0 m/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string top, below;
+        vhost::HostDisplayLines(c.mode, c.flight, top, below);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(below, c.below);
+    }
+}
+
+TEST_F(HostTest, TheStandardDisplaySeesALandedVesselStandingOnTheTurningGround)
+{
+    world->EnableSolarSystem();
+    OBJHANDLE station = world->LoadVessel("Station", "Probe", {"STATUS Landed Earth", "POS -80.604 28.608", "HEADING 90"});
+    OBJHANDLE craft = world->LoadVessel("Craft", "Probe", {"STATUS Orbiting Earth", "RPOS 6516010 0 0", "RVEL 0 0 7821.283295"});
+    ASSERT_NE(station, nullptr) << world->LastError();
+    ASSERT_NE(craft, nullptr) << world->LastError();
+
+    // Standing still on the ground, it turns with Earth (a sidereal day) at
+    // its latitude: about 408 m/s, none of it over the ground.
+    const double kPi = 3.14159265358979323846;
+    const double turning_m_s = 2 * kPi / 86164.0905 * 6371010.0 * std::cos(28.608 * kPi / 180);
+    vhost::HostDisplayFlight flight = vhost::DisplayFlightOf(*world, station);
+    EXPECT_EQ(flight.vessel, "Station");
+    EXPECT_EQ(flight.body, "Earth");
+    EXPECT_TRUE(flight.landed);
+    EXPECT_NEAR(flight.speed_m_s, turning_m_s, 0.01);
+    EXPECT_NEAR(flight.groundSpeed_m_s, 0.0, 1e-6);
+
+    // Moving 3 m/s over the ground (eastward, with the turning surface).
+    vhost::VesselRecord& v = world->Record(station);
+    const vhost::Vec3 east = vhost::phys::Unit(v.rvel_m_s);
+    v.rvel_m_s = v.rvel_m_s + east * 3.0;
+    flight = vhost::DisplayFlightOf(*world, station);
+    EXPECT_NEAR(flight.groundSpeed_m_s, 3.0, 1e-6);
+
+    flight = vhost::DisplayFlightOf(*world, craft);
+    EXPECT_FALSE(flight.landed);
+    EXPECT_EQ(flight.body, "Earth");
+    EXPECT_NEAR(flight.speed_m_s, 7821.283295, 1e-6);
+    EXPECT_NEAR(flight.alt_m, 6516010.0 - 6371010.0, 1e-6);
 }
 
 TEST_F(HudPictureTest, APathThatCannotBeWrittenFailsWithTheReason)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_fixture.h"
+#include "framed_vessel.h"
 
 namespace host_tests {
 namespace {
@@ -215,6 +216,50 @@ TEST_F(HostTest, CallbacksAreReachedOnlyThroughInterfacesTheInstanceOffers)
     world->Step(1);
     EXPECT_EQ(world->Log().Named("clbkPostStep").size(), 2u);
     for (const Call& c : world->Log().Calls()) EXPECT_NE(c.vessel, "One");
+}
+
+TEST_F(HostTest, MessagesOneVesselSendsAnotherDirectlyReachTheMessageHook)
+{
+    // "Framed" is a Probe as a module's frame makes it; "Linked" one made
+    // without the frame, which reports nothing.
+    world->RegisterClass("Framed", &MakeVessel<vhost_frame::FramedVessel<Probe>>, &DeleteVessel);
+    OBJHANDLE framed = world->CreateVessel("Framed", "Framed");
+    ASSERT_NE(framed, nullptr) << world->LastError();
+    OBJHANDLE linked = NewProbe("Linked");
+    OBJHANDLE sender = NewProbe("Sender");
+    std::vector<std::string> seen;
+    world->SetMessageHook([&seen](const vhost::World::GenericMessage& m) {
+        seen.push_back(std::to_string(m.simt_s) + " " + (*m.sender ? m.sender : "-") + " " + m.receiver + " " +
+                       std::to_string(m.msgid) + " " + std::to_string(m.prm));
+    });
+    // The sender calls the receivers' callbacks itself in its step, through
+    // the interfaces it looks up.
+    const VESSEL* senderInstance = world->Instance(sender);
+    Hooks().postStep = [senderInstance](Probe& self) {
+        if (&self != senderInstance) return;
+        static_cast<VESSEL3*>(oapiGetVesselInterface(oapiGetVesselByName("Framed")))->clbkGeneric(18, 42, nullptr);
+        static_cast<VESSEL3*>(oapiGetVesselInterface(oapiGetVesselByName("Linked")))->clbkGeneric(18, 43, nullptr);
+    };
+    world->Log().Clear();
+    world->Step(0.5);
+    Hooks().postStep = nullptr;
+    EXPECT_EQ(ProbeOf(framed).lastParam, 42);
+    EXPECT_EQ(ProbeOf(linked).lastParam, 43);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "0.500000 Sender Framed 18 42");
+    const std::vector<Call> reports = world->Log().Named("GenericReceived");
+    ExpectCalls(reports, {"GenericReceived(18, 42, null)"});
+    EXPECT_EQ(reports[0].vessel, "Framed");
+
+    // Delivered by the host: noted once.  From outside any callback: no
+    // sender.  An instance the host does not know: ignored.
+    seen.clear();
+    world->SendGeneric(framed, 18, 1, nullptr);
+    static_cast<VESSEL3*>(world->Instance(framed))->clbkGeneric(18, 2, nullptr);
+    Plain stray(nullptr, 1);
+    world->Calls().GenericReceived(&stray, 18, 3, nullptr);
+    world->Calls().GenericReceived(nullptr, 18, 4, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0.500000 - Framed 18 1", "0.500000 - Framed 18 2"}));
 }
 
 TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "key_codes.h"
 #include "station_fixture.h"
 
 namespace {
 
-constexpr DWORD kKeyK = 0x25;
-constexpr DWORD kKeyG = 0x22;
-constexpr DWORD kKeyS = 0x1F;
+constexpr DWORD kKeyK = keys::K;
+constexpr DWORD kKeyG = keys::G;
+constexpr DWORD kKeyS = keys::S;
 
 struct KeyCase {
     const char* what;

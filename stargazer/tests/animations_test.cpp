@@ -13,7 +13,8 @@ TEST_F(StargazerAnimationsTest, RowFourRunsToItsEndFromItsScenarioLine)
 {
     OBJHANDLE h = Load({"ANIM_4 1 0.0000"});
     // Position after each 1 s step; the step after the end still sets it, then
-    // the row rests.
+    // the row rests.  (The panel tracking sets its own animation, 5, every
+    // step; only row 4's are counted.)
     const std::vector<std::vector<std::string>> expected = {
         {"SetAnimation(4, 0.2)"}, {"SetAnimation(4, 0.4)"}, {"SetAnimation(4, 0.6)"}, {"SetAnimation(4, 0.8)"},
         {"SetAnimation(4, 1)"},   {"SetAnimation(4, 1)"},   {},
@@ -22,7 +23,7 @@ TEST_F(StargazerAnimationsTest, RowFourRunsToItsEndFromItsScenarioLine)
         SCOPED_TRACE(s + 1);
         Log().Clear();
         W().Step(1.0);
-        ExpectCalls(HostCalls("SG", {"SetAnimation"}), expected[s]);
+        ExpectCalls(AnimationCalls(4), expected[s]);
         if (s == 4) {
             EXPECT_DOUBLE_EQ(W().Record(h).animations.at(4).state, 1.0);
         }

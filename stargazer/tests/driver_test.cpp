@@ -57,7 +57,7 @@ TEST_F(StargazerDriverTest, BatteryTimerRestartsAtLoad)
 
 TEST_F(StargazerDriverTest, StepRunsItsJobsInOrder)
 {
-    OBJHANDLE h = Load({"ANIM_0 1 0.0000"});
+    OBJHANDLE h = Load({"ANIM_0 1 0.0000", "CAM 1"});
     W().SetDynPressure(h, 12000.5);
     Log().Clear();
     W().Step(1.0);
@@ -66,7 +66,12 @@ TEST_F(StargazerDriverTest, StepRunsItsJobsInOrder)
         "oapiGetGbodyByName(\"Sun\")",      // the shadow test
         "GetSurfaceRef()",
         "GetHandle()",
+        "GetHandle()",                      // the panel tracking
+        "oapiGlobalToEqu(obj(\"SG\"), (0, 0, 0))",
+        "oapiGetTimeAcceleration()",
+        "SetAnimation(5, 0)",
         "oapiGetObjectByName(\"baylid\")",  // the released cover's clean-up
+        "SetAnimation(6, 1)",               // the CAM at the end of its run
         "GetDynPressure()",                 // the pressure limit
         "GetHandle()",
         "oapiDeleteVessel(obj(\"SG\"), null)",

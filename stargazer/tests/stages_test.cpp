@@ -1,6 +1,6 @@
 // stages_test.cpp - configuration stages: the parts shed at load (real
-// module), the cover jettison (linked class: no key reaches it yet) and the
-// clean-up of the released cover (real module).
+// module), the cover jettison (linked class, called directly; the B key is
+// in keys_test.cpp) and the clean-up of the released cover (real module).
 #include <cmath>
 
 #include "stargazer_fixture.h"

@@ -44,6 +44,15 @@ protected:
         return ModuleTest::Load(name, "Stargazer", lines);
     }
     Stargazer& Linked(OBJHANDLE h) { return *static_cast<Stargazer*>(W().Instance(h)); }
+
+    // The calls in the log setting host animation anim (of any vessel).
+    std::vector<vhost::Call> AnimationCalls(UINT anim) const
+    {
+        std::vector<vhost::Call> found;
+        for (const vhost::Call& c : world_->Log().Named("SetAnimation"))
+            if (c.args.at(0) == vhost::Arg::Integer(anim)) found.push_back(c);
+        return found;
+    }
 };
 
 }  // namespace stargazer_test

@@ -51,13 +51,27 @@ const LoadCase kLoadCases[] = {
      "56300.500000", "100.000000", "0.000000", "0", "1.000000", false, kFullTank_kg, {}},
     {"CAM below 0 is limited", {"CAM -0.2"},
      "56300.500000", "100.000000", "0.000000", "0", "0.000000", false, kFullTank_kg, {}},
-    {"non-finite values leave the fields as they were",
-     {"LAUNCHTIME 51000.25", "LAUNCHTIME nan", "BATTERY 40", "BATTERY nan", "SUNTRACKING 1", "SUNTRACKING inf",
-      "CAM 0.25", "CAM -inf", "SPAWNSTATUS 3", "SPAWNSTATUS nan"},
+    {"values no range test catches leave the fields as they were",
+     {"LAUNCHTIME 51000.25", "LAUNCHTIME nan", "LAUNCHTIME inf", "LAUNCHTIME -inf", "BATTERY 40", "BATTERY nan",
+      "SUNTRACKING 1", "CAM 0.25", "CAM nan", "SPAWNSTATUS 3", "SPAWNSTATUS nan"},
      "51000.250000", "40.000000", "1.000000", "3", "0.250000", false, kFullTank_kg, {}},
-    {"non-finite values cannot make a fresh launch",
+    {"infinite values go through the range tests",
+     {"BATTERY 40", "BATTERY -inf", "SUNTRACKING 1", "SUNTRACKING inf", "SPAWNSTATUS 2", "CAM 0.25", "CAM -inf"},
+     "56300.500000", "100.000000", "0.000000", "2", "0.000000", false, kFullTank_kg, {}},
+    {"an infinite CAM position is limited to 1", {"CAM inf"},
+     "56300.500000", "100.000000", "0.000000", "0", "1.000000", false, kFullTank_kg, {}},
+    {"infinite charge and a NaN tracking switch count towards a fresh launch",
      {"BATTERY inf", "SUNTRACKING nan", "SPAWNSTATUS 9"},
-     "56300.500000", "100.000000", "0.000000", "0", "0.000000", false, kFullTank_kg, {}},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", true, kFullTank_kg, {}},
+    {"a stage beyond the int range is out of range",
+     {"BATTERY 20", "SUNTRACKING 1", "SPAWNSTATUS 4294967298"},
+     "56300.500000", "20.000000", "1.000000", "0", "0.000000", false, kFullTank_kg, {}},
+    {"stages beyond the int range count towards a fresh launch",
+     {"BATTERY 150", "SUNTRACKING 0.5", "SPAWNSTATUS -4294967298"},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", true, kFullTank_kg, {}},
+    {"a stage beyond every integer type is out of range",
+     {"BATTERY 150", "SUNTRACKING 0.5", "SPAWNSTATUS 0x7fffffffffffffffffff"},
+     "56300.500000", "100.000000", "0.000000", "0", "0.000000", true, kFullTank_kg, {}},
     {"keys match case-insensitively over their own length",
      {"battery 42", "BATTERYX 7", "suntracking 1", "Spawnstatus 4", "cam 0.5"},
      "56300.500000", "42.000000", "1.000000", "4", "0.500000", false, kFullTank_kg, {}},
@@ -118,6 +132,50 @@ TEST_F(StargazerStateTest, MissingLaunchFileKeepsTheLaunchTime)
     EXPECT_EQ(SavedValue(h, "LAUNCHTIME"), "51000.250000");
     EXPECT_EQ(SavedValue(h, "BATTERY"), "100.000000");
     EXPECT_NEAR(W().Record(h).propellants.at(0).mass_kg, kFullTank_kg, 1e-9);
+}
+
+// A continued mission (no fresh launch, which resets some of these too):
+// every load still clears the panel angle and both view flags.
+TEST_F(StargazerStateTest, EveryLoadResetsThePanelAngleAndTheViews)
+{
+    UseLinkedClass();
+    OBJHANDLE h = Load({"BATTERY 50"});
+    Stargazer& sg = Linked(h);
+    sg.panelAngle_ = 0.4;
+    sg.telescopeView_ = 1.0;
+    sg.aimingView_ = 1.0;
+    sg.clbkLoadStateEx(nullptr, nullptr);
+    EXPECT_EQ(sg.newLaunch_, 0);
+    EXPECT_EQ(sg.panelAngle_, 0.0);
+    EXPECT_EQ(sg.telescopeView_, 0.0);
+    EXPECT_EQ(sg.aimingView_, 0.0);
+}
+
+// Every validation, fresh launch or not, ends the CAM run and the ground
+// link's transfer.
+TEST_F(StargazerStateTest, EveryValidationResetsTheCamRunAndTheTransfer)
+{
+    UseLinkedClass();
+    OBJHANDLE h = Load({"BATTERY 50"});
+    Stargazer& sg = Linked(h);
+    for (int freshLaunch = 0; freshLaunch <= 1; ++freshLaunch) {
+        SCOPED_TRACE(freshLaunch);
+        if (freshLaunch == 1) {
+            sg.batteryPercent_ = -1.0;
+            sg.sunTracking_ = -1.0;
+            sg.configStage_ = -1;
+        }
+        sg.camRunStarted_ = 1.0;
+        sg.sending_ = true;
+        sg.sentPercent_ = 42.0;
+        sg.transmitterState_ = 2;
+        sg.ValidateState();
+        EXPECT_EQ(sg.newLaunch_, freshLaunch);
+        EXPECT_EQ(sg.camRunStarted_, 0.0);
+        EXPECT_FALSE(sg.sending_);
+        EXPECT_EQ(sg.sentPercent_, 0.0);
+        EXPECT_EQ(sg.transmitterState_, 0);
+    }
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ void IntegrationTest::SetUp()
     work_ = base_ / "work";
     fs::create_directories(work_);
     fs::copy(BuildRoot(), root_, fs::copy_options::recursive);
-    const fs::path spawner = SPAWNER_MODULE;
-    fs::copy_file(spawner, root_ / "Modules" / spawner.filename());
+    for (const fs::path& module :
+         {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
+        fs::copy_file(module, root_ / "Modules" / module.filename());
 }
 
 void IntegrationTest::TearDown()

@@ -1,6 +1,7 @@
 // integration_fixture.h - a private simulator root for each test: a copy of
 // the build's root (the add-on's module libraries, configuration and bundled
-// mission) with the Spawner test module added, in a fresh temporary folder.
+// mission) with the Spawner, Messenger and Payload test modules added, in a
+// fresh temporary folder.
 #ifndef HOST_INTEGRATION_FIXTURE_H
 #define HOST_INTEGRATION_FIXTURE_H
 

@@ -14,6 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
 // The "name:class" lines of a saved scenario's ships block.
 std::vector<std::string> VesselLines(const std::string& scenario)
 {
@@ -42,13 +58,34 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
               0)
         << err;
     const std::string saved = ReadText(out / "final.scn");
+    // The keys took effect: the cover released at 10 s flies on as a vessel
+    // of its own, and the panels deployed from 2 s are out.
     const std::vector<std::string> expected = {"Stargazer:Stargazer", "Dropstage:Dropstage", "ShroudA:ShroudA",
                                                "ShroudB:ShroudB",     "Outpost:Outpost",     "Moonbuggy:Moonbuggy",
-                                               "Landerbase:Landerbase"};
+                                               "Landerbase:Landerbase", "baylid:baylid"};
     EXPECT_EQ(VesselLines(saved), expected);
+    EXPECT_NE(saved.find("  SPAWNSTATUS 1\n"), std::string::npos);
+    EXPECT_NE(saved.find("  ANIM_1 2 1.0000\n"), std::string::npos);
     EXPECT_NE(saved.find("Ship Stargazer"), std::string::npos);
     EXPECT_NE(saved.find("The telescope mission"), std::string::npos);  // the description is kept
     for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;
+    // The spacecraft's column of text at 30 s (the scenario starts 0.02 days
+    // after launch): nine lines at x = 1280 x 0.02, from y = 800 x 0.25 down
+    // in steps of 20, the sun tracking line before its key hint.
+    const std::string hud = ReadText(out / "hud-30.txt");
+    const std::vector<std::string> starts = {
+        "25 200 0x00ff00 MET 000:29:19\n", "25 220 0x00ff00 BATTERY ", "25 260 0x00ff00 SUNTRACKING ",
+        "25 240 0x00ff00 [SHIFT-C] toggle Solar Panels Sun-tracking\n", "25 280 0x00ff00 [M] Aiming View\n",
+        "25 300 0x00ff00 [V] Telescope View\n", "25 320 0x00ff00 Remaining Burntime: ", "25 340 0x00ff00 ",
+        "25 360 0x00ff00 "};
+    std::size_t at = 0;
+    for (const std::string& start : starts) {
+        ASSERT_EQ(hud.compare(at, start.size(), start), 0) << start << " in\n" << hud;
+        at = hud.find('\n', at);
+        ASSERT_NE(at, std::string::npos);
+        ++at;
+    }
+    EXPECT_EQ(at, hud.size()) << hud;
     if (vhost::HudPicturesAvailable()) {
         const std::string png = ReadText(out / "hud-30.png");
         ASSERT_GE(png.size(), 8u);
@@ -122,6 +159,32 @@ TEST_F(IntegrationTest, TheHostsOwnDisplayQueriesAreNotTheModulesCalls)
     ASSERT_NE(next, std::string::npos);
     EXPECT_EQ(log.substr(at + drawn.size(), log.rfind('\n', next) + 1 - (at + drawn.size())),
               "0.000 call Outpost DefaultDrawHUD(1)\n0.000 call Outpost oapiGetViewportSize()\n");
+}
+
+TEST_F(IntegrationTest, MessagesOneVesselSendsAnotherDirectlyAreLoggedAndReachTheStation)
+{
+    // The messenger calls the ground station's message callback itself in
+    // every step, as the spacecraft does during a transfer.
+    WriteText(Work() / "meeting.scn",
+              "BEGIN_FOCUS\n  Ship Outpost\nEND_FOCUS\n"
+              "BEGIN_SHIPS\n"
+              "Courier:Messenger\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.6\nEND\n"
+              "Outpost:Outpost\n  STATUS Landed Earth\n  POS -80.604 28.608\n  HEADING 90\nEND\n"
+              "END_SHIPS\n");
+    const fs::path out = Work() / "out";
+    std::string err;
+    ASSERT_EQ(RunProgram({(Work() / "meeting.scn").string(), "--steps", "3", "--dt", "0.5", "--hud", "1.5", "--calls",
+                          "--out", out.string()},
+                         &err),
+              0)
+        << err;
+    std::vector<std::string> messages;
+    for (const std::string& line : Lines(ReadText(out / "messages.log")))
+        if (!line.empty() && line[0] != '#') messages.push_back(line);
+    EXPECT_EQ(messages, (std::vector<std::string>{"0.500 Courier Outpost 18 1", "1.000 Courier Outpost 18 2",
+                                                  "1.500 Courier Outpost 18 3"}));
+    EXPECT_NE(ReadText(out / "calls.log").find("1.500 call Outpost GenericReceived(18, 3, null)"), std::string::npos);
+    EXPECT_NE(ReadText(out / "hud-1.5.txt").find("ACQUIRING DATA FROM TELESCOPE 4 %"), std::string::npos);
 }
 
 struct BadScenario {

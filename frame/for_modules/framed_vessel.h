@@ -1,0 +1,47 @@
+// framed_vessel.h - the class the module frame (module_frame.h) makes a
+// module's vessel instances of.
+//
+// FramedVessel<CLASS> is the module's own vessel class with one addition the
+// class knows nothing of: for a VESSEL3 class, clbkGeneric first reports the
+// message to the host (ReportGenericReceived, passed on by the runtime
+// library to Host::GenericReceived) and then runs the class's own callback.
+// That is how the host sees the messages one vessel sends another by calling
+// the receiver's clbkGeneric directly, through the instance
+// oapiGetVesselInterface gave it, as the spacecraft sends the ground station
+// its transfer progress.  The report adds one call into the runtime library
+// per message and nothing else; a VESSEL2 class is left as it is.
+#ifndef FRAMED_VESSEL_H
+#define FRAMED_VESSEL_H
+
+#include <type_traits>
+
+#include "vessel_api.h"
+
+namespace vhost_frame {
+
+// The frame's report of a generic message that an instance is about to
+// handle; the runtime library passes it on to the installed host and does
+// nothing without one.  Only FramedVessel calls it.
+OAPIFUNC void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context);
+
+template <class CLASS, bool kOffersGeneric = std::is_base_of<VESSEL3, CLASS>::value>
+class FramedVessel final : public CLASS {
+public:
+    using CLASS::CLASS;
+};
+
+template <class CLASS>
+class FramedVessel<CLASS, true> final : public CLASS {
+public:
+    using CLASS::CLASS;
+
+    int clbkGeneric(int msgid, int prm, void* context) override
+    {
+        ReportGenericReceived(this, msgid, prm, context);
+        return CLASS::clbkGeneric(msgid, prm, context);
+    }
+};
+
+}  // namespace vhost_frame
+
+#endif  // FRAMED_VESSEL_H

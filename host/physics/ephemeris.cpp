@@ -1,0 +1,132 @@
+// ephemeris.cpp - samples of the library's Earth, Moon and Earth rotation,
+// turned into the global frame, and their interpolation.
+#include "ephemeris.h"
+
+#include <cmath>
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include "constants.h"
+
+namespace vhost::phys {
+
+namespace {
+
+constexpr double kSampleInterval_s = Ephemeris::kSampleInterval_days * kSecondsPerDay;
+// The last sample that starts an interval: a query at kLastMjd itself uses
+// the interval that ends there, so that no sample lies outside the dates.
+constexpr std::int64_t kLastIntervalIndex =
+    static_cast<std::int64_t>((Ephemeris::kLastMjd - Ephemeris::kFirstMjd) / Ephemeris::kSampleInterval_days) - 1;
+
+double SampleMjd(std::int64_t index)
+{
+    return Ephemeris::kFirstMjd + static_cast<double>(index) * Ephemeris::kSampleInterval_days;
+}
+
+Vec3 FromArray(const double v[3]) { return Vec3{v[0], v[1], v[2]}; }
+
+// The frame change of ephemeris.h: S E, E the library's ICRS-to-ecliptic
+// matrix at J2000.0, S the swap of the last two axes.
+Mat3 IcrsToGlobal()
+{
+    double e[3][3];
+    eraEcm06(ERFA_DJ00, 0.0, e);
+    Mat3 r{};
+    for (int c = 0; c < 3; ++c) {
+        r.m[0][c] = e[0][c];
+        r.m[1][c] = e[2][c];
+        r.m[2][c] = e[1][c];
+    }
+    return r;
+}
+
+}  // namespace
+
+bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
+
+Ephemeris::Ephemeris() : icrsToGlobal_(IcrsToGlobal()) {}
+
+Ephemeris::Sample Ephemeris::MakeSample(std::int64_t index) const
+{
+    const double mjd = SampleMjd(index);
+    constexpr double au_per_day_to_m_s = kAu_m / kSecondsPerDay;
+    Sample s;
+
+    // Earth's status only warns of a date beyond 1900-2100, which the
+    // covered dates keep every sample within.
+    double helio[2][3], bary[2][3];
+    (void)eraEpv00(ERFA_DJM0, mjd, helio, bary);
+    s.earthPos_m = icrsToGlobal_ * FromArray(helio[0]) * kAu_m;
+    s.earthVel_m_s = icrsToGlobal_ * FromArray(helio[1]) * au_per_day_to_m_s;
+
+    double moon[2][3];
+    eraMoon98(ERFA_DJM0, mjd, moon);
+    s.moonPos_m = icrsToGlobal_ * FromArray(moon[0]) * kAu_m;
+    s.moonVel_m_s = icrsToGlobal_ * FromArray(moon[1]) * au_per_day_to_m_s;
+
+    double x, y, cioLocator;
+    eraXys06a(ERFA_DJM0, mjd, &x, &y, &cioLocator);
+    double c2i[3][3];
+    eraC2ixys(x, y, cioLocator, c2i);
+    s.cio = icrsToGlobal_ * FromArray(c2i[0]);
+    s.cioEast = icrsToGlobal_ * FromArray(c2i[1]);
+    s.pole = icrsToGlobal_ * FromArray(c2i[2]);
+    s.era_rad = eraEra00(ERFA_DJM0, mjd);
+    return s;
+}
+
+bool Ephemeris::At(double mjd, EphemerisState& out)
+{
+    if (!Covers(mjd)) return false;
+    std::int64_t index = static_cast<std::int64_t>(std::floor((mjd - kFirstMjd) / kSampleInterval_days));
+    if (index > kLastIntervalIndex) index = kLastIntervalIndex;
+    if (index != index_) {
+        if (index_ >= 0 && index == index_ + 1) {
+            first_ = second_;
+            second_ = MakeSample(index + 1);
+        } else if (index_ >= 0 && index == index_ - 1) {
+            second_ = first_;
+            first_ = MakeSample(index);
+        } else {
+            first_ = MakeSample(index);
+            second_ = MakeSample(index + 1);
+        }
+        index_ = index;
+    }
+
+    const double dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
+    const double tau = dt_s / kSampleInterval_s;
+    const double tau2 = tau * tau, tau3 = tau2 * tau;
+    const double h00 = 2 * tau3 - 3 * tau2 + 1, h10 = tau3 - 2 * tau2 + tau;
+    const double h01 = -2 * tau3 + 3 * tau2, h11 = tau3 - tau2;
+    // The derivatives of the basis by tau.
+    const double d00 = 6 * tau2 - 6 * tau, d10 = 3 * tau2 - 4 * tau + 1;
+    const double d01 = -d00, d11 = 3 * tau2 - 2 * tau;
+    const double H = kSampleInterval_s;
+    const Sample& a = first_;
+    const Sample& b = second_;
+
+    out.earthPos_helio_m = a.earthPos_m * h00 + a.earthVel_m_s * (H * h10) + b.earthPos_m * h01 +
+                           b.earthVel_m_s * (H * h11);
+    out.earthVel_helio_m_s = (a.earthPos_m * d00 + b.earthPos_m * d01) / H + a.earthVel_m_s * d10 +
+                             b.earthVel_m_s * d11;
+    out.moonPos_geo_m = a.moonPos_m * h00 + a.moonVel_m_s * (H * h10) + b.moonPos_m * h01 +
+                        b.moonVel_m_s * (H * h11);
+    out.moonVel_geo_m_s = (a.moonPos_m * d00 + b.moonPos_m * d01) / H + a.moonVel_m_s * d10 +
+                          b.moonVel_m_s * d11;
+
+    const Vec3 cio = a.cio * (1 - tau) + b.cio * tau;
+    const Vec3 cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
+    const Vec3 pole = a.pole * (1 - tau) + b.pole * tau;
+    double era_rad = std::fmod(a.era_rad + kEarthRotationRate_rad_s * dt_s, kTwoPi);
+    if (era_rad < 0) era_rad += kTwoPi;
+    const double c = std::cos(era_rad), s = std::sin(era_rad);
+    out.earthRotationAngle_rad = era_rad;
+    out.earthSpin_rad_s = kEarthRotationRate_rad_s;
+    out.earthPole_global = pole;
+    out.earthRot_body_to_global = Mat3::FromColumns(cio * c + cioEast * s, pole, cioEast * c - cio * s);
+    return true;
+}
+
+}  // namespace vhost::phys
