@@ -138,83 +138,73 @@ ObjectRecord* ObjectTable::ObjectNamed(const std::string& name) const
 // Parts
 // ---------------------------------------------------------------------------
 
-PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRecord& p)
+template <typename Handle, typename Record>
+Handle ObjectTable::AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind)
 {
-    v.propellants.push_back(p);
-    auto* h = reinterpret_cast<PROPELLANT_HANDLE>(&v.propellants.back());
-    Register(h, HandleKind::Propellant, &v, v.propellants.size() - 1);
+    parts.push_back(std::move(part));
+    auto* h = reinterpret_cast<Handle>(&parts.back());
+    Register(h, kind, &v, parts.size() - 1);
     return h;
 }
 
-THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& t)
-{
-    v.thrusters.push_back(t);
-    auto* h = reinterpret_cast<THRUSTER_HANDLE>(&v.thrusters.back());
-    Register(h, HandleKind::Thruster, &v, v.thrusters.size() - 1);
-    return h;
-}
-
-THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)
-{
-    v.groups.push_back(std::move(g));
-    auto* h = reinterpret_cast<THGROUP_HANDLE>(&v.groups.back());
-    Register(h, HandleKind::Group, &v, v.groups.size() - 1);
-    return h;
-}
-
-ATTACHMENTHANDLE ObjectTable::AddAttachment(VesselRecord& v, const AttachmentRecord& a)
-{
-    v.attachments.push_back(a);
-    auto* h = reinterpret_cast<ATTACHMENTHANDLE>(&v.attachments.back());
-    Register(h, HandleKind::Attachment, &v, v.attachments.size() - 1);
-    return h;
-}
-
-ANIMATIONCOMPONENT_HANDLE ObjectTable::AddComponent(VesselRecord& v, AnimComponentRecord c)
-{
-    v.components.push_back(std::move(c));
-    auto* h = reinterpret_cast<ANIMATIONCOMPONENT_HANDLE>(&v.components.back());
-    Register(h, HandleKind::Component, &v, v.components.size() - 1);
-    return h;
-}
-
-const ObjectTable::HandleInfo* ObjectTable::PartInfo(const VesselRecord& v, const void* handle,
-                                                     HandleKind kind) const
+template <typename Record>
+Record* ObjectTable::FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+                              HandleKind kind) const
 {
     if (!handle) return nullptr;
     auto it = handles_.find(handle);
     if (it == handles_.end() || it->second.kind != kind || it->second.owner != &v) return nullptr;
-    return &it->second;
+    return const_cast<Record*>(&parts[it->second.index]);
+}
+
+PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRecord& p)
+{
+    return AddPart<PROPELLANT_HANDLE>(v, v.propellants, p, HandleKind::Propellant);
+}
+
+THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& t)
+{
+    return AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
+}
+
+THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)
+{
+    return AddPart<THGROUP_HANDLE>(v, v.groups, std::move(g), HandleKind::Group);
+}
+
+ATTACHMENTHANDLE ObjectTable::AddAttachment(VesselRecord& v, const AttachmentRecord& a)
+{
+    return AddPart<ATTACHMENTHANDLE>(v, v.attachments, a, HandleKind::Attachment);
+}
+
+ANIMATIONCOMPONENT_HANDLE ObjectTable::AddComponent(VesselRecord& v, AnimComponentRecord c)
+{
+    return AddPart<ANIMATIONCOMPONENT_HANDLE>(v, v.components, std::move(c), HandleKind::Component);
 }
 
 PropellantRecord* ObjectTable::Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const
 {
-    const HandleInfo* info = PartInfo(v, h, HandleKind::Propellant);
-    return info ? const_cast<PropellantRecord*>(&v.propellants[info->index]) : nullptr;
+    return FindPart(v, v.propellants, h, HandleKind::Propellant);
 }
 
 ThrusterRecord* ObjectTable::Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const
 {
-    const HandleInfo* info = PartInfo(v, h, HandleKind::Thruster);
-    return info ? const_cast<ThrusterRecord*>(&v.thrusters[info->index]) : nullptr;
+    return FindPart(v, v.thrusters, h, HandleKind::Thruster);
 }
 
 ThrusterGroupRecord* ObjectTable::Group(const VesselRecord& v, THGROUP_HANDLE h) const
 {
-    const HandleInfo* info = PartInfo(v, h, HandleKind::Group);
-    return info ? const_cast<ThrusterGroupRecord*>(&v.groups[info->index]) : nullptr;
+    return FindPart(v, v.groups, h, HandleKind::Group);
 }
 
 AttachmentRecord* ObjectTable::Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const
 {
-    const HandleInfo* info = PartInfo(v, h, HandleKind::Attachment);
-    return info ? const_cast<AttachmentRecord*>(&v.attachments[info->index]) : nullptr;
+    return FindPart(v, v.attachments, h, HandleKind::Attachment);
 }
 
 AnimComponentRecord* ObjectTable::Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const
 {
-    const HandleInfo* info = PartInfo(v, h, HandleKind::Component);
-    return info ? const_cast<AnimComponentRecord*>(&v.components[info->index]) : nullptr;
+    return FindPart(v, v.components, h, HandleKind::Component);
 }
 
 std::size_t ObjectTable::PartIndex(const void* handle) const { return handles_.at(handle).index; }

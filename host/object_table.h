@@ -116,8 +116,13 @@ private:
     };
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
-    // The registry entry of a part of v of that kind, or null.
-    const HandleInfo* PartInfo(const VesselRecord& v, const void* handle, HandleKind kind) const;
+    // Appends a part to one of v's lists and registers its handle.
+    template <typename Handle, typename Record>
+    Handle AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind);
+    // The part of that kind of v behind the handle, or null.
+    template <typename Record>
+    Record* FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+                     HandleKind kind) const;
 
     std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
     std::deque<Body> bodies_;
