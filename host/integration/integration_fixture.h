@@ -34,6 +34,8 @@ private:
 
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace integration
 

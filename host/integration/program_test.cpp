@@ -14,22 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines of a text, without their line ends.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-        at = end + 1;
-    }
-    return out;
-}
-
 // The "name:class" lines of a saved scenario's ships block.
 std::vector<std::string> VesselLines(const std::string& scenario)
 {
