@@ -97,6 +97,14 @@ std::vector<std::string> Lines(const std::string& text)
     return out;
 }
 
+vhost::HudPicture ReadPicture(const fs::path& png)
+{
+    vhost::HudPicture picture;
+    std::string error;
+    EXPECT_TRUE(vhost::ReadHudPicture(png.string(), picture, error)) << png << ": " << error;
+    return picture;
+}
+
 void WriteText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());

@@ -16,6 +16,7 @@
 
 #include "hud_output.h"
 #include "integration_fixture.h"
+#include "meeting_scenario.h"
 #include "vessel_api.h"
 
 namespace integration {
@@ -228,25 +229,7 @@ TEST_F(PilotTest, KStartsTheCamRunAndShiftCWithThePanelsOutStartsSunTracking)
     for (const auto& [t_s, state] : panels) EXPECT_NEAR(state, std::max(0.0, (t_s - 15.0) * 0.005), 1e-6) << t_s;
 }
 
-// The spacecraft 500 km above the ground station, its +z axis pointing down
-// at it; a transfer started there completes in a little over 20 s.
-const char* const kMeetingScenario =
-    "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.5200\nEND_ENVIRONMENT\n"
-    "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n"
-    "BEGIN_SHIPS\n"
-    "Stargazer:Stargazer\n"
-    "  STATUS Orbiting Earth\n"
-    "  RPOS -4952361.311548 -1851154.797513 4388407.658323\n"
-    "  RVEL 251.1 -331.3 143.6\n"
-    "  AROT 164.370527 48.455068 180.000000\n"
-    "  VROT 0 0 0\n"
-    "END\n"
-    "Outpost:Outpost\n"
-    "  STATUS Landed Earth\n"
-    "  POS -80.604000 28.608000\n"
-    "  HEADING 90.000000\n"
-    "END\n"
-    "END_SHIPS\n";
+using stargazer_test::kMeetingScenario;
 
 // S switches the transmitter on, S again starts sending; on the way the
 // pilot looks through the aiming view and the telescope view.
@@ -274,15 +257,6 @@ protected:
     }
 
     std::string Out(const char* file) const { return ReadText(out_ / file); }
-
-    // A picture of the run, when this build draws them.
-    vhost::HudPicture Picture(const char* file) const
-    {
-        vhost::HudPicture picture;
-        std::string error;
-        EXPECT_TRUE(vhost::ReadHudPicture((out_ / file).string(), picture, error)) << file << ": " << error;
-        return picture;
-    }
 
     fs::path out_;
 };
@@ -366,7 +340,7 @@ TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheT
 
     if (!vhost::HudPicturesAvailable()) return;
     const std::uint32_t green = 0x00FF00;
-    const vhost::HudPicture bar = Picture("hud-12.png");
+    const vhost::HudPicture bar = ReadPicture(out_ / "hud-12.png");
     const std::uint32_t background = bar.At(490, 390);
     EXPECT_NE(background, green);
     // The frame from (10, 283) to (160, 303), filled to about x = 85.
@@ -380,7 +354,7 @@ TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheT
     EXPECT_EQ(bar.At(250, 350), background);
     EXPECT_EQ(bar.At(440, 200), background);
 
-    const vhost::HudPicture reticle = Picture("hud-14.5.png");
+    const vhost::HudPicture reticle = ReadPicture(out_ / "hud-14.5.png");
     EXPECT_EQ(reticle.At(250, 350), green);
     EXPECT_EQ(reticle.At(250, 45), green);
     EXPECT_EQ(reticle.At(440, 200), green);
@@ -389,7 +363,7 @@ TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheT
     EXPECT_EQ(reticle.At(80, 293), green);         // the bar is still there
 
     // The telescope view: the picture is the background alone.
-    const vhost::HudPicture telescope = Picture("hud-16.5.png");
+    const vhost::HudPicture telescope = ReadPicture(out_ / "hud-16.5.png");
     ASSERT_EQ(telescope.pixels.size(), 500u * 400u);
     std::size_t drawn = 0;
     for (std::uint32_t p : telescope.pixels) drawn += p != background;

@@ -84,8 +84,8 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     EXPECT_EQ(messages.back(), "40.000 Stargazer Outpost 18 0");
     if (vhost::HudPicturesAvailable()) {
         // The progress bar's frame, from (25, 383) to (409, 403), empty.
-        vhost::HudPicture picture;
-        ASSERT_TRUE(vhost::ReadHudPicture((out / "hud-30.png").string(), picture, err)) << err;
+        const vhost::HudPicture picture = ReadPicture(out / "hud-30.png");
+        ASSERT_EQ(picture.width, 1280);
         const std::uint32_t green = 0x00FF00, background = picture.At(1270, 790);
         EXPECT_EQ(picture.At(25, 393), green);
         EXPECT_EQ(picture.At(409, 393), green);
