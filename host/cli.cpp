@@ -69,13 +69,27 @@ bool IsTerminal(std::FILE* f)
 #endif
 }
 
-// The name a display time gives its files: hud-<time>.
-std::string HudName(double t_s)
+// The name a display gives its files: hud-<time>, for another vessel than
+// the focus hud-<time>@<vessel>.
+std::string HudName(const HudRequest& hud)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "hud-%g", t_s);
-    return buf;
+    std::snprintf(buf, sizeof buf, "hud-%g", hud.time_s);
+    return hud.vessel.empty() ? buf : buf + ("@" + hud.vessel);
 }
+
+// How a display is named in messages: "the display at 40 s", "the display
+// of Outpost at 40 s".
+std::string HudWhat(const HudRequest& hud)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
+    return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
+}
+
+// Characters a vessel name in --hud may not have: it becomes part of a file
+// name.
+constexpr const char* kNotInFileNames = "/\\:*?\"<>|";
 
 // The scenario file: the path as given, else the name in ROOT/Scenarios,
 // with or without ".scn".
@@ -143,9 +157,9 @@ public:
                          m.msgid, m.prm);
         });
 
-        hudTimes_ = opt_.hudTimes_s;
-        std::sort(hudTimes_.begin(), hudTimes_.end());
-        hudTimes_.erase(std::unique(hudTimes_.begin(), hudTimes_.end()), hudTimes_.end());
+        huds_ = opt_.huds;
+        std::sort(huds_.begin(), huds_.end());
+        huds_.erase(std::unique(huds_.begin(), huds_.end()), huds_.end());
 
         const long long steps = StepCount(opt_);
         const double endTime_s = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
@@ -177,8 +191,8 @@ public:
             }
         }
         if (progressShown) std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
-        for (double t : hudTimes_)
-            std::fprintf(err_, "%s: the display at %g s was not drawn: the run ended at %g s\n", kProgram, t,
+        for (const HudRequest& hud : huds_)
+            std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
                          world_->SimTime());
         if (!world_->IsLiveVessel(focus)) focus = nullptr;
 
@@ -254,22 +268,36 @@ private:
         std::fprintf(debugLog_.get(), "%.3f %s\n", world_->SimTime(), lastDebug_.data());
     }
 
+    // The live vessel of a name (without regard to case, as scenarios name
+    // vessels), or null.
+    OBJHANDLE VesselNamed(const std::string& name)
+    {
+        for (OBJHANDLE v : world_->Vessels())
+            if (EqualNoCase(world_->Record(v).name, name)) return v;
+        return nullptr;
+    }
+
     void DrawDueDisplays(OBJHANDLE focus)
     {
-        while (!hudTimes_.empty() && hudTimes_.front() <= world_->SimTime() + kTimeSlack_s) {
-            DrawDisplay(focus, hudTimes_.front());
-            hudTimes_.erase(hudTimes_.begin());
+        while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
+            const HudRequest& hud = huds_.front();
+            const OBJHANDLE vessel = hud.vessel.empty() ? focus : VesselNamed(hud.vessel);
+            if (vessel || hud.vessel.empty())
+                DrawDisplay(vessel, hud);
+            else
+                Fail(HudWhat(hud) + " was not drawn: there is no vessel " + hud.vessel + " then");
+            huds_.erase(huds_.begin());
         }
     }
 
-    void DrawDisplay(OBJHANDLE focus, double t_s)
+    void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
     {
         RecordingSketchpad skp(kHudColour);
-        // The display is drawn in the mode the focus vessel last set; "none"
-        // shows nothing.
-        const int mode = focus ? world_->Record(focus).view.hudMode : HUD_NONE;
-        if (mode != HUD_NONE) world_->DrawHUD(focus, skp, mode);
-        const fs::path base = fs::path(opt_.out) / HudName(t_s);
+        // The display is drawn in the mode the vessel last set; "none" shows
+        // nothing.
+        const int mode = vessel ? world_->Record(vessel).view.hudMode : HUD_NONE;
+        if (mode != HUD_NONE) world_->DrawHUD(vessel, skp, mode);
+        const fs::path base = fs::path(opt_.out) / HudName(hud);
         fs::path textPath = base;
         textPath += ".txt";
         fs::path picturePath = base;
@@ -281,10 +309,10 @@ private:
         }
         std::string error;
         HostDisplayFlight flight;
-        if (focus) flight = DisplayFlightOf(*world_, focus);
+        if (vessel) flight = DisplayFlightOf(*world_, vessel);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
-                                 picturePath.string(), error, focus ? &flight : nullptr))
+                                 picturePath.string(), error, vessel ? &flight : nullptr))
                 Fail(error);
         } else if (!warnedNoPictures_) {
             std::fprintf(err_, "%s: this build draws no pictures; only the display's texts are written\n", kProgram);
@@ -303,7 +331,7 @@ private:
     LogFile callLog_;
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
-    std::vector<double> hudTimes_;
+    std::vector<HudRequest> huds_;
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };
@@ -396,11 +424,21 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
             }
             opt.warp = x;
         } else if (arg == "--hud") {
-            if (!ParseNumber(value, x) || x < 0) {
+            // TIME, or TIME@VESSEL for another vessel's display.
+            const std::size_t at = value.find('@');
+            HudRequest hud;
+            if (!ParseNumber(value.substr(0, at), hud.time_s) || hud.time_s < 0) {
                 error = "bad --hud \"" + value + "\" (seconds, 0 or more)";
                 return false;
             }
-            opt.hudTimes_s.push_back(x);
+            if (at != std::string::npos) {
+                hud.vessel = value.substr(at + 1);
+                if (hud.vessel.empty() || hud.vessel.find_first_of(kNotInFileNames) != std::string::npos) {
+                    error = "bad --hud \"" + value + "\" (a vessel's name after @, without / \\ : * ? \" < > |)";
+                    return false;
+                }
+            }
+            opt.huds.push_back(hud);
         } else if (arg == "--viewport") {
             if (!ParseViewport(value, opt.viewportW, opt.viewportH)) {
                 error = "bad --viewport \"" + value + "\" (WIDTHxHEIGHT, e.g. 1280x800)";
@@ -452,6 +490,8 @@ std::string HostUsage(const std::string& defaultRoot)
            "  --hud TIME        draw the focus vessel's display at the first step at or\n"
            "                    after TIME: OUT/hud-TIME.txt (\"x y colour text\" per text)\n"
            "                    and OUT/hud-TIME.png; may be given more than once\n"
+           "  --hud TIME@VESSEL the same for the vessel of that name, e.g. 40@Outpost:\n"
+           "                    OUT/hud-TIME@VESSEL.txt and .png\n"
            "  --viewport WxH    the viewport size the modules are told (default 1280x800)\n"
            "  --out DIR         the output folder (default: the current folder)\n"
            "  --calls           also write OUT/calls.log: every call between the host and\n"

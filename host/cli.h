@@ -1,7 +1,7 @@
 // cli.h - the vessel-host program: its options and its run.
 //
 //   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
-//               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME]...
+//               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME[@VESSEL]]...
 //               [--viewport WxH] [--out DIR] [--calls]
 //
 // The run: the scenario is read and loaded into a World with the solar
@@ -21,6 +21,14 @@
 
 namespace vhost {
 
+// A display to draw: the focus vessel's, or with a vessel name that vessel's.
+struct HudRequest {
+    double time_s = 0;
+    std::string vessel;  // "" : the focus vessel
+    bool operator==(const HudRequest& o) const { return time_s == o.time_s && vessel == o.vessel; }
+    bool operator<(const HudRequest& o) const { return time_s != o.time_s ? time_s < o.time_s : vessel < o.vessel; }
+};
+
 struct HostOptions {
     std::string scenario;  // "" : the bundled mission, ROOT/Scenarios/Mission.scn
     std::string root;
@@ -31,7 +39,7 @@ struct HostOptions {
     double dt_s = 0.1;
     double warp = 1;
     std::string keys;  // "" : none
-    std::vector<double> hudTimes_s;
+    std::vector<HudRequest> huds;
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
     bool calls = false;  // write OUT/calls.log

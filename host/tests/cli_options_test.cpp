@@ -42,7 +42,11 @@ void ExpectSame(const HostOptions& got, const HostOptions& want, const std::stri
     EXPECT_EQ(got.dt_s, want.dt_s) << what;
     EXPECT_EQ(got.warp, want.warp) << what;
     EXPECT_EQ(got.keys, want.keys) << what;
-    EXPECT_EQ(got.hudTimes_s, want.hudTimes_s) << what;
+    ASSERT_EQ(got.huds.size(), want.huds.size()) << what;
+    for (std::size_t i = 0; i < got.huds.size(); ++i) {
+        EXPECT_EQ(got.huds[i].time_s, want.huds[i].time_s) << what << ", display " << i;
+        EXPECT_EQ(got.huds[i].vessel, want.huds[i].vessel) << what << ", display " << i;
+    }
     EXPECT_EQ(got.viewportW, want.viewportW) << what;
     EXPECT_EQ(got.viewportH, want.viewportH) << what;
     EXPECT_EQ(got.out, want.out) << what;
@@ -69,7 +73,7 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
              o.dt_s = 0.05;
              o.warp = 10;
              o.keys = "k.txt";
-             o.hudTimes_s = {3, 1};
+             o.huds = {{3, ""}, {1, ""}};
              o.viewportW = 640;
              o.viewportH = 480;
              o.out = "o";
@@ -83,7 +87,7 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
              o.dt_s = 0.5;
              o.warp = 100;
              o.keys = "a=b.txt";
-             o.hudTimes_s = {0, 12.5};
+             o.huds = {{0, ""}, {12.5, ""}};
              o.viewportW = 800;
              o.viewportH = 600;
              o.out = "out dir";
@@ -115,6 +119,9 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
              o.viewportH = 1;
          }},
         {{"--out", "-odd-name"}, [](HostOptions& o) { o.out = "-odd-name"; }},
+        // Another vessel's display: the name after @, kept as written.
+        {{"--hud", "40@Outpost", "--hud=2.5@Lander base", "--hud", "40"},
+         [](HostOptions& o) { o.huds = {{40, "Outpost"}, {2.5, "Lander base"}, {40, ""}}; }},
         {{"--help"}, [](HostOptions& o) { o.help = true; }},
         {{"--calls", "m.scn"},
          [](HostOptions& o) {
@@ -189,6 +196,11 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--steps="}, "bad --steps \"\" (a whole number, 0 or more)"},
         {{"--hud", "-1"}, "bad --hud \"-1\" (seconds, 0 or more)"},
         {{"--hud", "1", "--hud", "soon"}, "bad --hud \"soon\" (seconds, 0 or more)"},
+        {{"--hud", "soon@Outpost"}, "bad --hud \"soon@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "@Outpost"}, "bad --hud \"@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "40@"}, "bad --hud \"40@\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@../x"}, "bad --hud \"40@../x\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@a\\b"}, "bad --hud \"40@a\\b\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
         {{"--time", "1e9", "--dt", "0.1"}, "--time / --dt asks for more than 1000000000 steps"},
     };
     for (const Case& c : cases) {
@@ -252,7 +264,7 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
     const std::string usage = vhost::HostUsage("/some/root");
     for (const char* word : {"SCENARIO", "--root", "--time", "--steps", "--dt", "--warp", "--keys", "--hud",
                              "--viewport", "--out", "--help", "/some/root", "final.scn", "hud-TIME.txt",
-                             "hud-TIME.png", "debug.log", "messages.log"})
+                             "hud-TIME.png", "TIME@VESSEL", "hud-TIME@VESSEL.txt", "debug.log", "messages.log"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

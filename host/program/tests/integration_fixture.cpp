@@ -82,6 +82,29 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+vhost::HudPicture ReadPicture(const fs::path& png)
+{
+    vhost::HudPicture picture;
+    std::string error;
+    EXPECT_TRUE(vhost::ReadHudPicture(png.string(), picture, error)) << png << ": " << error;
+    return picture;
+}
+
 void WriteText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());

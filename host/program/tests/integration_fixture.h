@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "hud_output.h"
+
 namespace integration {
 
 class IntegrationTest : public ::testing::Test {
@@ -34,6 +36,10 @@ private:
 
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// A display picture a run wrote (with a test failure when it cannot be read).
+vhost::HudPicture ReadPicture(const std::filesystem::path& png);
 
 }  // namespace integration
 

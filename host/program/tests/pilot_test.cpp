@@ -1,13 +1,22 @@
 // The pilot flies the spacecraft through the vessel-host program: a key
 // script on the real Stargazer module deploys the panels, releases the
 // cover, switches the views, moves the arm and grapples and releases a
-// payload (the Payload test module) floating just ahead of the capsule.
+// payload (the Payload test module) floating just ahead of the capsule;
+// starts the CAM run and sun tracking; and sends the telescope's data to the
+// ground station (the real Outpost module) passing below, with the
+// spacecraft's and the station's displays drawn on the way.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hud_output.h"
 #include "integration_fixture.h"
+#include "meeting_scenario.h"
 #include "vessel_api.h"
 
 namespace integration {
@@ -92,19 +101,24 @@ VECTOR3 Rpos(const std::vector<std::string>& block)
 
 class PilotTest : public IntegrationTest {
 protected:
+    // Runs a scenario with a key script and further options; the saved
+    // scenario.
+    std::string Fly(const char* scenario, const char* keys, std::vector<std::string> options, const fs::path& out)
+    {
+        const fs::path scenarioFile = Work() / "flight.scn", keyFile = Work() / "flight.keys";
+        WriteText(scenarioFile, scenario);
+        WriteText(keyFile, keys);
+        std::vector<std::string> args = {scenarioFile.string(), "--keys", keyFile.string(), "--out", out.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::string err;
+        EXPECT_EQ(RunProgram(args, &err), 0) << err;
+        return ReadText(out / "final.scn");
+    }
+
     // Flies the scenario with the keys until t_s; the saved scenario.
     std::string FlyUntil(double t_s, const fs::path& out)
     {
-        const fs::path scenario = Work() / "pilot.scn", keys = Work() / "pilot.keys";
-        WriteText(scenario, kScenario);
-        WriteText(keys, kKeys);
-        std::string err;
-        EXPECT_EQ(RunProgram({scenario.string(), "--time", std::to_string(t_s), "--keys", keys.string(), "--calls",
-                              "--out", out.string()},
-                             &err),
-                  0)
-            << err;
-        return ReadText(out / "final.scn");
+        return Fly(kScenario, kKeys, {"--time", std::to_string(t_s), "--calls"}, out);
     }
 };
 
@@ -162,6 +176,198 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
     EXPECT_NEAR(length(Rpos(payload) - Rpos(craft)), 3.5, 0.05);
     EXPECT_NE(calls.find("13.000 call Stargazer AttachChild(obj(\"Payload\"), at0, at0)\n"), std::string::npos);
     EXPECT_NE(calls.find("16.000 call Stargazer DetachChild(at0, 0)\n"), std::string::npos);
+}
+
+// The values a run set on one of the spacecraft's animations, from its call
+// log: (time, state) in order.
+std::vector<std::pair<double, double>> AnimationStates(const std::string& calls, int animation)
+{
+    const std::string call = " call Stargazer SetAnimation(" + std::to_string(animation) + ", ";
+    std::vector<std::pair<double, double>> states;
+    for (const std::string& line : Lines(calls)) {
+        const std::size_t at = line.find(call);
+        if (at == std::string::npos) continue;
+        states.emplace_back(std::stod(line.substr(0, at)), std::stod(line.substr(at + call.size())));
+    }
+    return states;
+}
+
+TEST_F(PilotTest, KStartsTheCamRunAndShiftCWithThePanelsOutStartsSunTracking)
+{
+    // Shift+C while the panels are still running out does nothing (if it
+    // switched tracking on, the second press would switch it off again);
+    // K starts the CAM run, a second K after the run leaves it where it is.
+    const char* const keys =
+        "1    G          # the panels run out\n"
+        "1.5  LSHIFT+C   # too early\n"
+        "3    K          # the CAM run\n"
+        "9    K\n"
+        "15   LSHIFT+C   # the panels are out: tracking on\n";
+    const fs::path out = Work() / "out";
+    const std::string saved = Fly(kScenario, keys, {"--time", "25", "--calls"}, out);
+    const std::vector<std::string> craft = Block(saved, "Stargazer:Stargazer");
+    EXPECT_TRUE(Has(craft, "ANIM_1 2 1.0000"));
+    EXPECT_TRUE(Has(craft, "CAM 1.000000"));
+    EXPECT_TRUE(Has(craft, "SUNTRACKING 1.000000"));
+    // The second K reversed the sequence the key runs, back at rest.
+    EXPECT_TRUE(Has(craft, "ANIM_0 -2 0.0000"));
+
+    // The spacecraft's sixth and seventh animations (handles 5 and 6) are
+    // the panels' sun tracking and the CAM, set in every step.
+    const std::string calls = ReadText(out / "calls.log");
+    const auto cam = AnimationStates(calls, 6);
+    const auto panels = AnimationStates(calls, 5);
+    ASSERT_EQ(cam.size(), 220u);   // from the step after K to 25 s
+    ASSERT_EQ(panels.size(), 250u);
+    // The CAM runs from the step after K at 0.5 per second, reaches 1 after
+    // 2 s and stays there through the second K.
+    EXPECT_NEAR(cam.front().first, 3.1, 1e-9);
+    EXPECT_NEAR(cam.front().second, 0.05, 1e-9);
+    for (const auto& [t_s, state] : cam) EXPECT_NEAR(state, std::min(1.0, (t_s - 3.0) * 0.5), 1e-6) << t_s;
+    // The panels stand still until tracking is on at 15 s, then turn at
+    // 0.005 of a turn per second toward the Sun.
+    for (const auto& [t_s, state] : panels) EXPECT_NEAR(state, std::max(0.0, (t_s - 15.0) * 0.005), 1e-6) << t_s;
+}
+
+using stargazer_test::kMeetingScenario;
+
+// S switches the transmitter on, S again starts sending; on the way the
+// pilot looks through the aiming view and the telescope view.
+const char* const kTransferKeys =
+    "1   S\n"
+    "2   S\n"
+    "14  M   # aiming view\n"
+    "15  M\n"
+    "16  V   # telescope view\n"
+    "17  V\n";
+
+class TransferTest : public PilotTest {
+protected:
+    // Flies the meeting on a 500 x 400 viewport (the display's layout: text
+    // at x = 10, the transmitter line at y = 260, the bar's frame from
+    // (10, 283) to (160, 303)) with the displays asked for.
+    void SetUp() override
+    {
+        PilotTest::SetUp();
+        out_ = Work() / "out";
+        Fly(kMeetingScenario, kTransferKeys,
+            {"--time", "26", "--viewport", "500x400", "--calls", "--hud", "12", "--hud", "14.5", "--hud", "16.5",
+             "--hud", "1.5@Outpost", "--hud", "26@Outpost"},
+            out_);
+    }
+
+    std::string Out(const char* file) const { return ReadText(out_ / file); }
+
+    fs::path out_;
+};
+
+TEST_F(TransferTest, TwoPressesOfSOverTheStationCompleteATransfer)
+{
+    // Message 18 to the station in every step from the one after the second
+    // S, its whole percent rising from 0 to 100 in 100 / (20 s + d / c) at
+    // a strength near 100: 201 steps of 0.1 s, the last at 22.1 s.
+    std::vector<int> progress;
+    double last_s = 0;
+    for (const std::string& line : Lines(Out("messages.log"))) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        double t_s = 0;
+        std::string sender, receiver;
+        int id = 0, prm = 0;
+        in >> t_s >> sender >> receiver >> id >> prm;
+        EXPECT_EQ(sender + " " + receiver + " " + std::to_string(id), "Stargazer Outpost 18") << line;
+        if (progress.empty()) {
+            EXPECT_NEAR(t_s, 2.1, 1e-9);
+        }
+        progress.push_back(prm);
+        last_s = t_s;
+    }
+    ASSERT_GT(progress.size(), 195u);
+    EXPECT_LT(progress.size(), 205u);
+    EXPECT_NEAR(last_s, 2.0 + 0.1 * static_cast<double>(progress.size()), 1e-6);
+    EXPECT_EQ(progress.front(), 0);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1], progress[i]) << i;
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(progress[progress.size() - 2], 99);
+
+    // One report of thirteen lines in the root's configuration folder, from
+    // about 500 km at the end of the transfer.
+    const std::vector<std::string> report = Lines(ReadText(Root() / "Config" / "RZ7" / "sendreport.txt"));
+    ASSERT_EQ(report.size(), 13u);
+    EXPECT_EQ(report[4], "Data Transmission Report - RZ7 to Ground");
+    EXPECT_EQ(report[5], "Result = successfull");
+    const std::string mjdItem = "Transmission Occurred at Time [MJD] = ";
+    const std::string distanceItem = "Transmission Occurred from a distance of [km] = ";
+    ASSERT_EQ(report[6].compare(0, mjdItem.size(), mjdItem), 0) << report[6];
+    ASSERT_EQ(report[7].compare(0, distanceItem.size(), distanceItem), 0) << report[7];
+    EXPECT_NEAR(std::stod(report[6].substr(mjdItem.size())), 56300.52 + last_s / 86400, 2e-6);
+    EXPECT_NEAR(std::stod(report[7].substr(distanceItem.size())), 500, 5);
+
+    // The station waited before the transfer and shows its end.
+    EXPECT_EQ(Out("hud-1.5@Outpost.txt"), "10 100 0x00ff00 WAITING FOR TELESCOPE CONNECTION\n");
+    EXPECT_EQ(Out("hud-26@Outpost.txt"), "10 100 0x00ff00 ACQUIRING DATA FROM TELESCOPE 101 %\n");
+}
+
+TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheTelescopeView)
+{
+    // 10 s into the transfer: half sent, at the strength of the link.
+    const std::vector<std::string> during = Lines(Out("hud-12.txt"));
+    ASSERT_EQ(during.size(), 9u);
+    const std::string status = "10 260 0x00ff00 Transmitting status: ";
+    ASSERT_EQ(during.back().compare(0, status.size(), status), 0) << during.back();
+    double sent_pct = 0, strength_pct = 0;
+    ASSERT_EQ(std::sscanf(during.back().c_str() + status.size(), "%lf %% - Signal Strength: %lf %%", &sent_pct,
+                          &strength_pct),
+              2)
+        << during.back();
+    EXPECT_NEAR(sent_pct, 50, 0.5);
+    EXPECT_GT(strength_pct, 99);
+    EXPECT_LE(strength_pct, 100);
+
+    // The display is drawn in the mode the view set: the standard one, the
+    // aiming view's docking display, and none in the telescope view, where
+    // the spacecraft draws nothing at all.
+    const std::string calls = Out("calls.log");
+    EXPECT_NE(calls.find("12.000 callback Stargazer clbkDrawHUD(1)\n"), std::string::npos);
+    EXPECT_NE(calls.find("14.500 callback Stargazer clbkDrawHUD(3)\n"), std::string::npos);
+    EXPECT_EQ(calls.find("16.500 callback Stargazer clbkDrawHUD"), std::string::npos);
+    EXPECT_NE(calls.find("16.000 call Stargazer oapiSetHUDMode(0)\n"), std::string::npos);
+    EXPECT_EQ(Out("hud-16.5.txt"), "");
+    // The aiming view shows the same column, the transfer further on.
+    const std::vector<std::string> aiming = Lines(Out("hud-14.5.txt"));
+    ASSERT_EQ(aiming.size(), 9u);
+    EXPECT_EQ(aiming.back().compare(0, status.size(), status), 0) << aiming.back();
+
+    if (!vhost::HudPicturesAvailable()) return;
+    const std::uint32_t green = 0x00FF00;
+    const vhost::HudPicture bar = ReadPicture(out_ / "hud-12.png");
+    const std::uint32_t background = bar.At(490, 390);
+    EXPECT_NE(background, green);
+    // The frame from (10, 283) to (160, 303), filled to about x = 85.
+    EXPECT_EQ(bar.At(50, 293), green);
+    EXPECT_EQ(bar.At(80, 293), green);
+    EXPECT_EQ(bar.At(120, 293), background);
+    EXPECT_EQ(bar.At(120, 283), green);
+    EXPECT_EQ(bar.At(160, 293), green);
+    // No reticle: its vertical line would stand at x = 250 from y = 40 to
+    // 360, its horizontal one at y = 200 from x = 50 to 450.
+    EXPECT_EQ(bar.At(250, 350), background);
+    EXPECT_EQ(bar.At(440, 200), background);
+
+    const vhost::HudPicture reticle = ReadPicture(out_ / "hud-14.5.png");
+    EXPECT_EQ(reticle.At(250, 350), green);
+    EXPECT_EQ(reticle.At(250, 45), green);
+    EXPECT_EQ(reticle.At(440, 200), green);
+    EXPECT_EQ(reticle.At(300, 350), background);
+    EXPECT_EQ(reticle.At(250, 370), background);  // below the vertical line's end
+    EXPECT_EQ(reticle.At(80, 293), green);         // the bar is still there
+
+    // The telescope view: the picture is the background alone.
+    const vhost::HudPicture telescope = ReadPicture(out_ / "hud-16.5.png");
+    ASSERT_EQ(telescope.pixels.size(), 500u * 400u);
+    std::size_t drawn = 0;
+    for (std::uint32_t p : telescope.pixels) drawn += p != background;
+    EXPECT_EQ(drawn, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the bundled mission and its outputs, save -> load -> save, and scenario
 // errors that are reported with file and line while nothing is written.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,22 +14,6 @@ namespace integration {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The lines of a text, without their line ends.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-        at = end + 1;
-    }
-    return out;
-}
 
 // The "name:class" lines of a saved scenario's ships block.
 std::vector<std::string> VesselLines(const std::string& scenario)
@@ -71,13 +56,15 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;
     // The spacecraft's column of text at 30 s (the scenario starts 0.02 days
     // after launch): nine lines at x = 1280 x 0.02, from y = 800 x 0.25 down
-    // in steps of 20, the sun tracking line before its key hint.
+    // in steps of 20, the sun tracking line before its key hint; the
+    // transfer started at 17 s gets nowhere, the station being far below
+    // the horizon.
     const std::string hud = ReadText(out / "hud-30.txt");
     const std::vector<std::string> starts = {
         "25 200 0x00ff00 MET 000:29:19\n", "25 220 0x00ff00 BATTERY ", "25 260 0x00ff00 SUNTRACKING ",
         "25 240 0x00ff00 [SHIFT-C] toggle Solar Panels Sun-tracking\n", "25 280 0x00ff00 [M] Aiming View\n",
-        "25 300 0x00ff00 [V] Telescope View\n", "25 320 0x00ff00 Remaining Burntime: ", "25 340 0x00ff00 ",
-        "25 360 0x00ff00 "};
+        "25 300 0x00ff00 [V] Telescope View\n", "25 320 0x00ff00 Remaining Burntime: ", "25 340 0x00ff00 \n",
+        "25 360 0x00ff00 Transmitting status: 0.0 % - Signal Strength: 0.0 %\n"};
     std::size_t at = 0;
     for (const std::string& start : starts) {
         ASSERT_EQ(hud.compare(at, start.size(), start), 0) << start << " in\n" << hud;
@@ -86,10 +73,26 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
         ++at;
     }
     EXPECT_EQ(at, hud.size()) << hud;
+    // The spacecraft tells the station its progress in every step of the
+    // transfer, calling it directly: in each step from 17.1 s to 40 s.
+    const std::vector<std::string> messages = Lines(ReadText(out / "messages.log"));
+    const auto first = std::find_if(messages.begin(), messages.end(),
+                                    [](const std::string& l) { return !l.empty() && l[0] != '#'; });
+    ASSERT_NE(first, messages.end());
+    EXPECT_EQ(*first, "17.100 Stargazer Outpost 18 0");
+    EXPECT_EQ(std::count_if(first, messages.end(), [](const std::string& l) { return !l.empty(); }), 230);
+    EXPECT_EQ(messages.back(), "40.000 Stargazer Outpost 18 0");
     if (vhost::HudPicturesAvailable()) {
-        const std::string png = ReadText(out / "hud-30.png");
-        ASSERT_GE(png.size(), 8u);
-        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        // The progress bar's frame, from (25, 383) to (409, 403), empty.
+        const vhost::HudPicture picture = ReadPicture(out / "hud-30.png");
+        ASSERT_EQ(picture.width, 1280);
+        const std::uint32_t green = 0x00FF00, background = picture.At(1270, 790);
+        EXPECT_EQ(picture.At(25, 393), green);
+        EXPECT_EQ(picture.At(409, 393), green);
+        EXPECT_EQ(picture.At(200, 383), green);
+        EXPECT_EQ(picture.At(200, 403), green);
+        EXPECT_EQ(picture.At(30, 393), background);
+        EXPECT_EQ(picture.At(200, 393), background);
     }
 }
 
@@ -185,6 +188,21 @@ TEST_F(IntegrationTest, MessagesOneVesselSendsAnotherDirectlyAreLoggedAndReachTh
                                                   "1.500 Courier Outpost 18 3"}));
     EXPECT_NE(ReadText(out / "calls.log").find("1.500 call Outpost GenericReceived(18, 3, null)"), std::string::npos);
     EXPECT_NE(ReadText(out / "hud-1.5.txt").find("ACQUIRING DATA FROM TELESCOPE 4 %"), std::string::npos);
+}
+
+TEST_F(IntegrationTest, TheDisplayOfAVesselThatIsNotThereIsReported)
+{
+    // The name compares without regard to case; the files take it as given.
+    const fs::path out = Work() / "out";
+    std::string err;
+    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@nobody", "--hud", "0.1@outpost", "--out", out.string()}, &err),
+              1);
+    EXPECT_NE(err.find("vessel-host: the display of nobody at 0.1 s was not drawn: there is no vessel nobody then\n"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(out / "hud-0.1@nobody.txt"));
+    EXPECT_EQ(ReadText(out / "hud-0.1@outpost.txt").find("WAITING FOR TELESCOPE CONNECTION"), 16u);
+    EXPECT_TRUE(fs::exists(out / "final.scn"));
 }
 
 struct BadScenario {
