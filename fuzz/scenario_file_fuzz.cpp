@@ -8,7 +8,9 @@
 //   line, and a finite date;
 // - the description and the date written by FormatScenario (a World without
 //   vessels) and parsed again are the same, to within the date's ten
-//   decimals.
+//   decimals.  A description line that ends in a carriage return (a line
+//   that ended in "\r\r\n") loses it: the written "\r\n" reads as one line
+//   break.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,27 +18,29 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "scenario_file.h"
 #include "text.h"
 
 namespace {
 
+using fuzz::Check;
+using fuzz::LineCount;
+
 constexpr double kWrittenDate_abs = 5e-11;
 constexpr double kWrittenDate_rel = 1e-15;
 
-void Check(bool holds)
-{
-    if (!holds) std::abort();
-}
-
-int LineCount(const std::string& text)
-{
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n + (text.empty() || text.back() == '\n' ? 0 : 1);
-}
-
 bool Trimmed(const std::string& s) { return !s.empty() && vhost::Trim(s) == s; }
+
+// The description as it reads back once written: without a line's final
+// carriage return.
+std::vector<std::string> AsWritten(std::vector<std::string> description)
+{
+    for (std::string& line : description) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    return description;
+}
 
 }  // namespace
 
@@ -79,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const vhost::InputError&) {
         Check(false);
     }
-    Check(again.description == scenario.description);
+    Check(again.description == AsWritten(scenario.description));
     Check(again.hasDate && again.vessels.empty() && again.focus.empty());
     if (scenario.hasDate)
         Check(std::fabs(again.mjd - scenario.mjd) <= kWrittenDate_abs + kWrittenDate_rel * std::fabs(scenario.mjd));
