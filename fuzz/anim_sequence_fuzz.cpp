@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "anim_sequence.h"
+#include "fuzz_checks.h"
 #include "world.h"
 
 namespace {
+
+using fuzz::Check;
 
 constexpr int kRows = 5;
 // The writer keeps four decimals: half of the last one, plus the rounding of
@@ -69,11 +72,6 @@ bool StartsWithKey(const std::string& line)
         if (std::toupper(static_cast<unsigned char>(line[static_cast<std::size_t>(i)])) != key[i]) return false;
     }
     return true;
-}
-
-void Check(bool holds)
-{
-    if (!holds) std::abort();
 }
 
 }  // namespace

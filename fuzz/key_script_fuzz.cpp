@@ -12,22 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "key_codes.h"
 #include "key_script.h"
 
 namespace {
 
-void Check(bool holds)
-{
-    if (!holds) std::abort();
-}
-
-int LineCount(const std::string& text)
-{
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n + (text.empty() || text.back() == '\n' ? 0 : 1);
-}
+using fuzz::Check;
+using fuzz::LineCount;
 
 bool KnownCode(DWORD code)
 {
