@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the add-on and its host and runs every test: the Linux build, the
-# same suite under the address and undefined-behaviour sanitizers, and (when
-# the cross compiler is present) the 32-bit Windows build under Wine.
+# same suite under the address and undefined-behaviour sanitizers, (when
+# the cross compiler is present) the 32-bit Windows build under Wine, and
+# then each fuzz target for 60 s (tools/fuzz.sh).
 #
 #   ./test.sh              all of the above
 #   ./test.sh --quick      the Linux build only
@@ -16,7 +17,7 @@ quick=0
 for arg in "$@"; do
   case "$arg" in
     --quick) quick=1 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "test.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac
 done
@@ -41,3 +42,5 @@ if [ -f cmake/mingw-i686.cmake ]; then
   # reproduced) gets one more run; a test that fails twice fails the tree.
   CTEST_EXTRA="--repeat until-pass:2" run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 fi
+# Each fuzz target for a minute; tools/fuzz.sh SECONDS runs them longer.
+tools/fuzz.sh 60

@@ -11,6 +11,8 @@ declare -A VHOST_PACKAGES=(
   [build]="cmake ninja-build g++ pkg-config libcairo2-dev liberfa-dev"
   [test]="libgtest-dev binutils"
   [windows]="g++-mingw-w64-i686 wine wine32 dpkg-dev"
+  # The fuzzing tree (tools/fuzz.sh): clang with libFuzzer and the sanitizers' runtime.
+  [fuzz]="clang libclang-rt-14-dev"
 )
 
 declare -A VHOST_SOURCE_PACKAGES=(

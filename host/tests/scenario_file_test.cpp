@@ -2,6 +2,7 @@
 // lines, loading into a World, writing (parents before children) and
 // replacing a file without ever leaving it half written.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,6 +301,22 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     const std::string noFocus = vhost::FormatScenario(*world, {}, nullptr);
     EXPECT_EQ(noFocus.find("BEGIN_FOCUS"), std::string::npos);
     EXPECT_EQ(noFocus.rfind("BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n", 0), 0u);
+}
+
+// Found by fuzz/scenario_file_fuzz: a date of more digits than the writer's
+// old 64-byte buffer was cut short, and the saved scenario could not be read
+// again ("END_ENVIRONMENT" ran into the truncated number).
+TEST_F(ScenarioFileTest, AnyFiniteDateIsWrittenWholeAndReadsBack)
+{
+    const double dates[] = {51544.5, -0.0, 1e20, 1e300, -1.7976931348623157e308, 1e-300};
+    for (double mjd : dates) {
+        SCOPED_TRACE(mjd);
+        world->SetMJD(mjd);
+        const Scenario again = vhost::ParseScenario(vhost::FormatScenario(*world, {}, nullptr), "again.scn");
+        ASSERT_TRUE(again.hasDate);
+        // The writer keeps ten decimals; a number this large is written exactly.
+        EXPECT_NEAR(again.mjd, mjd, 5e-11 + 1e-15 * std::fabs(mjd));
+    }
 }
 
 // WriteFileReplacing: the file holds its old content or all of the new.

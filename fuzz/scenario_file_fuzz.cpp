@@ -1,0 +1,92 @@
+// scenario_file_fuzz.cpp - libFuzzer target for the host's scenario parser.
+//
+// What must hold, besides no crash and no sanitizer finding:
+// - a refused scenario names the file and a line of it (1 ... line count);
+// - a parsed one keeps what the parser promises: vessels with a trimmed,
+//   non-empty name and class, names unique without regard to case, their
+//   lines trimmed and non-empty with rising line numbers after the vessel
+//   line, and a finite date;
+// - the description and the date written by FormatScenario (a World without
+//   vessels) and parsed again are the same, to within the date's ten
+//   decimals.  A description line that ends in a carriage return (a line
+//   that ended in "\r\r\n") loses it: the written "\r\n" reads as one line
+//   break.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "scenario_file.h"
+#include "text.h"
+
+namespace {
+
+using fuzz::Check;
+using fuzz::LineCount;
+
+constexpr double kWrittenDate_abs = 5e-11;
+constexpr double kWrittenDate_rel = 1e-15;
+
+bool Trimmed(const std::string& s) { return !s.empty() && vhost::Trim(s) == s; }
+
+// The description as it reads back once written: without a line's final
+// carriage return.
+std::vector<std::string> AsWritten(std::vector<std::string> description)
+{
+    for (std::string& line : description) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    return description;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    vhost::Scenario scenario;
+    try {
+        scenario = vhost::ParseScenario(text, "fuzz.scn");
+    } catch (const vhost::InputError& e) {
+        Check(e.File() == "fuzz.scn");
+        Check(e.Line() >= 1 && e.Line() <= LineCount(text));
+        return 0;
+    }
+
+    const int lines = LineCount(text);
+    Check(!scenario.hasDate || std::isfinite(scenario.mjd));
+    Check(scenario.focus.empty() || (Trimmed(scenario.focus) && scenario.focusLine >= 1));
+    for (std::size_t i = 0; i < scenario.vessels.size(); ++i) {
+        const vhost::ScenarioVessel& v = scenario.vessels[i];
+        Check(Trimmed(v.name) && Trimmed(v.className));
+        Check(v.line >= 1 && v.line <= lines);
+        Check(v.lines.size() == v.lineNumbers.size());
+        int previous = v.line;
+        for (std::size_t j = 0; j < v.lines.size(); ++j) {
+            Check(Trimmed(v.lines[j]));
+            Check(v.lineNumbers[j] > previous && v.lineNumbers[j] <= lines);
+            previous = v.lineNumbers[j];
+        }
+        for (std::size_t k = 0; k < i; ++k) Check(!vhost::EqualNoCase(scenario.vessels[k].name, v.name));
+    }
+
+    // The writer's part that needs no vessel module: description and date.
+    static vhost::World world(".");
+    world.SetMJD(scenario.hasDate ? scenario.mjd : 51544.5);
+    const std::string written = vhost::FormatScenario(world, scenario.description, nullptr);
+    vhost::Scenario again;
+    try {
+        again = vhost::ParseScenario(written, "written.scn");
+    } catch (const vhost::InputError&) {
+        Check(false);
+    }
+    Check(again.description == AsWritten(scenario.description));
+    Check(again.hasDate && again.vessels.empty() && again.focus.empty());
+    if (scenario.hasDate)
+        Check(std::fabs(again.mjd - scenario.mjd) <= kWrittenDate_abs + kWrittenDate_rel * std::fabs(scenario.mjd));
+    world.Log().Clear();
+    return 0;
+}
