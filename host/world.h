@@ -70,7 +70,7 @@
 
 namespace vhost {
 
-class World : private VesselRequests {
+class World final : private VesselRequests {
 public:
     // rootDir: the simulator root (holding Modules/, Config/, Scenarios/).
     // Throws std::runtime_error when the runtime library refuses the host.
