@@ -233,9 +233,7 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     std::string out = "BEGIN_DESC\n";
     for (const std::string& line : description) out += line + "\n";
     out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
-    char date[64];
-    std::snprintf(date, sizeof date, "  Date MJD %.10f\n", world.MJD());
-    out += date;
+    out += "  Date MJD " + FormatNumber(world.MJD()) + "\n";
     out += "END_ENVIRONMENT\n\n";
     if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
     out += "BEGIN_SHIPS\n";

@@ -274,7 +274,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
                               "  AROT 0.000000 0.000000 0.000000\n  VROT 0.000000 0.000000 0.000000\n"
                               "  PRPLEVEL 0:1.000000\n";
     const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
-                                 "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.7500000000\nEND_ENVIRONMENT\n\n"
+                                 "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
                                  "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
                                  "BEGIN_SHIPS\n"
                                  "Mother:Probe\n" + fresh + "END\n"
@@ -300,6 +300,38 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     const std::string noFocus = vhost::FormatScenario(*world, {}, nullptr);
     EXPECT_EQ(noFocus.find("BEGIN_FOCUS"), std::string::npos);
     EXPECT_EQ(noFocus.rfind("BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n", 0), 0u);
+}
+
+// The date is written in the shortest form that reads back as the same
+// double, on a line of its own however long it is: a date that uses every
+// digit saves, loads and saves to the same text.
+TEST_F(ScenarioFileTest, TheDateReadsBackAsTheSameDoubleAndIsNeverCut)
+{
+    struct Case {
+        const char* written;  // the date as saved
+        double mjd;
+    };
+    const Case cases[] = {
+        {"51544.5", 51544.5},
+        {"56300.52", 56300.52},
+        {"51544.123456789006", 51544.123456789006},
+        {"1e+308", 1e308},
+        {"1.7976931348623157e+308", 1.7976931348623157e308},
+        {"-2.2250738585072014e-308", -2.2250738585072014e-308},
+        {"0", -0.0},
+    };
+    for (const Case& c : cases) {
+        FreshWorld();
+        world->SetMJD(c.mjd);
+        const std::string text = vhost::FormatScenario(*world, {}, nullptr);
+        const std::string line = std::string("\n  Date MJD ") + c.written + "\nEND_ENVIRONMENT\n";
+        EXPECT_NE(text.find(line), std::string::npos) << c.written << " in\n" << text;
+        const Scenario again = vhost::ParseScenario(text, "final.scn");
+        EXPECT_EQ(again.mjd, c.mjd) << c.written;
+        FreshWorld();
+        vhost::LoadScenario(*world, again);
+        EXPECT_EQ(vhost::FormatScenario(*world, {}, nullptr), text) << c.written;
+    }
 }
 
 // WriteFileReplacing: the file holds its old content or all of the new.
