@@ -233,11 +233,7 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     std::string out = "BEGIN_DESC\n";
     for (const std::string& line : description) out += line + "\n";
     out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
-    // Large enough for any finite double in "%.10f" (up to 309 digits before
-    // the point): a date cut short would leave a file that does not read back.
-    char date[400];
-    std::snprintf(date, sizeof date, "  Date MJD %.10f\n", world.MJD());
-    out += date;
+    out += "  Date MJD " + FormatNumber(world.MJD()) + "\n";
     out += "END_ENVIRONMENT\n\n";
     if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
     out += "BEGIN_SHIPS\n";

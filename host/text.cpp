@@ -1,7 +1,9 @@
 // text.cpp - the host's shared text helpers.
 #include "text.h"
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,16 @@ bool ParseNumber(const std::string& text, double& out)
     if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(x)) return false;
     out = x;
     return true;
+}
+
+std::string FormatNumber(double x)
+{
+    if (x == 0) return "0";  // -0 too
+    // The longest shortest form is 24 characters (-2.2250738585072014e-308).
+    std::array<char, 32> buf;
+    const std::to_chars_result r = std::to_chars(buf.data(), buf.data() + buf.size(), x);
+    if (r.ec != std::errc()) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+    return std::string(buf.data(), r.ptr);
 }
 
 }  // namespace vhost

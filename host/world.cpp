@@ -204,9 +204,16 @@ void World::SetAltitude(OBJHANDLE vessel, double alt_m) { Record(vessel).altitud
 
 void World::SetDynPressure(OBJHANDLE vessel, double q_pa) { Record(vessel).dynPressure_pa = q_pa; }
 
+void World::SetSimTime(double simt_s)
+{
+    clock_.SetTime(simt_s);
+    sim_.simt_s = clock_.Time_s();
+}
+
 void World::SetMJD(double mjd)
 {
-    sim_.mjd = mjd;
+    clock_.SetMjd(mjd);
+    sim_.mjd = clock_.Mjd();
     flight_.MoveTo(mjd);
 }
 
@@ -454,8 +461,9 @@ void World::Step(double dt)
     DriveScope drive(*this);
     const double mjdStart = sim_.mjd;
     sim_.simdt_s = dt;
-    sim_.simt_s += dt;
-    sim_.mjd += dt / 86400.0;
+    clock_.Advance(dt);
+    sim_.simt_s = clock_.Time_s();
+    sim_.mjd = clock_.Mjd();
     // The vessels live at the start of the step are the ones stepped; the
     // list is reused so that a step allocates nothing.
     stepped_.assign(objects_.LiveVessels().begin(), objects_.LiveVessels().end());

@@ -65,6 +65,7 @@
 #include "records.h"
 #include "recording_host.h"
 #include "recording_sketchpad.h"
+#include "sim_clock.h"
 #include "vector_adapter.h"
 #include "vessel_api.h"
 
@@ -120,7 +121,7 @@ public:
     std::vector<std::string> SaveVessel(OBJHANDLE vessel);
     // ovcExit now; the handle no longer works.
     void DestroyVessel(OBJHANDLE vessel);
-    // Advances the clock by dt seconds (MJD by dt / 86400), then
+    // Advances the clock by dt seconds (MJD by dt / 86400; see sim_clock.h), then
     // clbkPreStep for every vessel, the state update, clbkPostStep for every
     // vessel, then the requested creations and deletions.
     void Step(double dt);
@@ -190,7 +191,7 @@ public:
     void SetSurfaceRef(OBJHANDLE vessel, OBJHANDLE body);
     void SetAltitude(OBJHANDLE vessel, double alt_m);
     void SetDynPressure(OBJHANDLE vessel, double q_pa);
-    void SetSimTime(double simt_s) { sim_.simt_s = simt_s; }
+    void SetSimTime(double simt_s);
     void SetSimStep(double simdt_s) { sim_.simdt_s = simdt_s; }
     // With the solar system the bodies (and landed vessels) move to the date.
     void SetMJD(double mjd);
@@ -261,6 +262,7 @@ private:
 
     std::string root_;
     SimulationState sim_;
+    SimulationClock clock_;  // sim_.simt_s and sim_.mjd are read from it after each change
     CallLog log_;
     ObjectTable objects_;
     FileTable files_;

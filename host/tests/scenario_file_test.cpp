@@ -275,7 +275,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
                               "  AROT 0.000000 0.000000 0.000000\n  VROT 0.000000 0.000000 0.000000\n"
                               "  PRPLEVEL 0:1.000000\n";
     const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
-                                 "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.7500000000\nEND_ENVIRONMENT\n\n"
+                                 "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
                                  "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
                                  "BEGIN_SHIPS\n"
                                  "Mother:Probe\n" + fresh + "END\n"
@@ -305,7 +305,8 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
 
 // Found by fuzz/scenario_file_fuzz: a date of more digits than the writer's
 // old 64-byte buffer was cut short, and the saved scenario could not be read
-// again ("END_ENVIRONMENT" ran into the truncated number).
+// again ("END_ENVIRONMENT" ran into the truncated number).  Every finite date
+// is written whole and reads back as the same double.
 TEST_F(ScenarioFileTest, AnyFiniteDateIsWrittenWholeAndReadsBack)
 {
     const double dates[] = {51544.5, -0.0, 1e20, 1e300, -1.7976931348623157e308, 1e-300};
@@ -314,8 +315,39 @@ TEST_F(ScenarioFileTest, AnyFiniteDateIsWrittenWholeAndReadsBack)
         world->SetMJD(mjd);
         const Scenario again = vhost::ParseScenario(vhost::FormatScenario(*world, {}, nullptr), "again.scn");
         ASSERT_TRUE(again.hasDate);
-        // The writer keeps ten decimals; a number this large is written exactly.
-        EXPECT_NEAR(again.mjd, mjd, 5e-11 + 1e-15 * std::fabs(mjd));
+        EXPECT_EQ(again.mjd, mjd);
+    }
+}
+
+// The date is written in the shortest form that reads back as the same
+// double, on a line of its own however long it is: a date that uses every
+// digit saves, loads and saves to the same text.
+TEST_F(ScenarioFileTest, TheDateReadsBackAsTheSameDoubleAndIsNeverCut)
+{
+    struct Case {
+        const char* written;  // the date as saved
+        double mjd;
+    };
+    const Case cases[] = {
+        {"51544.5", 51544.5},
+        {"56300.52", 56300.52},
+        {"51544.123456789006", 51544.123456789006},
+        {"1e+308", 1e308},
+        {"1.7976931348623157e+308", 1.7976931348623157e308},
+        {"-2.2250738585072014e-308", -2.2250738585072014e-308},
+        {"0", -0.0},
+    };
+    for (const Case& c : cases) {
+        FreshWorld();
+        world->SetMJD(c.mjd);
+        const std::string text = vhost::FormatScenario(*world, {}, nullptr);
+        const std::string line = std::string("\n  Date MJD ") + c.written + "\nEND_ENVIRONMENT\n";
+        EXPECT_NE(text.find(line), std::string::npos) << c.written << " in\n" << text;
+        const Scenario again = vhost::ParseScenario(text, "final.scn");
+        EXPECT_EQ(again.mjd, c.mjd) << c.written;
+        FreshWorld();
+        vhost::LoadScenario(*world, again);
+        EXPECT_EQ(vhost::FormatScenario(*world, {}, nullptr), text) << c.written;
     }
 }
 

@@ -90,6 +90,44 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     EXPECT_EQ(log[0].vessel, "Q");
 }
 
+// The clock is the start plus the step count times the step: a day of 1/60 s
+// steps ends a day later to the rounding of the date itself (a running sum
+// ends 0.47 s short), and a new step or a new start counts on from the
+// time reached.
+TEST_F(HostTest, TheClockCountsStepsAndDoesNotDrift)
+{
+    world->SetMJD(51544.5);
+    const long stepsPerDay = 86400L * 60;
+    for (long i = 0; i < stepsPerDay; ++i) world->Step(1.0 / 60);
+    const double tolerance_s = 1e-6;  // a few units in the last place of the date
+    EXPECT_NEAR(world->SimTime(), 86400.0, tolerance_s);
+    EXPECT_NEAR((world->MJD() - 51545.5) * 86400.0, 0.0, tolerance_s);
+    EXPECT_NEAR(world->Calls().oapiGetSimMJD(), world->MJD(), 0.0);
+
+    struct Case {
+        const char* what;
+        double start_s, dt1_s;
+        int n1;
+        double dt2_s;
+        int n2;
+        double end_s;
+    };
+    const Case cases[] = {
+        {"one step throughout", 0, 0.1, 30, 0.1, 0, 3.0},
+        {"a longer step after a shorter", 10, 0.25, 4, 2.0, 3, 17.0},
+        {"a shorter step after a longer", -5, 1.0, 5, 0.001, 1000, 1.0},
+    };
+    for (const Case& c : cases) {
+        world->SetMJD(60000.0);
+        world->SetSimTime(c.start_s);
+        for (int i = 0; i < c.n1; ++i) world->Step(c.dt1_s);
+        for (int i = 0; i < c.n2; ++i) world->Step(c.dt2_s);
+        EXPECT_NEAR(world->SimTime(), c.end_s, 1e-9) << c.what;
+        EXPECT_NEAR((world->MJD() - 60000.0) * 86400.0, c.end_s - c.start_s, tolerance_s) << c.what;
+        EXPECT_DOUBLE_EQ(world->SimStep(), c.n2 ? c.dt2_s : c.dt1_s) << c.what;
+    }
+}
+
 TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
 {
     OBJHANDLE creator = NewProbe("Creator");
