@@ -1,6 +1,6 @@
 // scenario_file.h - scenario files: reading, loading into a World, writing.
 //
-// A scenario is a text file of blocks (host/README-host.md has an example):
+// A scenario is a text file of blocks (the README's "Scenario files" has an example):
 //
 //   BEGIN_DESC            free text, kept line by line
 //   END_DESC

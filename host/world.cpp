@@ -347,7 +347,7 @@ OBJHANDLE World::RequestCreation(const char* name, const char* className, const 
     VesselRecord* v = NewVesselRecord(name, className);
     vesselClass_[v] = cls;
 
-    PendingCreation p{v, false, VESSELSTATUS2{}, {}, {}};
+    PendingCreation p{v, false, VESSELSTATUS2{}, {}, {}, callbacks_.CurrentName()};
     if (status && status->version == 2) {
         p.hasStatus = true;
         p.status = *status;
@@ -389,9 +389,14 @@ void World::ApplyPending()
             if (v.deleted || !InstantiateVessel(v)) continue;
             objects_.MakeLive(v);
             SetUpVessel(v, nullptr, &p);
+            if (!v.deleted)
+                NoteEvent(v.name, (p.creator.empty() ? "created" : "created by " + p.creator) + " (class " +
+                                      v.className + ")");
         }
         for (VesselRecord* v : deletions) {
-            if (!v->deleted) RemoveVessel(*v);
+            if (v->deleted) continue;
+            NoteEvent(v->name, "deleted");
+            RemoveVessel(*v);
         }
     }
     --driveDepth_;
