@@ -84,6 +84,16 @@ bool ReadLevels(const std::string& text, std::vector<std::pair<long, double>>& o
     return !out.empty();
 }
 
+// An attached vessel stands at its parent's point whatever its own lines
+// say, in any order (an ATTACHED line before RPOS, say): it is not landed
+// and takes its place again.
+void KeepAttached(VesselRecord& v, FlightModel& flight)
+{
+    if (!FlightModel::ParentPoint(v)) return;
+    v.status = 0;
+    flight.FollowParent(v);
+}
+
 }  // namespace
 
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects)
@@ -162,6 +172,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         flight.SetReference(v, body);
         v.status = status;
         if (status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
+        KeepAttached(v, flight);
         return "";
     }
     Vec3 t;
@@ -171,6 +182,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         if (EqualNoCase(key, "RVEL")) v.rvel_m_s = t;
         if (EqualNoCase(key, "AROT")) v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
         if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        KeepAttached(v, flight);
         return "";
     }
     if (EqualNoCase(key, "POS")) {

@@ -274,13 +274,20 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     const std::string fresh = "  STATUS Orbiting\n  RPOS 0.000000 0.000000 0.000000\n  RVEL 0.000000 0.000000 0.000000\n"
                               "  AROT 0.000000 0.000000 0.000000\n  VROT 0.000000 0.000000 0.000000\n"
                               "  PRPLEVEL 0:1.000000\n";
+    // Each child stands at its parent's point: the parent's child point at
+    // its +z 2 m, the child's own point at its -z 2 m, so 4 m further along
+    // z per generation.
+    auto at = [&fresh](const char* z) {
+        return std::string(fresh).replace(fresh.find("RPOS 0.000000 0.000000 0.000000"), 31,
+                                          std::string("RPOS 0.000000 0.000000 ") + z);
+    };
     const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
                                  "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
                                  "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
                                  "BEGIN_SHIPS\n"
                                  "Mother:Probe\n" + fresh + "END\n"
-                                 "Kid:Probe\n" + fresh + "  ATTACHED 0:0,Mother\nEND\n"
-                                 "Grand:Probe\n" + fresh + "  ATTACHED 0:0,Kid\nEND\n"
+                                 "Kid:Probe\n" + at("4.000000") + "  ATTACHED 0:0,Mother\nEND\n"
+                                 "Grand:Probe\n" + at("8.000000") + "  ATTACHED 0:0,Kid\nEND\n"
                                  "Solo:Probe\n" + fresh + "END\n"
                                  "Flat:Plain\nEND\n"
                                  "END_SHIPS\n";

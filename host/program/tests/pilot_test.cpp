@@ -169,11 +169,22 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
 
     // The payload was attached at the capsule point and moved with the
     // spacecraft; released without a push, it stays close by.
-    EXPECT_TRUE(Has(Block(during, "Payload:Payload"), "ATTACHED 0:0,Stargazer"));
+    // Grappled, it stands at the capsule point (0, 0, 0.896), its own point
+    // 0.5 m behind its centre facing the capsule point's +z, its axes the
+    // spacecraft's (still the global ones): its centre is 1.396 m ahead.
+    const std::vector<std::string> craftThen = Block(during, "Stargazer:Stargazer");
+    const std::vector<std::string> payloadThen = Block(during, "Payload:Payload");
+    EXPECT_TRUE(Has(payloadThen, "ATTACHED 0:0,Stargazer"));
+    EXPECT_TRUE(Has(craftThen, "AROT 0.000000 0.000000 0.000000"));
+    EXPECT_TRUE(Has(payloadThen, "AROT 0.000000 0.000000 0.000000"));
+    const VECTOR3 grappledAt = Rpos(payloadThen) - Rpos(craftThen);
+    EXPECT_NEAR(grappledAt.x, 0, 2e-6);
+    EXPECT_NEAR(grappledAt.y, 0, 2e-6);
+    EXPECT_NEAR(grappledAt.z, 1.396, 2e-6);  // the saved positions' six decimals
     const std::vector<std::string> payload = Block(after, "Payload:Payload");
     ASSERT_FALSE(payload.empty());
     for (const std::string& line : payload) EXPECT_NE(line.compare(0, 8, "ATTACHED"), 0) << line;
-    EXPECT_NEAR(length(Rpos(payload) - Rpos(craft)), 3.5, 0.05);
+    EXPECT_NEAR(length(Rpos(payload) - Rpos(craft)), 1.396, 0.01);
     EXPECT_NE(calls.find("13.000 call Stargazer AttachChild(obj(\"Payload\"), at0, at0)\n"), std::string::npos);
     EXPECT_NE(calls.find("16.000 call Stargazer DetachChild(at0, 0)\n"), std::string::npos);
 }
