@@ -194,9 +194,9 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     // The child stands at the parent's point (physics/attachment.h), flies
     // no more of its own (landed no more either) and from now on moves with
     // the parent.
-    const phys::ChildPlacement placement =
-        phys::PlaceByPoints(phys::AttachPointGeometry{point.pos_local_m, point.dir_local, point.rot_local},
-                            phys::AttachPointGeometry{childPoint.pos_local_m, childPoint.dir_local, childPoint.rot_local});
+    const phys::AttachPointGeometry parentGeometry{point.pos_local_m, point.dir_local, point.rot_local};
+    const phys::AttachPointGeometry childGeometry{childPoint.pos_local_m, childPoint.dir_local, childPoint.rot_local};
+    const phys::ChildPlacement placement = phys::PlaceByPoints(parentGeometry, childGeometry);
     childPoint.childOffset_parent_m = placement.offset_parent_m;
     childPoint.childRot_parent = placement.rot_child_to_parent;
     child.status = 0;
