@@ -1,5 +1,6 @@
 // scenario_file.cpp - reading, loading and writing scenario files.
 #include "scenario_file.h"
+#include "input_file.h"
 #include "text.h"
 
 #include <cctype>
@@ -29,7 +30,8 @@ void SplitWord(const std::string& line, std::string& word, std::string& rest)
     rest = Trim(line.substr(cut));
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+// Input text quoted in a message: a short, printable excerpt of it.
+std::string Quoted(const std::string& s) { return "\"" + Excerpt(s) + "\""; }
 
 // Splits text into lines without their line breaks ("\n" or "\r\n").
 std::vector<std::string> SplitLines(const std::string& text)
@@ -62,7 +64,7 @@ public:
             } else if (Is(line_, "BEGIN_SHIPS")) {
                 Ships(begin);
             } else if (Lower(line_).rfind("begin_", 0) == 0) {
-                Fail(number_, "unknown block " + line_);
+                Fail(number_, "unknown block " + Excerpt(line_));
             } else {
                 Fail(number_, "unexpected line outside a block: " + Quoted(line_));
             }
@@ -194,11 +196,7 @@ Scenario ParseScenario(const std::string& text, const std::string& file) { retur
 
 Scenario ReadScenarioFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path, 0, std::string("cannot read the scenario: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), path);
+    return ParseScenario(ReadInputFile(path, "the scenario"), path);
 }
 
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
@@ -213,7 +211,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
             const std::string& text = rec.unparsed.front();
             const std::string why = rec.unparsedWhy.empty() ? std::string() : rec.unparsedWhy.front();
             throw InputError(scenario.file, LineOf(sv, text, from),
-                             "vessel " + Quoted(sv.name) + " (class " + sv.className + ") cannot take " + Quoted(text) +
+                             "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " + Quoted(text) +
                                  (why.empty() ? std::string() : ": " + why));
         }
     }
