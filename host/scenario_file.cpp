@@ -271,12 +271,13 @@ void WriteFileReplacing(const std::string& path, const std::string& text)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno));
+        errno = 0;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.close();
         if (!out) {
             std::error_code ec;
             fs::remove(temp, ec);
-            throw std::runtime_error("cannot write " + temp);
+            throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno ? errno : EIO));
         }
     }
     std::error_code ec;
