@@ -10,9 +10,15 @@
 // no sanitizer finding:
 // - a vessel that cannot be made says why in a short printable message;
 // - the block it saves loads again, every line taken by the vessel or the
-//   host, and saves to the same lines.
+//   host, and saves to the same lines: the same words, numbers to within
+//   kResaved_rel of their size (a position or velocity goes through the
+//   frames of its reference body when read and when saved, and at absurd
+//   sizes such as 1e62 m/s the last of its 17 digits can differ).
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,14 +31,52 @@ namespace {
 
 using fuzz::Check;
 
+constexpr double kResaved_abs = 1e-9;
+constexpr double kResaved_rel = 1e-12;
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line + " ") {
+        if (c == ' ' || c == ':' || c == ',') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+bool SameLine(const std::string& a, const std::string& b)
+{
+    const std::vector<std::string> wa = Words(a), wb = Words(b);
+    if (wa.size() != wb.size()) return false;
+    for (std::size_t i = 0; i < wa.size(); ++i) {
+        double x = 0, y = 0;
+        if (wa[i] == wb[i]) continue;
+        if (!vhost::ParseNumber(wa[i], x) || !vhost::ParseNumber(wb[i], y)) return false;
+        if (std::fabs(x - y) > kResaved_abs + kResaved_rel * std::max(std::fabs(x), std::fabs(y))) return false;
+    }
+    return true;
+}
+
+// The World, made anew every kInputsPerWorld inputs: it keeps a record of
+// every vessel it ever made (so that a stale handle is known as one), about
+// 20 KB each, which would fill the fuzzer's memory in an hour.
+constexpr int kInputsPerWorld = 2000;
+
 vhost::World& TheWorld()
 {
-    static vhost::World* world = [] {
-        auto* w = new vhost::World(VHOST_FUZZ_ROOT);
-        w->EnableSolarSystem();
-        w->Log().SetRecording(false);
-        return w;
-    }();
+    static std::unique_ptr<vhost::World> world;
+    static int inputs = 0;
+    if (!world || ++inputs % kInputsPerWorld == 0) {
+        world.reset();
+        world = std::make_unique<vhost::World>(VHOST_FUZZ_ROOT);
+        world->EnableSolarSystem();
+        world->Log().SetRecording(false);
+    }
     return *world;
 }
 
@@ -74,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(world.Record(again).unparsed.empty());
     const std::vector<std::string> resaved = world.SaveVessel(again);
     world.DestroyVessel(again);
-    Check(resaved == saved);
+    Check(resaved.size() == saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) Check(SameLine(resaved[i], saved[i]));
     return 0;
 }
