@@ -162,6 +162,12 @@ const std::vector<BadInput>& Rows()
                          p, {});
          },
          1, "class \"Moon\\x1b[2J\\xc3\\xa9yyy"},
+        {"raw bytes in a body name (found by fuzzing)", kPortable,
+         [](const Paths& p) {
+             return With({Scenario(p, "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed \x05" "arth\nEND\nEND_SHIPS\n")}, p,
+                         {});
+         },
+         1, "bad.scn:3: vessel \"Rover\" (class Moonbuggy) cannot take \"STATUS Landed \\x05arth\": unknown body \"\\x05arth\""},
         {"a key script with an unknown key", kPortable,
          [](const Paths& p) { return With({"--keys", Keys(p, "2 G\n7 NOSUCHKEY\n")}, p, {}); }, 1,
          "bad.keys:2: unknown key \"NOSUCHKEY\""},
