@@ -64,7 +64,8 @@ bool SameLine(const std::string& a, const std::string& b)
 
 // The World, made anew every kInputsPerWorld inputs: it keeps a record of
 // every vessel it ever made (so that a stale handle is known as one), about
-// 20 KB each, which would fill the fuzzer's memory in an hour.
+// 20 KB each under the sanitizers, which filled the fuzzer's 2 GB in ten
+// minutes.
 constexpr int kInputsPerWorld = 2000;
 
 vhost::World& TheWorld()
