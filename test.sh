@@ -2,7 +2,9 @@
 # Builds the add-on and its host and runs every test: the Linux build, the
 # same suite under the address and undefined-behaviour sanitizers, (when
 # the cross compiler is present) the 32-bit Windows build under Wine, and
-# then each fuzz target for 60 s (tools/fuzz.sh).
+# valgrind's memcheck over the bundled mission and 1,000 load-and-unload
+# cycles of every module (tools/memcheck.sh), then each fuzz target for 60 s
+# (tools/fuzz.sh).
 #
 #   ./test.sh              all of the above
 #   ./test.sh --quick      the Linux build only
@@ -42,5 +44,8 @@ if [ -f cmake/mingw-i686.cmake ]; then
   # reproduced) gets one more run; a test that fails twice fails the tree.
   CTEST_EXTRA="--repeat until-pass:2" run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 fi
+echo "== memcheck"
+ensure_packages memory
+tools/memcheck.sh 1000
 # Each fuzz target for a minute; tools/fuzz.sh SECONDS runs them longer.
 tools/fuzz.sh 60

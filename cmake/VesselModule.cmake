@@ -36,9 +36,10 @@ function(add_vessel_module NAME)
   else()
     target_link_libraries(${NAME} PRIVATE vessel_frame vessel_runtime)
   endif()
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT VHOST_FUZZ)
     # The module resolves the runtime library from the executable's search
-    # path; it must not reach anything it does not link.
+    # path; it must not reach anything it does not link.  (Not in the
+    # fuzzing tree: clang's sanitizer runtime lives in the executable.)
     target_link_options(${NAME} PRIVATE -Wl,--no-undefined)
   endif()
   if(NOT ARG_DIRECTORY)

@@ -1,6 +1,8 @@
 // key_script_fuzz.cpp - libFuzzer target for the key script parser.
 //
 // What must hold, besides no crash and no sanitizer finding:
+// - a refused input's message is short and printable (an excerpt of the
+//   offending text);
 // - a refused script names the file and a line of it (1 ... line count);
 // - every parsed press has a finite time of 0 or more, at least one key,
 //   each a known key's scan code, a finite hold of 0 or more when it has
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const vhost::InputError& e) {
         Check(e.File() == "fuzz.keys");
         Check(e.Line() >= 1 && e.Line() <= LineCount(text));
+        Check(fuzz::ShortAndPrintable(e.what()));
         return 0;
     }
     int previous = 0;

@@ -1,6 +1,8 @@
 // scenario_file_fuzz.cpp - libFuzzer target for the host's scenario parser.
 //
 // What must hold, besides no crash and no sanitizer finding:
+// - a refused input's message is short and printable (an excerpt of the
+//   offending text);
 // - a refused scenario names the file and a line of it (1 ... line count);
 // - a parsed one keeps what the parser promises: vessels with a trimmed,
 //   non-empty name and class, names unique without regard to case, their
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const vhost::InputError& e) {
         Check(e.File() == "fuzz.scn");
         Check(e.Line() >= 1 && e.Line() <= LineCount(text));
+        Check(fuzz::ShortAndPrintable(e.what()));
         return 0;
     }
 

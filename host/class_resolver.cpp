@@ -7,6 +7,8 @@
 #include <fstream>
 #include <utility>
 
+#include "input_error.h"
+#include "input_file.h"
 #include "text.h"
 
 namespace vhost {
@@ -48,12 +50,24 @@ std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& 
 }
 
 // The value of item "Module = <name>" (item name without regard to case) of
-// a class configuration file; false when the file has no such item.
-bool ReadModuleItem(const std::string& path, std::string& module)
+// a class configuration file; false when the file has no such item or
+// cannot be read (input_file.h: a regular file of bounded lines), with the
+// reason in error.
+bool ReadModuleItem(const std::string& path, std::string& module, std::string& error)
 {
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string text;
+    try {
+        text = ReadInputFile(path, "the class configuration file");
+    } catch (const InputError& e) {
+        error = e.what();
+        return false;
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos || !EqualNoCase(Trim(line.substr(0, eq)), "Module")) continue;
         module = Trim(line.substr(eq + 1));
@@ -91,15 +105,24 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
         return true;
     }
     if (!IsPlainName(className)) {
-        error = "class name \"" + className + "\" is not a plain name (no path separators, drive or \"..\")";
+        error = "class name \"" + Excerpt(className) + "\" is not a plain name (no path separators, drive or \"..\")";
         return false;
     }
     std::string moduleName = className;
     const std::string cfg = FindClassConfig(className);
     std::string named;
-    if (!cfg.empty() && ReadModuleItem(cfg, named)) {
+    bool hasItem = false;
+    if (!cfg.empty()) {
+        std::string why;
+        hasItem = ReadModuleItem(cfg, named, why);
+        if (!why.empty()) {
+            error = why;
+            return false;
+        }
+    }
+    if (hasItem) {
         if (!IsPlainName(named)) {
-            error = cfg + ": module name \"" + named + "\" of class \"" + className +
+            error = cfg + ": module name \"" + Excerpt(named) + "\" of class \"" + Excerpt(className) +
                     "\" is not a plain name (no path separators, drive or \"..\")";
             return false;
         }
@@ -107,7 +130,7 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
     }
     const std::string path = FindModuleFile(moduleName);
     if (path.empty()) {
-        error = "no module \"" + moduleName + "\" for class \"" + className + "\" in " + root_ + "/Modules" +
+        error = "no module \"" + Excerpt(moduleName) + "\" for class \"" + Excerpt(className) + "\" in " + root_ + "/Modules" +
                 (moduleName != className ? " (named by " + cfg + ")" : std::string());
         return false;
     }

@@ -134,10 +134,12 @@ FILEHANDLE FileTable::Open(const char* fname, FileAccessMode mode, PathRoot root
     }
     const std::string path = ConfinedPath(base, fname);
     if (path.empty()) return nullptr;
-    if (mode != FILE_IN) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    }
+    std::error_code ec;
+    if (mode != FILE_IN) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // Only regular files: a folder, a device or a pipe under the name is
+    // refused (reading one would never end or block).
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return nullptr;
     std::FILE* fp = std::fopen(path.c_str(), how);
     if (!fp) return nullptr;
     auto f = std::make_unique<Entry>();

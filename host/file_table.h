@@ -5,7 +5,8 @@
 // <root>/Scenarios) with '\' (or '/') between the parts.  A name that is
 // empty, longer than 1024 characters, absolute, carries a drive or stream
 // (':'), or whose ".." parts would leave the folder is refused: the module
-// gets a null handle, and every later call with it does nothing.  Writing
+// gets a null handle, and every later call with it does nothing; so does a
+// name that is not a regular file (a folder, a device, a pipe).  Writing
 // and appending create the missing folders below the root.
 //
 // A scenario stream is one vessel's block of scenario lines, read by

@@ -1,6 +1,7 @@
 // key_script.cpp - key names, the key script parser and the scripted
 // keyboard.
 #include "key_script.h"
+#include "input_file.h"
 #include "key_codes.h"
 #include "text.h"
 
@@ -52,21 +53,21 @@ std::vector<KeyPress> ParseKeyScript(const std::string& text, const std::string&
         if (w.size() < 2 || (w.size() != 2 && w.size() != 4) || (w.size() == 4 && !EqualNoCase(w[2], "hold")))
             throw InputError(file, number, "expected \"<time> <keys> [hold <seconds>]\"");
         if (!ParseNumber(w[0], p.time_s) || p.time_s < 0)
-            throw InputError(file, number, "bad time \"" + w[0] + "\" (seconds, 0 or more)");
+            throw InputError(file, number, "bad time \"" + Excerpt(w[0]) + "\" (seconds, 0 or more)");
         std::size_t start = 0;
         while (true) {
             const std::size_t plus = w[1].find('+', start);
             const std::string name = w[1].substr(start, plus == std::string::npos ? std::string::npos : plus - start);
             DWORD code = 0;
-            if (name.empty()) throw InputError(file, number, "empty key name in \"" + w[1] + "\"");
-            if (!KeyCodeOf(name, code)) throw InputError(file, number, "unknown key \"" + name + "\"");
+            if (name.empty()) throw InputError(file, number, "empty key name in \"" + Excerpt(w[1]) + "\"");
+            if (!KeyCodeOf(name, code)) throw InputError(file, number, "unknown key \"" + Excerpt(name) + "\"");
             p.keys.push_back(code);
             if (plus == std::string::npos) break;
             start = plus + 1;
         }
         if (w.size() == 4) {
             if (!ParseNumber(w[3], p.hold_s) || p.hold_s < 0)
-                throw InputError(file, number, "bad hold time \"" + w[3] + "\" (seconds, 0 or more)");
+                throw InputError(file, number, "bad hold time \"" + Excerpt(w[3]) + "\" (seconds, 0 or more)");
             p.hasHold = true;
         }
         presses.push_back(std::move(p));
@@ -76,11 +77,7 @@ std::vector<KeyPress> ParseKeyScript(const std::string& text, const std::string&
 
 std::vector<KeyPress> ReadKeyScript(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path, 0, std::string("cannot read the key script: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseKeyScript(text.str(), path);
+    return ParseKeyScript(ReadInputFile(path, "the key script"), path);
 }
 
 KeyPlayer::KeyPlayer(std::vector<KeyPress> presses) : presses_(std::move(presses))

@@ -27,7 +27,7 @@ bool OutputFolder::Open(std::string& error)
         madeDir_ = !ec;
     }
     if (ec || !fs::is_directory(dir_, ec)) {
-        error = "cannot make the output folder " + dir_;
+        error = "cannot make the output folder " + dir_ + ": " + (ec ? ec.message() : "not a folder");
         return false;
     }
     const fs::path staging = fs::path(dir_) / (".vessel-host-staging-" + std::to_string(VHOST_GETPID()));

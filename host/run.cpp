@@ -22,6 +22,7 @@
 #include "physics/ephemeris.h"
 #include "key_script.h"
 #include "scenario_file.h"
+#include "stop_signals.h"
 #include "text.h"
 #include "world.h"
 
@@ -148,6 +149,7 @@ public:
         NoteDebugLine();
         DrawDueDisplays(focus);
         for (long long i = 0; i < steps; ++i) {
+            if (StopSignal()) return Stopped();
             if (!focus || !world_->IsLiveVessel(focus)) {
                 // The focus went with its vessel: the first vessel has it.
                 const std::vector<OBJHANDLE> live = world_->Vessels();
@@ -169,6 +171,7 @@ public:
             }
         }
         if (progressShown) std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
+        if (StopSignal()) return Stopped();
         for (const HudRequest& hud : huds_)
             std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
                          world_->SimTime());
@@ -220,6 +223,17 @@ private:
         std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
         failed_ = true;
         return 1;
+    }
+
+    // A stop signal ended the run after a step: nothing is written (the
+    // staged outputs are discarded), exit status 128 + the signal.
+    int Stopped()
+    {
+        const int signal = StopSignal();
+        std::fprintf(err_, "%s: stopped by %s at %.3f s of simulated time; nothing written, %s left as it was\n",
+                     kProgram, StopSignalName(signal), world_->SimTime(), opt_.out.c_str());
+        failed_ = true;
+        return 128 + signal;
     }
 
     bool OpenOutputs()

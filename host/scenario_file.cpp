@@ -1,5 +1,6 @@
 // scenario_file.cpp - reading, loading and writing scenario files.
 #include "scenario_file.h"
+#include "input_file.h"
 #include "physics/ephemeris.h"
 #include "text.h"
 
@@ -30,7 +31,8 @@ void SplitWord(const std::string& line, std::string& word, std::string& rest)
     rest = Trim(line.substr(cut));
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+// Input text quoted in a message: a short, printable excerpt of it.
+std::string Quoted(const std::string& s) { return "\"" + Excerpt(s) + "\""; }
 
 // Splits text into lines without their line breaks ("\n" or "\r\n").
 std::vector<std::string> SplitLines(const std::string& text)
@@ -63,7 +65,7 @@ public:
             } else if (Is(line_, "BEGIN_SHIPS")) {
                 Ships(begin);
             } else if (Lower(line_).rfind("begin_", 0) == 0) {
-                Fail(number_, "unknown block " + line_);
+                Fail(number_, "unknown block " + Excerpt(line_));
             } else {
                 Fail(number_, "unexpected line outside a block: " + Quoted(line_));
             }
@@ -196,11 +198,7 @@ Scenario ParseScenario(const std::string& text, const std::string& file) { retur
 
 Scenario ReadScenarioFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path, 0, std::string("cannot read the scenario: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), path);
+    return ParseScenario(ReadInputFile(path, "the scenario"), path);
 }
 
 namespace {
@@ -261,7 +259,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
             const std::string& text = rec.unparsed.front();
             const std::string why = rec.unparsedWhy.empty() ? std::string() : rec.unparsedWhy.front();
             throw InputError(scenario.file, LineOf(sv, text, from),
-                             "vessel " + Quoted(sv.name) + " (class " + sv.className + ") cannot take " + Quoted(text) +
+                             "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " + Quoted(text) +
                                  (why.empty() ? std::string() : ": " + why));
         }
         CheckOrbitingPlace(world, scenario, sv, rec);
@@ -328,12 +326,13 @@ void WriteFileReplacing(const std::string& path, const std::string& text)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno));
+        errno = 0;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.close();
         if (!out) {
             std::error_code ec;
             fs::remove(temp, ec);
-            throw std::runtime_error("cannot write " + temp);
+            throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno ? errno : EIO));
         }
     }
     std::error_code ec;

@@ -171,7 +171,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         OBJHANDLE body = nullptr;
         if (!bodyName.empty()) {
             const Body* found = objects.BodyNamed(bodyName);
-            if (!found) return "unknown body \"" + bodyName + "\"";
+            if (!found) return "unknown body \"" + Excerpt(bodyName) + "\"";
             body = ObjectTable::HandleOf(*found);
         }
         flight.SetReference(v, body);
@@ -244,7 +244,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         ++p;
         const std::string parentName = Trim(p);
         VesselRecord* found = parentName.empty() ? nullptr : objects.VesselNamed(parentName);
-        if (!found) return "no vessel \"" + parentName + "\" to attach to (a parent comes before its children)";
+        if (!found) return "no vessel \"" + Excerpt(parentName) + "\" to attach to (a parent comes before its children)";
         VesselRecord& parent = *found;
         const std::vector<ATTACHMENTHANDLE> points = parent.AttachmentsOfKind(false);
         const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);

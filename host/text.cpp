@@ -63,4 +63,22 @@ std::string FormatNumber(double x)
     return std::string(buf.data(), r.ptr);
 }
 
+std::string Excerpt(const std::string& s)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        std::string shown;
+        if (c == '\t') shown = "\\t";
+        else if (c == '\r') shown = "\\r";
+        else if (c == '\n') shown = "\\n";
+        else if (c >= 0x20 && c < 0x7f) shown = std::string(1, static_cast<char>(c));
+        else shown = std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        if (out.size() + shown.size() > kMaxExcerptLength) return out + "...";
+        out += shown;
+    }
+    return out;
+}
+
 }  // namespace vhost

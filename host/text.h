@@ -3,6 +3,7 @@
 #ifndef VHOST_TEXT_H
 #define VHOST_TEXT_H
 
+#include <cstddef>
 #include <string>
 
 namespace vhost {
@@ -21,6 +22,15 @@ bool ParseNumber(const std::string& text, double& out);
 // 1e+308; -0 is written 0.  Non-finite values are written as
 // nan, inf and -inf.
 std::string FormatNumber(double x);
+
+// ---- Quoting input in messages ----------------------------------------------
+
+// The longest excerpt of input text a message quotes.
+constexpr std::size_t kMaxExcerptLength = 60;
+// Text from an input file as a message may show it: printable ASCII as it
+// is, every other byte escaped (\t, \r, \xNN), cut after kMaxExcerptLength
+// characters with "..." appended.
+std::string Excerpt(const std::string& s);
 
 }  // namespace vhost
 

@@ -340,7 +340,7 @@ void World::RemoveVessel(VesselRecord& v)
 OBJHANDLE World::RequestCreation(const char* name, const char* className, const VESSELSTATUS2* status)
 {
     if (NameTaken(name)) {
-        lastError_ = "vessel name taken: \"" + std::string(name) + "\"";
+        lastError_ = "vessel name taken: \"" + Excerpt(name) + "\"";
         return nullptr;
     }
     VesselClass cls;
@@ -423,7 +423,7 @@ OBJHANDLE World::MakeVessel(const std::string& name, const std::string& classNam
     DriveScope drive(*this);
     lastError_.clear();
     if (name.empty() || NameTaken(name)) {
-        lastError_ = "vessel name empty or taken: \"" + name + "\"";
+        lastError_ = "vessel name empty or taken: \"" + Excerpt(name) + "\"";
         return nullptr;
     }
     VesselClass cls;

@@ -39,8 +39,9 @@ for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   log="$dir/$t.log"
   mkdir -p "$corpus"
+  read -r -a options <"$dir/fuzz/options/$t.txt" || options=()
   echo "== fuzzing $t for $seconds s"
-  if "$dir/bin/$t" -max_total_time="$seconds" -print_final_stats=1 \
+  if "$dir/bin/$t" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$dir/findings/$t-" "$corpus" "$dir/fuzz/seeds/$t" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     summary+=("$t: ${runs:-?} executions in $seconds s, no finding")

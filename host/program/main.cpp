@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli.h"
+#include "stop_signals.h"
 
 #ifndef VHOST_DEFAULT_ROOT
 #define VHOST_DEFAULT_ROOT "root"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
             std::fputs(vhost::HostUsage(VHOST_DEFAULT_ROOT).c_str(), stdout);
             return 0;
         }
+        // Ctrl-C and SIGTERM stop the run after the step in progress.
+        vhost::InstallStopSignals();
         return vhost::RunHost(opt, stdout, stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vessel-host: %s\n", e.what());

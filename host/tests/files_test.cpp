@@ -156,5 +156,14 @@ TEST_F(FilesTest, MissingFilesNullHandlesAndInjectedFailuresDoNothing)
     EXPECT_EQ(ReadAll(root_ / "Config" / "present.ini"), "Launch MJD = 1\n");
 }
 
+TEST_F(FilesTest, OnlyRegularFilesOpen)
+{
+    // A folder under the name is refused in every mode (reading a device or
+    // a pipe would never end or would block: they are refused the same way).
+    std::filesystem::create_directories(root_ / "Config" / "Quarn" / "launchtime.ini");
+    for (FileAccessMode mode : {FILE_IN, FILE_OUT, FILE_APP})
+        EXPECT_EQ(world->Calls().oapiOpenFile("Quarn\\launchtime.ini", mode, CONFIG), nullptr) << mode;
+}
+
 }  // namespace
 }  // namespace host_tests
