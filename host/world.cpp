@@ -467,19 +467,36 @@ void World::Step(double dt)
     // The vessels live at the start of the step are the ones stepped; the
     // list is reused so that a step allocates nothing.
     stepped_.assign(objects_.LiveVessels().begin(), objects_.LiveVessels().end());
-    for (VesselRecord* v : stepped_) {
-        if (!v->live || v->instance->Version() < 2) continue;
-        NoteCallback(v, "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
-        CallbackScope scope(*this, v);
-        static_cast<VESSEL2*>(v->instance)->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-    }
+    for (VesselRecord* v : stepped_) StepCallback(*v, false);
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
-    for (VesselRecord* v : stepped_) {
-        if (!v->live || v->instance->Version() < 2) continue;
-        NoteCallback(v, "clbkPostStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
-        CallbackScope scope(*this, v);
-        static_cast<VESSEL2*>(v->instance)->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-    }
+    for (VesselRecord* v : stepped_) StepCallback(*v, true);
+}
+
+bool World::StepCallback(VesselRecord& v, bool post)
+{
+    if (!v.live || v.instance->Version() < 2) return false;
+    VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
+    NoteCallback(&v, post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    CallbackScope scope(*this, &v);
+    if (post)
+        inst->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    else
+        inst->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    return true;
+}
+
+bool World::PreStepOne(OBJHANDLE vessel)
+{
+    DriveScope drive(*this);
+    VesselRecord* v = objects_.LiveVessel(vessel);
+    return v && StepCallback(*v, false);
+}
+
+bool World::PostStepOne(OBJHANDLE vessel)
+{
+    DriveScope drive(*this);
+    VesselRecord* v = objects_.LiveVessel(vessel);
+    return v && StepCallback(*v, true);
 }
 
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)

@@ -13,6 +13,8 @@ declare -A VHOST_PACKAGES=(
   [windows]="g++-mingw-w64-i686 wine wine32 dpkg-dev"
   # The fuzzing tree (tools/fuzz.sh): clang with libFuzzer and the sanitizers' runtime.
   [fuzz]="clang libclang-rt-14-dev"
+  # The benchmarks (bench/): Google Benchmark, and callgrind for bench/run.
+  [bench]="libbenchmark-dev valgrind"
 )
 
 declare -A VHOST_SOURCE_PACKAGES=(
