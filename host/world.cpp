@@ -248,9 +248,8 @@ bool World::ResolveClass(const std::string& className, VesselClass& cls)
 bool World::NameTaken(const std::string& name) const
 {
     if (objects_.VesselNamed(name)) return true;
-    const std::string key = Lower(name);
     for (const PendingCreation& p : pendingCreate_) {
-        if (!p.record->deleted && Lower(p.record->name) == key) return true;
+        if (!p.record->deleted && EqualNoCase(p.record->name, name)) return true;
     }
     return false;
 }
