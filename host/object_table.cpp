@@ -134,7 +134,7 @@ ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
 // ---------------------------------------------------------------------------
 
 template <typename Handle, typename Record>
-Handle ObjectTable::AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind)
+Handle ObjectTable::AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind)
 {
     parts.push_back(std::move(part));
     auto* h = reinterpret_cast<Handle>(&parts.back());
@@ -143,7 +143,7 @@ Handle ObjectTable::AddPart(VesselRecord& v, std::deque<Record>& parts, Record p
 }
 
 template <typename Record>
-Record* ObjectTable::FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+Record* ObjectTable::FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
                               HandleKind kind) const
 {
     if (!handle) return nullptr;

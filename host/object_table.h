@@ -127,10 +127,10 @@ private:
     void DropUnlinked() const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
-    Handle AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind);
+    Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
     // The part of that kind of v behind the handle, or null.
     template <typename Record>
-    Record* FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+    Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
                      HandleKind kind) const;
 
     std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)

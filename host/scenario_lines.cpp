@@ -2,9 +2,11 @@
 #include "scenario_lines.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "physics/rigid_body.h"
@@ -17,11 +19,16 @@ namespace {
 constexpr double kDegPerRad = 57.295779513082320877;
 
 
+// Six decimals, as "%.6f" writes them (to_chars gives the same digits
+// without printf's slow exact path), with room for the largest double's 309
+// integer digits.
 std::string Fixed6(double x)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", x);
-    std::string s = buf;
+    char buf[400];
+    const int n = std::isfinite(x)
+                      ? static_cast<int>(std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 6).ptr - buf)
+                      : std::snprintf(buf, sizeof buf, "%.6f", x);
+    std::string s(buf, static_cast<std::size_t>(n));
     if (s == "-0.000000") s = "0.000000";
     return s;
 }
@@ -31,8 +38,20 @@ std::string Triple(const Vec3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " "
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
 {
+    // A plain decimal number is read by from_chars (the same correctly
+    // rounded value, far quicker); whatever else strtod takes (leading
+    // blanks or '+', hexadecimal, results out of range) goes to strtod.
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    double x = 0;
+    const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), x);
+    if (r.ec == std::errc() && r.ptr != p && *r.ptr != 'x' && *r.ptr != 'X') {
+        if (!std::isfinite(x)) return false;
+        out = x;
+        p = r.ptr;
+        return true;
+    }
     char* end = nullptr;
-    const double x = std::strtod(p, &end);
+    x = std::strtod(p, &end);
     if (end == p || !std::isfinite(x)) return false;
     out = x;
     p = end;

@@ -4,6 +4,7 @@
 // for refusing a line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,25 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
         EXPECT_EQ(Apply(again, written), Lines{});
         EXPECT_EQ(vhost::HostScenarioLines(again, objects_), written);
     }
+}
+
+// Numbers are read in every form strtod reads (blanks, a sign, hexadecimal,
+// an exponent, a result too small for a double) and written with six
+// decimals as "%.6f" writes them, however many digits that takes.
+TEST_F(ScenarioLinesTest, NumbersInEveryFormReadAndHugeOnesAreWrittenWhole)
+{
+    vhost::VesselRecord& v = NewVessel("Huge");
+    EXPECT_EQ(Apply(v, {"RPOS +1e3 \t0x10 1e300", "RVEL .5 -2.5e-1 1e-400"}), Lines{});
+    auto fixed6 = [](double x) {
+        std::vector<char> buf(400);
+        std::snprintf(buf.data(), buf.size(), "%.6f", x);
+        return std::string(buf.data());
+    };
+    const Lines written = vhost::HostScenarioLines(v, objects_);
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(written[1], "RPOS 1000.000000 16.000000 " + fixed6(1e300));
+    EXPECT_EQ(written[1].size(), 5 + 12 + 10 + 301 + 7u);
+    EXPECT_EQ(written[2], "RVEL 0.500000 -0.250000 0.000000");
 }
 
 TEST_F(ScenarioLinesTest, AChildWritesItsParentAndThePoints)
