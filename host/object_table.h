@@ -21,6 +21,7 @@
 
 #include "call_log.h"
 #include "name_index.h"
+#include "pointer_map.h"
 #include "records.h"
 #include "recording_sketchpad.h"
 
@@ -140,7 +141,7 @@ private:
     mutable std::size_t unlinked_ = 0;
     NameIndex<VesselRecord> vesselByName_;  // live vessels
     NameIndex<Body> bodyByName_;
-    std::unordered_map<const void*, HandleInfo> handles_;
+    PointerMap<HandleInfo> handles_;
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;

@@ -254,7 +254,7 @@ private:
     template <typename... Args>
     void NoteCallback(const VesselRecord* v, const char* name, const Args&... args)
     {
-        log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
+        if (log_.Recording()) log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
     }
 
     // Lifecycle.  MakeVessel: lines null for a vessel made without a
