@@ -33,7 +33,7 @@ public:
     explicit DriveScope(World& w) : w_(w) { ++w_.driveDepth_; }
     ~DriveScope()
     {
-        if (--w_.driveDepth_ == 0) w_.ApplyPending();
+        if (--w_.driveDepth_ == 0 && (!w_.pendingCreate_.empty() || !w_.pendingDelete_.empty())) w_.ApplyPending();
     }
     DriveScope(const DriveScope&) = delete;
     DriveScope& operator=(const DriveScope&) = delete;
