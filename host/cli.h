@@ -8,8 +8,9 @@
 // system (nothing is written if that fails), then frame after frame the key
 // script's keys reach the focus vessel, the World steps, the debug line is
 // logged when it changed and the display is drawn at the requested times;
-// at the end every vessel is saved to OUT/final.scn.  host/README-host.md
-// describes the outputs.
+// at the end every vessel is saved to OUT/final.scn.  The README's "Running
+// vessel-host" describes the outputs.  The options are read in cli.cpp, the
+// run is carried out in run.cpp.
 #ifndef VHOST_CLI_H
 #define VHOST_CLI_H
 

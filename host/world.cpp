@@ -3,6 +3,7 @@
 #include "world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -346,7 +347,7 @@ OBJHANDLE World::RequestCreation(const char* name, const char* className, const 
     VesselRecord* v = NewVesselRecord(name, className);
     vesselClass_[v] = cls;
 
-    PendingCreation p{v, false, VESSELSTATUS2{}, {}, {}};
+    PendingCreation p{v, false, VESSELSTATUS2{}, {}, {}, callbacks_.CurrentName()};
     if (status && status->version == 2) {
         p.hasStatus = true;
         p.status = *status;
@@ -388,9 +389,14 @@ void World::ApplyPending()
             if (v.deleted || !InstantiateVessel(v)) continue;
             objects_.MakeLive(v);
             SetUpVessel(v, nullptr, &p);
+            if (!v.deleted)
+                NoteEvent(v.name, (p.creator.empty() ? "created" : "created by " + p.creator) + " (class " +
+                                      v.className + ")");
         }
         for (VesselRecord* v : deletions) {
-            if (!v->deleted) RemoveVessel(*v);
+            if (v->deleted) continue;
+            NoteEvent(v->name, "deleted");
+            RemoveVessel(*v);
         }
     }
     --driveDepth_;
@@ -584,6 +590,32 @@ void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
     if (!messageHook_) return;
     const VesselRecord* sender = callbacks_.Current();
     messageHook_(GenericMessage{sim_.simt_s, sender ? sender->name.c_str() : "", receiver.name.c_str(), msgid, prm});
+}
+
+// ---------------------------------------------------------------------------
+// Sound state
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool Finite(const Mat3& m)
+{
+    for (int r = 0; r < 3; ++r)
+        if (!Finite(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]})) return false;
+    return true;
+}
+
+}  // namespace
+
+OBJHANDLE World::FirstUnsoundVessel() const
+{
+    for (const VesselRecord* v : objects_.LiveVessels()) {
+        if (!Finite(v->rpos_m) || !Finite(v->rvel_m_s) || !Finite(v->vrot_local_rad_s) || !Finite(v->rot))
+            return HandleOf(*v);
+    }
+    return nullptr;
 }
 
 }  // namespace vhost

@@ -65,6 +65,7 @@
 #include "records.h"
 #include "recording_host.h"
 #include "recording_sketchpad.h"
+#include "run_events.h"
 #include "sim_clock.h"
 #include "vector_adapter.h"
 #include "vessel_api.h"
@@ -229,6 +230,24 @@ public:
     // The brush object behind a handle (released ones included), or null.
     const oapi::Brush* FindBrush(const oapi::Brush* brush) const { return objects_.Brush(brush); }
 
+    // ---- Sound state -------------------------------------------------------
+
+    // The first live vessel whose position, velocity, rotation or spin is no
+    // longer finite (a step too long for its motion, for example), or null.
+    // Allocates nothing.
+    OBJHANDLE FirstUnsoundVessel() const;
+
+    // ---- What happened (run_events.h) -----------------------------------
+
+    // Every event noted so far, in order: vessels created or deleted at a
+    // module's request are noted by the World itself.
+    const RunEvents& Events() const { return events_; }
+    // Notes an event of a vessel at the current simulation time.
+    void NoteEvent(const std::string& vessel, std::string what)
+    {
+        events_.push_back(RunEvent{sim_.simt_s, vessel, std::move(what)});
+    }
+
 private:
     struct PendingCreation {
         VesselRecord* record;
@@ -236,6 +255,7 @@ private:
         VESSELSTATUS2 status;
         std::vector<VESSELSTATUS2_FUELSPEC> fuel;
         std::vector<VESSELSTATUS2_THRUSTSPEC> thrust;
+        std::string creator;  // the vessel whose callback asked for it; "" outside any
     };
     class DriveScope;
     class CallbackScope;
@@ -298,6 +318,7 @@ private:
     int flightModel_ = 1;
     std::array<char, 256> keyState_{};
     RecordingSketchpad* activeSketchpad_ = nullptr;
+    RunEvents events_;
 };
 
 }  // namespace vhost

@@ -4,13 +4,16 @@
 // for refusing a line.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "flight_model.h"
 #include "object_table.h"
 #include "scenario_lines.h"
+#include "text.h"
 
 namespace host_tests {
 namespace {
@@ -70,27 +73,32 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
         Lines written;
     } cases[] = {
         {"free flight, any case and order",
-         {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 0.000001", "AROT 10 -20 30",
+         {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 1e-06", "AROT 10 -20 30",
           "VROT 0.5 0 -1", "PRPLEVEL 0:0.5", "THLEVEL 1:0.25"},
-         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.500000 0.000001", "RVEL 1.500000 7700.250000 -3.000000",
-          "AROT 10.000000 -20.000000 30.000000", "VROT 0.500000 0.000000 -1.000000", "PRPLEVEL 0:0.500000",
-          "THLEVEL 1:0.250000"}},
+         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06", "RVEL 1.5 7700.25 -3",
+          "AROT 10 -20 30", "VROT 0.5 0 -1", "PRPLEVEL 0:0.5",
+          "THLEVEL 1:0.25"}},
         {"landed, by its place",
          {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270"},
-         {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"}},
+         {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270", "PRPLEVEL 0:1"}},
         {"no body and nothing set",
          {},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
         {"a negative zero is written without its sign",
-         {"RPOS -0 0 -0.0000001"},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+         {"RPOS -0 0 -0", "RVEL -0.0 0 0"},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
+        {"every number is written so that it reads back as the same double",
+         {"RPOS 6513075.862609863 -0.18829345703125 1e-07", "RVEL 7000000 0.1 1e+300", "AROT 10 -20 30.000000000000004",
+          "VROT 0.30000000000000004 0 -1"},
+         {"STATUS Orbiting", "RPOS 6513075.862609863 -0.18829345703125 1e-07", "RVEL 7000000 0.1 1e+300",
+          "AROT 10 -20 30.000000000000004", "VROT 0.30000000000000004 0 -1", "PRPLEVEL 0:1"}},
         {"levels are limited to 0 ... 1",
          {"PRPLEVEL 0:1.5", "THLEVEL 0:-1 1:2"},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000",
-          "THLEVEL 1:1.000000"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1",
+          "THLEVEL 1:1"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -106,22 +114,22 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
 }
 
 // Numbers are read in every form strtod reads (blanks, a sign, hexadecimal,
-// an exponent, a result too small for a double) and written with six
-// decimals as "%.6f" writes them, however many digits that takes.
-TEST_F(ScenarioLinesTest, NumbersInEveryFormReadAndHugeOnesAreWrittenWhole)
+// an exponent, a result too small for a double), each to the same double.
+TEST_F(ScenarioLinesTest, NumbersAreReadInEveryFormStrtodReads)
 {
-    vhost::VesselRecord& v = NewVessel("Huge");
-    EXPECT_EQ(Apply(v, {"RPOS +1e3 \t0x10 1e300", "RVEL .5 -2.5e-1 1e-400"}), Lines{});
-    auto fixed6 = [](double x) {
-        std::vector<char> buf(400);
-        std::snprintf(buf.data(), buf.size(), "%.6f", x);
-        return std::string(buf.data());
-    };
-    const Lines written = vhost::HostScenarioLines(v, objects_);
-    ASSERT_GE(written.size(), 3u);
-    EXPECT_EQ(written[1], "RPOS 1000.000000 16.000000 " + fixed6(1e300));
-    EXPECT_EQ(written[1].size(), 5 + 12 + 10 + 301 + 7u);
-    EXPECT_EQ(written[2], "RVEL 0.500000 -0.250000 0.000000");
+    vhost::VesselRecord& v = NewVessel("Forms");
+    EXPECT_EQ(Apply(v, {"RPOS +1e3 \t0x10 1e300", "RVEL .5 -2.5e-1 1e-400", "VROT 0.1 7821.283295 -6516010.000001"}),
+              Lines{});
+    EXPECT_EQ(v.rpos_m.x, 1000.0);
+    EXPECT_EQ(v.rpos_m.y, 16.0);
+    EXPECT_EQ(v.rpos_m.z, 1e300);
+    EXPECT_EQ(v.rvel_m_s.x, 0.5);
+    EXPECT_EQ(v.rvel_m_s.y, -0.25);
+    EXPECT_EQ(v.rvel_m_s.z, std::strtod("1e-400", nullptr));
+    const double perDegree = 57.295779513082320877;
+    EXPECT_EQ(v.vrot_local_rad_s.x, std::strtod("0.1", nullptr) / perDegree);
+    EXPECT_EQ(v.vrot_local_rad_s.y, std::strtod("7821.283295", nullptr) / perDegree);
+    EXPECT_EQ(v.vrot_local_rad_s.z, std::strtod("-6516010.000001", nullptr) / perDegree);
 }
 
 TEST_F(ScenarioLinesTest, AChildWritesItsParentAndThePoints)
@@ -158,6 +166,38 @@ TEST_F(ScenarioLinesTest, RefusedLinesGiveTheirReasonAndChangeNothing)
         EXPECT_EQ(Apply(v, {c.line}), Lines{c.why}) << c.line;
         EXPECT_EQ(vhost::HostScenarioLines(v, objects_), before) << c.line;
     }
+}
+
+// Numbers are written in the fewest digits that read back as the same
+// double, in plain decimals where a scenario's numbers usually are.
+TEST(FormatNumberTest, FewestDigitsThatReadBackAsTheSameDouble)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {7000000, "7000000"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "0"},
+        {6513075.862609863, "6513075.862609863"},
+        {1e-4, "0.0001"},
+        {-0.00012345678901234567, "-0.00012345678901234567"},
+        {1e-5, "1e-05"},
+        {9999999999999998.0, "9999999999999998"},
+        {1e16, "1e+16"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+        {5e-324, "5e-324"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = vhost::FormatNumber(c.x);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.x);
+    }
+    EXPECT_EQ(vhost::FormatNumber(std::nan("")), "nan");
+    EXPECT_EQ(vhost::FormatNumber(-INFINITY), "-inf");
 }
 
 }  // namespace

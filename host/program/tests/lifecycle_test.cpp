@@ -131,6 +131,17 @@ TEST_F(IntegrationTest, VesselsCreatedAndDeletedInAStepChangeTheWorldAtItsEnd)
     const vhost::Vec3 d = world.Record(cover).rpos_m - world.Record(maker).rpos_m;
     EXPECT_LT(vhost::phys::Norm(d), 1000.0);
 
+    // The run's events: the deletion and the creation, at the step's time,
+    // with the vessel that asked for the creation.
+    const vhost::RunEvents& events = world.Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].vessel, "cover");
+    EXPECT_EQ(events[0].what, "created by Maker (class baylid)");
+    EXPECT_DOUBLE_EQ(events[0].simt_s, 0.1);
+    EXPECT_EQ(events[1].vessel, "High");
+    EXPECT_EQ(events[1].what, "deleted");
+    EXPECT_DOUBLE_EQ(events[1].simt_s, 0.1);
+
     world.Log().Clear();
     world.Step(0.1);
     const std::vector<std::string> step2 = Callbacks(world.Log());
