@@ -350,8 +350,7 @@ TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
     vhost::LoadScenario(*world, vhost::ParseScenario(written, "written.scn"));
     expectAtThePoint("loaded");
     const std::string saved = vhost::FormatScenario(*world, {}, nullptr);
-    EXPECT_NE(saved.find("Kid:Probe\n  STATUS Orbiting\n  RPOS 100.000000 203.000000 300.000000\n"
-                         "  RVEL 1.000000 2.000000 3.000000\n"),
+    EXPECT_NE(saved.find("Kid:Probe\n  STATUS Orbiting\n  RPOS 100 203 300\n  RVEL 1 2 3\n"),
               std::string::npos)
         << saved;
     EXPECT_NE(saved.find("  ATTACHED 1:1,Mother\nEND\n"), std::string::npos) << saved;

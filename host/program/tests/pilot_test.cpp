@@ -91,12 +91,25 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
     return false;
 }
 
-VECTOR3 Rpos(const std::vector<std::string>& block)
+// The three numbers of a block's line with that key ("RPOS ", "AROT ").
+VECTOR3 Triple(const std::vector<std::string>& block, const std::string& key)
 {
     VECTOR3 r{0, 0, 0};
     for (const std::string& l : block)
-        if (l.compare(0, 5, "RPOS ") == 0) std::istringstream(l.substr(5)) >> r.x >> r.y >> r.z;
+        if (l.compare(0, key.size(), key) == 0) std::istringstream(l.substr(key.size())) >> r.x >> r.y >> r.z;
     return r;
+}
+
+VECTOR3 Rpos(const std::vector<std::string>& block) { return Triple(block, "RPOS "); }
+
+// A saved attitude derived from a rotation is exact to a few units in the
+// last digit of its degrees.
+void ExpectArot(const std::vector<std::string>& block, const VECTOR3& deg)
+{
+    const VECTOR3 got = Triple(block, "AROT ");
+    EXPECT_NEAR(got.x, deg.x, 1e-9);
+    EXPECT_NEAR(got.y, deg.y, 1e-9);
+    EXPECT_NEAR(got.z, deg.z, 1e-9);
 }
 
 class PilotTest : public IntegrationTest {
@@ -175,12 +188,12 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
     const std::vector<std::string> craftThen = Block(during, "Stargazer:Stargazer");
     const std::vector<std::string> payloadThen = Block(during, "Payload:Payload");
     EXPECT_TRUE(Has(payloadThen, "ATTACHED 0:0,Stargazer"));
-    EXPECT_TRUE(Has(craftThen, "AROT 0.000000 0.000000 0.000000"));
-    EXPECT_TRUE(Has(payloadThen, "AROT 0.000000 0.000000 0.000000"));
+    ExpectArot(craftThen, _V(0, 0, 0));
+    ExpectArot(payloadThen, _V(0, 0, 0));
     const VECTOR3 grappledAt = Rpos(payloadThen) - Rpos(craftThen);
     EXPECT_NEAR(grappledAt.x, 0, 2e-6);
     EXPECT_NEAR(grappledAt.y, 0, 2e-6);
-    EXPECT_NEAR(grappledAt.z, 1.396, 2e-6);  // the saved positions' six decimals
+    EXPECT_NEAR(grappledAt.z, 1.396, 2e-6);  // within the hand values' rounding
     const std::vector<std::string> payload = Block(after, "Payload:Payload");
     ASSERT_FALSE(payload.empty());
     for (const std::string& line : payload) EXPECT_NE(line.compare(0, 8, "ATTACHED"), 0) << line;
@@ -219,9 +232,9 @@ TEST_F(PilotTest, TheSpacecraftReleasesItselfFromItsParent)
     // centre at the pad less that: (27.144, -73.589, 7.2406).
     const std::vector<std::string> craftThen = Block(during, "Stargazer:Stargazer");
     EXPECT_TRUE(Has(craftThen, "ATTACHED 0:0,Outpost"));
-    EXPECT_TRUE(Has(craftThen, "AROT -90.000000 0.000000 0.000000"));
+    ExpectArot(craftThen, _V(-90, 0, 0));
     const VECTOR3 offset = Rpos(craftThen) - Rpos(Block(during, "Outpost:Outpost"));
-    EXPECT_NEAR(offset.x, 27.144, 2e-6);  // the saved positions' six decimals
+    EXPECT_NEAR(offset.x, 27.144, 2e-6);  // within the hand values' rounding
     EXPECT_NEAR(offset.y, -73.589, 2e-6);
     EXPECT_NEAR(offset.z, 7.2406, 2e-6);
     const std::vector<std::string> craft = Block(after, "Stargazer:Stargazer");
