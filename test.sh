@@ -24,7 +24,7 @@ for arg in "$@"; do
   esac
 done
 
-ensure_packages build test
+ensure_packages build test bench
 jobs=$(nproc)
 
 run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
@@ -35,7 +35,8 @@ run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_EXTRA:-}
 }
 
-run_tree linux
+# The Linux tree builds the benchmarks too and runs each once (bench/run measures).
+run_tree linux -DVHOST_BUILD_BENCH=ON
 if [ "$quick" = 1 ]; then exit 0; fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON
 if [ -f cmake/mingw-i686.cmake ]; then

@@ -99,9 +99,15 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
                             std::string& error)
 {
     opened = nullptr;
-    auto reg = registered_.find(Lower(className));
+    const std::string key = Lower(className);
+    auto reg = registered_.find(key);
     if (reg != registered_.end()) {
         cls = reg->second;
+        return true;
+    }
+    auto served = resolved_.find(key);
+    if (served != resolved_.end()) {
+        cls = served->second;
         return true;
     }
     if (!IsPlainName(className)) {
@@ -145,11 +151,13 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
         opened = lib;
     }
     cls = VesselClass{lib->ovcInit, lib->ovcExit};
+    resolved_[key] = cls;
     return true;
 }
 
 void ClassResolver::UnloadAll()
 {
+    resolved_.clear();
     moduleByPath_.clear();
     for (std::unique_ptr<ModuleLibrary>& lib : modules_) lib.reset();
     modules_.clear();

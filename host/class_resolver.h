@@ -48,7 +48,10 @@ public:
     // The class's exports, loading its module when it is not loaded yet
     // (opened is then the library just opened, whose InitModule the caller
     // runs; null otherwise).  False, with the reason in error, when the
-    // class cannot be served.
+    // class cannot be served.  A class served once is served by the same
+    // module from then on without another look at the files (until
+    // UnloadAll), so that loading many vessels of a class reads its class
+    // configuration file once.
     bool Resolve(const std::string& className, VesselClass& cls, ModuleLibrary*& opened, std::string& error);
 
     // The loaded module libraries, in the order they were opened.
@@ -61,6 +64,7 @@ private:
     std::unordered_map<std::string, VesselClass> registered_;  // lower-cased class names
     std::vector<std::unique_ptr<ModuleLibrary>> modules_;
     std::unordered_map<std::string, ModuleLibrary*> moduleByPath_;
+    std::unordered_map<std::string, VesselClass> resolved_;  // lower-cased class names served by a module
 };
 
 }  // namespace vhost

@@ -88,13 +88,15 @@ KeyPlayer::KeyPlayer(std::vector<KeyPress> presses) : presses_(std::move(presses
 
 void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
 {
+    // The keyboard state rebuilt whole (a vessel may have changed any byte);
+    // only the held keys are looked at one by one.
     char* state = world.KeyState();
-    for (std::size_t c = 0; c < held_.size(); ++c) state[c] = static_cast<char>(held_[c]);
+    std::memcpy(state, held_.data(), held_.size());
 
     // Key-ups first, the last pressed first.
     std::size_t ndue = 0;
-    for (DWORD c = 0; c < 256; ++c) {
-        if (!held_[c]) continue;
+    for (std::size_t i = 0; i < nheld_; ++i) {
+        const DWORD c = heldList_[i];
         const bool due = upNextFrame_[c] ? downFrame_[c] < frame_ : upAt_[c] <= t_s + kTimeSlack_s;
         if (due) due_[ndue++] = c;
     }
@@ -104,6 +106,12 @@ void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
         const DWORD c = due_[i];
         held_[c] = 0;
         state[c] = 0;
+        for (std::size_t k = 0; k < nheld_; ++k) {
+            if (heldList_[k] == c) {
+                heldList_[k] = heldList_[--nheld_];
+                break;
+            }
+        }
         if (focus) world.BufferedKey(focus, c, false);
     }
 
@@ -113,6 +121,7 @@ void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
         for (DWORD c : p.keys) {
             if (!held_[c]) {
                 held_[c] = 0x80;
+                heldList_[nheld_++] = c;
                 state[c] = static_cast<char>(0x80);
                 downFrame_[c] = frame_;
                 downOrder_[c] = ++pressCount_;

@@ -78,6 +78,8 @@ private:
     std::array<unsigned long, 256> downFrame_{};
     std::array<unsigned long, 256> downOrder_{};
     std::array<DWORD, 256> due_{};            // scratch: keys going up this frame
+    std::array<DWORD, 256> heldList_{};       // the held keys, in no order
+    std::size_t nheld_ = 0;
 };
 
 }  // namespace vhost

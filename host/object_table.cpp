@@ -46,8 +46,7 @@ VesselRecord& ObjectTable::NewVessel(const std::string& name, const std::string&
 Body& ObjectTable::AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m,
                            const Mat3& rot)
 {
-    const std::string key = Lower(name);
-    if (name.empty() || bodyByName_.count(key)) throw std::invalid_argument("body name empty or taken: " + name);
+    if (name.empty() || bodyByName_.Find(name)) throw std::invalid_argument("body name empty or taken: " + name);
     bodies_.emplace_back();
     Body& b = bodies_.back();
     b.name = name;
@@ -56,7 +55,7 @@ Body& ObjectTable::AddBody(const std::string& name, double radius_m, double mass
     b.pos_global_m = pos_global_m;
     b.rot = rot;
     Register(HandleOf(b), HandleKind::Object, nullptr, bodies_.size() - 1);
-    bodyByName_[key] = &b;
+    bodyByName_.Set(name, &b);
     return b;
 }
 
@@ -104,31 +103,27 @@ const Body* ObjectTable::ReferenceBody(const VesselRecord& v) const { return Bod
 void ObjectTable::MakeLive(VesselRecord& v)
 {
     v.live = true;
+    if (unlinked_) DropUnlinked();  // a vessel made live again is listed once, at the end
     index_.push_back(&v);
-    vesselByName_[Lower(v.name)] = &v;
+    vesselByName_.Set(v.name, &v);
 }
 
 void ObjectTable::Unlink(VesselRecord& v)
 {
-    index_.erase(std::remove(index_.begin(), index_.end(), &v), index_.end());
-    auto named = vesselByName_.find(Lower(v.name));
-    if (named != vesselByName_.end() && named->second == &v) vesselByName_.erase(named);
+    if (!v.live) return;
+    vesselByName_.Erase(v.name, &v);
     v.live = false;
+    ++unlinked_;
 }
 
-VesselRecord* ObjectTable::VesselNamed(const std::string& name) const
+void ObjectTable::DropUnlinked() const
 {
-    auto it = vesselByName_.find(Lower(name));
-    return it != vesselByName_.end() ? it->second : nullptr;
+    index_.erase(std::remove_if(index_.begin(), index_.end(), [](const VesselRecord* v) { return !v->live; }),
+                 index_.end());
+    unlinked_ = 0;
 }
 
-Body* ObjectTable::BodyNamed(const std::string& name) const
-{
-    auto it = bodyByName_.find(Lower(name));
-    return it != bodyByName_.end() ? it->second : nullptr;
-}
-
-ObjectRecord* ObjectTable::ObjectNamed(const std::string& name) const
+ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
 {
     if (VesselRecord* v = VesselNamed(name)) return v;
     return BodyNamed(name);
@@ -139,7 +134,7 @@ ObjectRecord* ObjectTable::ObjectNamed(const std::string& name) const
 // ---------------------------------------------------------------------------
 
 template <typename Handle, typename Record>
-Handle ObjectTable::AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind)
+Handle ObjectTable::AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind)
 {
     parts.push_back(std::move(part));
     auto* h = reinterpret_cast<Handle>(&parts.back());
@@ -148,7 +143,7 @@ Handle ObjectTable::AddPart(VesselRecord& v, std::deque<Record>& parts, Record p
 }
 
 template <typename Record>
-Record* ObjectTable::FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+Record* ObjectTable::FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
                               HandleKind kind) const
 {
     if (!handle) return nullptr;

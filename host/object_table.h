@@ -15,10 +15,13 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "call_log.h"
+#include "name_index.h"
+#include "pointer_map.h"
 #include "records.h"
 #include "recording_sketchpad.h"
 
@@ -57,15 +60,21 @@ public:
     const Body* ReferenceBody(const VesselRecord& v) const;
 
     // A live vessel is stepped and found by name and index; unlinking ends
-    // that (the record stays).
+    // that (the record stays).  Unlinking takes constant time: the index
+    // list drops the unlinked vessels the next time it is read, so that
+    // removing every vessel takes time in proportion to their number.
     void MakeLive(VesselRecord& v);
     void Unlink(VesselRecord& v);
     // Live vessels in index order.
-    const std::vector<VesselRecord*>& LiveVessels() const { return index_; }
+    const std::vector<VesselRecord*>& LiveVessels() const
+    {
+        if (unlinked_) DropUnlinked();
+        return index_;
+    }
     // Live vessel, body, either, by name without regard to case; null if none.
-    VesselRecord* VesselNamed(const std::string& name) const;
-    Body* BodyNamed(const std::string& name) const;
-    ObjectRecord* ObjectNamed(const std::string& name) const;
+    VesselRecord* VesselNamed(std::string_view name) const { return vesselByName_.Find(name); }
+    Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
+    ObjectRecord* ObjectNamed(std::string_view name) const;
 
     // ---- Parts of a vessel ---------------------------------------------------
 
@@ -116,20 +125,23 @@ private:
     };
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
+    void DropUnlinked() const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
-    Handle AddPart(VesselRecord& v, std::deque<Record>& parts, Record part, HandleKind kind);
+    Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
     // The part of that kind of v behind the handle, or null.
     template <typename Record>
-    Record* FindPart(const VesselRecord& v, const std::deque<Record>& parts, const void* handle,
+    Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
                      HandleKind kind) const;
 
     std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
     std::deque<Body> bodies_;
-    std::vector<VesselRecord*> index_;    // live vessels in index order
-    std::unordered_map<std::string, VesselRecord*> vesselByName_;  // lower-cased names, live vessels
-    std::unordered_map<std::string, Body*> bodyByName_;
-    std::unordered_map<const void*, HandleInfo> handles_;
+    // Live vessels in index order, and unlinked ones not yet dropped.
+    mutable std::vector<VesselRecord*> index_;
+    mutable std::size_t unlinked_ = 0;
+    NameIndex<VesselRecord> vesselByName_;  // live vessels
+    NameIndex<Body> bodyByName_;
+    PointerMap<HandleInfo> handles_;
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;

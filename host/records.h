@@ -10,11 +10,11 @@
 #define VHOST_RECORDS_H
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "stable_list.h"
 #include "vector_adapter.h"
 #include "vessel_api.h"
 
@@ -170,15 +170,16 @@ struct VesselRecord : ObjectRecord {
     SURFHANDLE reentryTexture = nullptr;
     double reentryPlimit = 0, reentryLscale = 0, reentryWscale = 0;
 
-    // Parts, in creation order; handles point at these elements.
+    // Parts, in creation order; handles point at these elements, which
+    // never move.
     std::vector<MeshEntry> meshes;
     std::vector<AnimationRecord> animations;
-    std::deque<AnimComponentRecord> components;
-    std::deque<PropellantRecord> propellants;
-    std::deque<ThrusterRecord> thrusters;
-    std::deque<ThrusterGroupRecord> groups;
+    StableList<AnimComponentRecord> components;
+    StableList<PropellantRecord> propellants;
+    StableList<ThrusterRecord> thrusters;
+    StableList<ThrusterGroupRecord> groups;
     std::vector<ExhaustRecord> exhausts;
-    std::deque<AttachmentRecord> attachments;  // both kinds
+    StableList<AttachmentRecord> attachments;  // both kinds
 
     // Flight state.  Position and velocity are kept relative to the
     // reference body (global axes), so that scenario lines round-trip

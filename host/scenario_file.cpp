@@ -15,12 +15,13 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace vhost {
 
 namespace {
 
-bool Is(const std::string& line, const char* keyword) { return Lower(line) == Lower(keyword); }
+bool Is(const std::string& line, const char* keyword) { return EqualNoCase(line, keyword); }
 
 // The first blank-separated word of a line and the trimmed rest.
 void SplitWord(const std::string& line, std::string& word, std::string& rest)
@@ -154,11 +155,10 @@ private:
         v.line = number_;
         if (v.name.empty() || v.className.empty())
             Fail(number_, "vessel line needs a name and a class (<name>:<class>): " + Quoted(line_));
-        for (const ScenarioVessel& other : out_.vessels) {
-            if (Lower(other.name) == Lower(v.name))
-                Fail(number_, "a vessel named " + Quoted(v.name) + " is given already on line " +
-                                  std::to_string(other.line));
-        }
+        const auto earlier = lineOfName_.emplace(Lower(v.name), number_);
+        if (!earlier.second)
+            Fail(number_, "a vessel named " + Quoted(v.name) + " is given already on line " +
+                              std::to_string(earlier.first->second));
         while (Next()) {
             if (Is(line_, "END")) {
                 out_.vessels.push_back(std::move(v));
@@ -177,6 +177,7 @@ private:
     std::string raw_, line_;
     int number_ = 0;
     Scenario out_;
+    std::unordered_map<std::string, int> lineOfName_;  // each vessel's lower-cased name: its line
 };
 
 // The line of the vessel's block that the host was given as text, searched
@@ -266,7 +267,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
     }
     if (!scenario.focus.empty()) {
         for (OBJHANDLE h : world.Vessels()) {
-            if (Lower(world.Record(h).name) == Lower(scenario.focus)) return h;
+            if (EqualNoCase(world.Record(h).name, scenario.focus)) return h;
         }
         throw InputError(scenario.file, scenario.focusLine,
                          "the focus vessel " + Quoted(scenario.focus) + " is not in the scenario");

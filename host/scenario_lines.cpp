@@ -2,9 +2,10 @@
 #include "scenario_lines.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "physics/rigid_body.h"
@@ -32,8 +33,20 @@ bool SameRotation(const Mat3& a, const Mat3& b)
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
 {
+    // A plain decimal number is read by from_chars (the same correctly
+    // rounded value, far quicker); whatever else strtod takes (leading
+    // blanks or '+', hexadecimal, results out of range) goes to strtod.
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    double x = 0;
+    const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), x);
+    if (r.ec == std::errc() && r.ptr != p && *r.ptr != 'x' && *r.ptr != 'X') {
+        if (!std::isfinite(x)) return false;
+        out = x;
+        p = r.ptr;
+        return true;
+    }
     char* end = nullptr;
-    const double x = std::strtod(p, &end);
+    x = std::strtod(p, &end);
     if (end == p || !std::isfinite(x)) return false;
     out = x;
     p = end;

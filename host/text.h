@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vhost {
 
@@ -12,8 +13,12 @@ namespace vhost {
 std::string Trim(const std::string& s);
 // The text in lower case (ASCII letters only).
 std::string Lower(const std::string& s);
+// An ASCII letter in lower case; any other character as it is.
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 // Equal without regard to the case of ASCII letters.
-bool EqualNoCase(const std::string& a, const std::string& b);
+bool EqualNoCase(std::string_view a, std::string_view b);
+// A hash of the text that is the same for texts EqualNoCase finds equal.
+std::size_t HashNoCase(std::string_view s);
 // A whole text that is one finite number (strtod's syntax, nothing before or
 // after it); out is unchanged otherwise.
 bool ParseNumber(const std::string& text, double& out);

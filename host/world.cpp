@@ -34,7 +34,7 @@ public:
     explicit DriveScope(World& w) : w_(w) { ++w_.driveDepth_; }
     ~DriveScope()
     {
-        if (--w_.driveDepth_ == 0) w_.ApplyPending();
+        if (--w_.driveDepth_ == 0 && (!w_.pendingCreate_.empty() || !w_.pendingDelete_.empty())) w_.ApplyPending();
     }
     DriveScope(const DriveScope&) = delete;
     DriveScope& operator=(const DriveScope&) = delete;
@@ -249,9 +249,8 @@ bool World::ResolveClass(const std::string& className, VesselClass& cls)
 bool World::NameTaken(const std::string& name) const
 {
     if (objects_.VesselNamed(name)) return true;
-    const std::string key = Lower(name);
     for (const PendingCreation& p : pendingCreate_) {
-        if (!p.record->deleted && Lower(p.record->name) == key) return true;
+        if (!p.record->deleted && EqualNoCase(p.record->name, name)) return true;
     }
     return false;
 }
@@ -473,19 +472,36 @@ void World::Step(double dt)
     // The vessels live at the start of the step are the ones stepped; the
     // list is reused so that a step allocates nothing.
     stepped_.assign(objects_.LiveVessels().begin(), objects_.LiveVessels().end());
-    for (VesselRecord* v : stepped_) {
-        if (!v->live || v->instance->Version() < 2) continue;
-        NoteCallback(v, "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
-        CallbackScope scope(*this, v);
-        static_cast<VESSEL2*>(v->instance)->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-    }
+    for (VesselRecord* v : stepped_) StepCallback(*v, false);
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
-    for (VesselRecord* v : stepped_) {
-        if (!v->live || v->instance->Version() < 2) continue;
-        NoteCallback(v, "clbkPostStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
-        CallbackScope scope(*this, v);
-        static_cast<VESSEL2*>(v->instance)->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-    }
+    for (VesselRecord* v : stepped_) StepCallback(*v, true);
+}
+
+bool World::StepCallback(VesselRecord& v, bool post)
+{
+    if (!v.live || v.instance->Version() < 2) return false;
+    VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
+    NoteCallback(&v, post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    CallbackScope scope(*this, &v);
+    if (post)
+        inst->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    else
+        inst->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    return true;
+}
+
+bool World::PreStepOne(OBJHANDLE vessel)
+{
+    DriveScope drive(*this);
+    VesselRecord* v = objects_.LiveVessel(vessel);
+    return v && StepCallback(*v, false);
+}
+
+bool World::PostStepOne(OBJHANDLE vessel)
+{
+    DriveScope drive(*this);
+    VesselRecord* v = objects_.LiveVessel(vessel);
+    return v && StepCallback(*v, true);
 }
 
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)

@@ -154,6 +154,15 @@ public:
     };
     void SetMessageHook(std::function<void(const GenericMessage&)> hook) { messageHook_ = std::move(hook); }
 
+    // ---- Single callbacks (benchmarks) -------------------------------------
+
+    // One vessel's clbkPreStep or clbkPostStep at the current time and step,
+    // as Step calls it (noted in the log; its creations and deletions carried
+    // out when it returns).  False for a vessel that is not live or has no
+    // step callbacks (a plain VESSEL).
+    bool PreStepOne(OBJHANDLE vessel);
+    bool PostStepOne(OBJHANDLE vessel);
+
     // ---- Objects -----------------------------------------------------------
 
     // The instance of a live vessel, or null.
@@ -265,7 +274,7 @@ private:
     template <typename... Args>
     void NoteCallback(const VesselRecord* v, const char* name, const Args&... args)
     {
-        log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
+        if (log_.Recording()) log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
     }
 
     // Lifecycle.  MakeVessel: lines null for a vessel made without a
@@ -279,6 +288,9 @@ private:
     void SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, const PendingCreation* pending);
     void RemoveVessel(VesselRecord& v);       // ovcExit and unlink
     void ApplyPending();
+    // A live vessel's clbkPreStep (post false) or clbkPostStep, noted; false
+    // when it has none.
+    bool StepCallback(VesselRecord& v, bool post);
 
     std::string root_;
     SimulationState sim_;

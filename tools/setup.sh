@@ -15,6 +15,8 @@ declare -A VHOST_PACKAGES=(
   [fuzz]="clang libclang-rt-14-dev"
   # The memory checks of test.sh (tools/memcheck.sh).
   [memory]="valgrind"
+  # The benchmarks (bench/): Google Benchmark, and callgrind for bench/run.
+  [bench]="libbenchmark-dev valgrind"
 )
 
 declare -A VHOST_SOURCE_PACKAGES=(

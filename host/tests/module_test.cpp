@@ -1,5 +1,7 @@
 // module_test.cpp - loading vessel modules: the six exports, the error for
 // missing ones, and the World's lookup of a class's module file.
+#include <fstream>
+
 #include "host_fixture.h"
 #include "module_library.h"
 
@@ -63,6 +65,26 @@ TEST_F(HostTest, ClassesAreServedByTheirModuleFileMatchedWithoutCase)
     // The vessels still work after the extra reference is gone.
     world->Step(1);
     EXPECT_EQ(world->Log().Count("clbkPostStep"), 2u);
+}
+
+TEST_F(HostTest, AClassIsResolvedOnceItsModuleServesIt)
+{
+    // The class configuration file names the module; once a vessel of the
+    // class exists, the file is not read again: the next vessels of the
+    // class come from the same module after it is gone, and a class never
+    // served is still looked up.
+    const std::string ext = fs::path(HOST_PROBE_MODULE).extension().string();
+    const fs::path cfg = root_ / "Config" / "Vessels" / "Crate.cfg";
+    fs::copy_file(HOST_PROBE_MODULE, root_ / "Modules" / ("HostProbe" + ext));
+    fs::create_directories(cfg.parent_path());
+    std::ofstream(cfg) << "Module = HostProbe\n";
+    ASSERT_NE(world->CreateVessel("C1", "Crate"), nullptr) << world->LastError();
+    ASSERT_TRUE(fs::remove(cfg));
+    for (const char* name : {"C2", "C3"}) EXPECT_NE(world->CreateVessel(name, "CRATE"), nullptr) << world->LastError();
+    EXPECT_EQ(world->Log().Count("InitModule"), 1u);
+    EXPECT_EQ(world->Record(world->Calls().oapiGetVesselByName("C3")).size_m, 3);
+    EXPECT_EQ(world->CreateVessel("B1", "Barrel"), nullptr);
+    EXPECT_NE(world->LastError().find("no module \"Barrel\""), std::string::npos) << world->LastError();
 }
 
 }  // namespace

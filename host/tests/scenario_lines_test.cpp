@@ -113,6 +113,25 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
     }
 }
 
+// Numbers are read in every form strtod reads (blanks, a sign, hexadecimal,
+// an exponent, a result too small for a double), each to the same double.
+TEST_F(ScenarioLinesTest, NumbersAreReadInEveryFormStrtodReads)
+{
+    vhost::VesselRecord& v = NewVessel("Forms");
+    EXPECT_EQ(Apply(v, {"RPOS +1e3 \t0x10 1e300", "RVEL .5 -2.5e-1 1e-400", "VROT 0.1 7821.283295 -6516010.000001"}),
+              Lines{});
+    EXPECT_EQ(v.rpos_m.x, 1000.0);
+    EXPECT_EQ(v.rpos_m.y, 16.0);
+    EXPECT_EQ(v.rpos_m.z, 1e300);
+    EXPECT_EQ(v.rvel_m_s.x, 0.5);
+    EXPECT_EQ(v.rvel_m_s.y, -0.25);
+    EXPECT_EQ(v.rvel_m_s.z, std::strtod("1e-400", nullptr));
+    const double perDegree = 57.295779513082320877;
+    EXPECT_EQ(v.vrot_local_rad_s.x, std::strtod("0.1", nullptr) / perDegree);
+    EXPECT_EQ(v.vrot_local_rad_s.y, std::strtod("7821.283295", nullptr) / perDegree);
+    EXPECT_EQ(v.vrot_local_rad_s.z, std::strtod("-6516010.000001", nullptr) / perDegree);
+}
+
 TEST_F(ScenarioLinesTest, AChildWritesItsParentAndThePoints)
 {
     NewVessel("Mother");

@@ -90,6 +90,35 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     EXPECT_EQ(log[0].vessel, "Q");
 }
 
+// Removed vessels leave the index at once, the others keep their order, a
+// name freed is free again, and a vessel made later comes last; a single
+// step callback is the one a step makes.
+TEST_F(HostTest, RemovingVesselsKeepsTheOthersInOrder)
+{
+    std::vector<OBJHANDLE> made;
+    for (const char* name : {"A", "B", "C", "D", "E"}) made.push_back(NewProbe(name));
+    world->DestroyVessel(made[1]);
+    world->DestroyVessel(made[3]);
+    world->DestroyVessel(made[3]);  // twice: nothing more happens
+    EXPECT_EQ(world->Vessels(), (std::vector<OBJHANDLE>{made[0], made[2], made[4]}));
+    EXPECT_EQ(world->Calls().oapiGetVesselCount(), 3u);
+    EXPECT_EQ(world->Calls().oapiGetVesselByIndex(1), made[2]);
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("b"), nullptr);
+    const OBJHANDLE b = NewProbe("B");
+    EXPECT_EQ(world->Vessels(), (std::vector<OBJHANDLE>{made[0], made[2], made[4], b}));
+    EXPECT_EQ(world->Calls().oapiGetVesselByName("b"), b);
+
+    world->Log().Clear();
+    EXPECT_TRUE(world->PreStepOne(made[2]));
+    EXPECT_TRUE(world->PostStepOne(b));
+    EXPECT_FALSE(world->PreStepOne(made[1]));
+    ASSERT_EQ(world->Log().size(), 2u);
+    EXPECT_EQ(world->Log()[0].vessel, "C");
+    EXPECT_EQ(world->Log()[0].name, "clbkPreStep");
+    EXPECT_EQ(world->Log()[1].vessel, "B");
+    EXPECT_EQ(world->Log()[1].name, "clbkPostStep");
+}
+
 // The clock is the start plus the step count times the step: a day of 1/60 s
 // steps ends a day later to the rounding of the date itself (a running sum
 // ends 0.47 s short), and a new step or a new start counts on from the

@@ -1,0 +1,60 @@
+// display_bench.cpp - drawing the spacecraft's display in full flight: the
+// module's clbkDrawHUD on the recording sketchpad, and the display's text
+// lines and picture as vessel-host writes them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "bench_world.h"
+#include "hud_output.h"
+
+namespace bench {
+namespace {
+
+void Draw(benchmark::State& state)
+{
+    auto flight = MissionInFullFlight();
+    vhost::World& world = flight->World();
+    const OBJHANDLE h = flight->Vessel("Stargazer");
+    for (auto _ : state) {
+        vhost::RecordingSketchpad skp(vhost::kHudColour);
+        world.DrawHUD(h, skp, world.Record(h).view.hudMode);
+        benchmark::DoNotOptimize(vhost::HudTextLines(skp));
+    }
+}
+
+void Picture(benchmark::State& state)
+{
+    if (!vhost::HudPicturesAvailable()) {
+        state.SkipWithError("this build draws no pictures");
+        return;
+    }
+    auto flight = MissionInFullFlight();
+    vhost::World& world = flight->World();
+    const OBJHANDLE h = flight->Vessel("Stargazer");
+    vhost::RecordingSketchpad skp(vhost::kHudColour);
+    world.DrawHUD(h, skp, world.Record(h).view.hudMode);
+    const vhost::HostDisplayFlight shown = vhost::DisplayFlightOf(world, h);
+    const std::string path = (std::filesystem::temp_directory_path() / "vhost-bench-hud.png").string();
+    std::string error;
+    for (auto _ : state) {
+        if (!vhost::WriteHudPicture(skp, 1280, 800, path, error, &shown)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
+
+void RegisterDisplayBenchmarks()
+{
+    benchmark::RegisterBenchmark("Display/draw", Draw);
+    benchmark::RegisterBenchmark("Display/picture", Picture)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace bench
