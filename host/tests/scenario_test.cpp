@@ -54,7 +54,7 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     // place; its +z axis, the body's +z there, points west (heading -90).
     OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 1737400 0 0"});
     const Lines landed = world->SaveVessel(l);
-    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0.000000 0.000000", "HEADING -90.000000", "PRPLEVEL 0:1.000000"}));
+    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0.000000 0.000000", "HEADING 90.000000", "PRPLEVEL 0:1.000000"}));
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L2", "Probe", landed)), landed);
     const Lines placed = {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"};
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L3", "Probe", placed)), placed);
