@@ -207,6 +207,18 @@ struct VesselRecord : ObjectRecord {
         Vec3 pos_body_m{0, 0, 0};
         Mat3 rot_vessel_to_body = Mat3::Identity();
     } landedPlace;
+    // The orientation angles of the last AROT line and the rotation they
+    // gave: while rot is still that rotation, the vessel saves the angles it
+    // was given rather than the ones recovered from rot (which may differ in
+    // their last digit), so a scenario loads and saves to the same text.
+    Vec3 arotGiven_deg{0, 0, 0};
+    Mat3 arotGivenRot{};
+    bool arotGiven = false;
+    // The same for the place of a landed vessel: POS and HEADING as given
+    // (degrees) and the radians they gave.
+    double posGivenLng_deg = 0, posGivenLat_deg = 0, headingGiven_deg = 0;
+    double posGivenLng_rad = 0, posGivenLat_rad = 0, headingGiven_rad = 0;
+    bool posGiven = false, headingGiven = false;
     // Altitude: when set, this value is the answer; otherwise the distance
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;

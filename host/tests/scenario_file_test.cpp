@@ -271,9 +271,9 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
 
     const Lines description = {"Parents first.", "  indented line", ""};
     const std::string text = vhost::FormatScenario(*world, description, kid);
-    const std::string fresh = "  STATUS Orbiting\n  RPOS 0.000000 0.000000 0.000000\n  RVEL 0.000000 0.000000 0.000000\n"
-                              "  AROT 0.000000 0.000000 0.000000\n  VROT 0.000000 0.000000 0.000000\n"
-                              "  PRPLEVEL 0:1.000000\n";
+    const std::string fresh = "  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                              "  AROT 0 0 0\n  VROT 0 0 0\n"
+                              "  PRPLEVEL 0:1\n";
     const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
                                  "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
                                  "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"

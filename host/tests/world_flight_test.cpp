@@ -207,8 +207,8 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     EXPECT_NEAR(lat, 45 * kDeg, 1e-9);
 
     const Lines saved = world->SaveVessel(a);
-    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30.000000 45.000000", "HEADING 90.000000",
-                            "PRPLEVEL 0:1.000000"}));
+    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90",
+                            "PRPLEVEL 0:1"}));
     const VECTOR3 r0 = V(Rec(a).rpos_m);
     const double mjd0 = world->MJD();
 
@@ -313,8 +313,8 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     Fly(1, 10);
     EXPECT_NEAR(deltaV().z, atEmpty, 1e-6);
     const Lines saved = world->SaveVessel(burner);
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0.000000"), saved.end());
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1.000000"), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0"), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1"), saved.end());
 }
 
 TEST_F(FlightTest, AnAttachedChildKeepsItsPlaceOnATurningParent)
