@@ -121,9 +121,9 @@ struct AttachmentRecord {
     bool loose = false;
     OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
     ATTACHMENTHANDLE peer = nullptr;   // the point on that vessel
-    // On a child's to-parent point while attached: where the child sits in
-    // its parent's frame (taken when it was attached; attaching moves
-    // nothing), so that it moves with the parent.
+    // On a child's to-parent point while attached: where the child stands
+    // in its parent's frame (from the two points, when it was attached), so
+    // that it moves with the parent.
     Vec3 childOffset_parent_m{0, 0, 0};
     Mat3 childRot_parent = Mat3::Identity();
 };

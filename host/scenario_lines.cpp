@@ -85,6 +85,16 @@ bool ReadLevels(const std::string& text, std::vector<std::pair<long, double>>& o
     return !out.empty();
 }
 
+// An attached vessel stands at its parent's point whatever its own lines
+// say, in any order (an ATTACHED line before RPOS, say): it is not landed
+// and takes its place again.
+void KeepAttached(VesselRecord& v, FlightModel& flight)
+{
+    if (!FlightModel::ParentPoint(v)) return;
+    v.status = 0;
+    flight.FollowParent(v);
+}
+
 }  // namespace
 
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects)
@@ -167,6 +177,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         flight.SetReference(v, body);
         v.status = status;
         if (status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
+        KeepAttached(v, flight);
         return "";
     }
     Vec3 t;
@@ -181,6 +192,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
             v.arotGiven = true;
         }
         if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        KeepAttached(v, flight);
         return "";
     }
     if (EqualNoCase(key, "POS")) {
