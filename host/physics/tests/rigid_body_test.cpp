@@ -109,7 +109,9 @@ TEST_F(RigidBodyTest, ReorthonormaliseRepairsADriftedMatrix)
 
 TEST_F(RigidBodyTest, EulerAnglesTurnAboutXThenYThenZ)
 {
-    // Each angle alone is a right-handed turn about its own axis...
+    // Each angle alone is a positive turn about its own axis by the
+    // component formulas (y toward z about x; in the host's left-handed
+    // axes, clockwise seen from the axis's tip)...
     EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0.5, 0, 0}) * Vec3{0, 1, 0}, Vec3{0, std::cos(0.5), std::sin(0.5)}, 1e-15));
     EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0, 0.5, 0}) * Vec3{0, 0, 1}, Vec3{std::sin(0.5), 0, std::cos(0.5)}, 1e-15));
     EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0, 0, 0.5}) * Vec3{1, 0, 0}, Vec3{std::cos(0.5), std::sin(0.5), 0}, 1e-15));
