@@ -22,7 +22,7 @@ for arg in "$@"; do
   esac
 done
 
-ensure_packages build test
+ensure_packages build test browser
 jobs=$(nproc)
 
 run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
