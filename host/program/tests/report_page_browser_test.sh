@@ -16,6 +16,9 @@ if [ -z "$browser" ]; then
 fi
 rm -rf "$work"
 mkdir -p "$work"
+# A private copy of the root: the run's transmission report goes there.
+cp -r "$root" "$work/root"
+root="$work/root"
 "$host" --root "$root" --time 40 --keys "$root/Scenarios/Mission.keys" --hud 20 --hud 30@Outpost \
   --sample 1 --plot --report --out "$work/out" >"$work/run.txt"
 grep -q "the report page is .*report.html" "$work/run.txt"
