@@ -138,7 +138,9 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
             cairo_move_to(cr, left - 4, Y(v));
             cairo_line_to(cr, left, Y(v));
             cairo_stroke(cr);
-            std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < vStep * 1e-6 ? 0.0 : v);
+            // As many decimals as the tick step needs, so that ticks differ.
+            const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(vStep))), 0, 12);
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < vStep * 1e-6 ? 0.0 : v);
             cairo_text_extents_t ext;
             cairo_text_extents(cr, buf, &ext);
             cairo_move_to(cr, left - 8 - ext.width, Y(v) + 4);
