@@ -114,13 +114,14 @@ TEST_F(MeetingPointsTest, TheCoverFliesOnAsItsOwnVesselUntilItIsFartherThan3000m
 
 TEST_F(MeetingPointsTest, TheFairingHalvesPushApartAndDeleteThemselvesAboveTheirBand)
 {
-    // Both halves just below the band's top (150000 m), pushing apart along
-    // their y axes (global y for ShroudA, -y for ShroudB) from a radial
-    // climb of 20 m/s: they leave the band upwards within seconds.
+    // Both halves at one place just below the band's top (150000 m),
+    // pushing apart along their y axes (global y for ShroudA, -y for
+    // ShroudB) from a radial climb of 20 m/s: they leave the band upwards
+    // within seconds.
     Fly(std::string(kHead) +
             "Stargazer:Stargazer\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.5\n  AROT 0 0 0\nEND\n"
             "ShroudA:ShroudA\n  STATUS Orbiting Earth\n  RPOS 6520910 0 0\n  RVEL 20 0 7818\n  AROT 0 0 0\nEND\n"
-            "ShroudB:ShroudB\n  STATUS Orbiting Earth\n  RPOS 6520910 0 10\n  RVEL 20 0 7818\n  AROT 0 0 0\nEND\n"
+            "ShroudB:ShroudB\n  STATUS Orbiting Earth\n  RPOS 6520910 0 0\n  RVEL 20 0 7818\n  AROT 0 0 0\nEND\n"
             "END_SHIPS\n",
         "", {"--time", "60", "--sample", "0.1"});
     for (const char* half : {"ShroudA", "ShroudB"}) {
@@ -130,10 +131,11 @@ TEST_F(MeetingPointsTest, TheFairingHalvesPushApartAndDeleteThemselvesAboveTheir
         EXPECT_GT(Num(rows.back(), "altitude_m"), 149990) << half;
         EXPECT_LT(Num(rows.back(), "time_s"), 59) << half << " stayed";
     }
-    // They pushed apart: their separation grew beyond the 10 m they started with.
+    // They pushed apart, ShroudA toward +y, ShroudB toward -y.
     const std::vector<Row> a = Of("ShroudA"), b = Of("ShroudB");
     const std::size_t n = std::min(a.size(), b.size()) - 1;
-    EXPECT_GT(Distance(a[n], b[n]), 10.5);
+    EXPECT_GT(Distance(a[n], b[n]), 0.5);
+    EXPECT_GT(Num(a[n], "y_m") - Num(b[n], "y_m"), 0.5);
 }
 
 TEST_F(MeetingPointsTest, TheSpentStageBurnsItsKilogramInThreeSeconds)
