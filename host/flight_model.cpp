@@ -191,10 +191,20 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
-    // The child stays where it is and from now on moves with the parent.
-    const phys::ChildPlacement placement = phys::PlaceInParentFrame(parent.rot, RelativePos(child, parent), child.rot);
+    // The child stands at the parent's point (physics/attachment.h), flies
+    // no more of its own (landed no more either) and from now on moves with
+    // the parent.
+    const phys::AttachPointGeometry parentGeometry{point.pos_local_m, point.dir_local, point.rot_local};
+    const phys::AttachPointGeometry childGeometry{childPoint.pos_local_m, childPoint.dir_local, childPoint.rot_local};
+    const phys::ChildPlacement placement = phys::PlaceByPoints(parentGeometry, childGeometry);
     childPoint.childOffset_parent_m = placement.offset_parent_m;
     childPoint.childRot_parent = placement.rot_child_to_parent;
+    child.status = 0;
+    FollowParent(child);
+    // Its own children come along.
+    for (VesselRecord* v : objects_.LiveVessels()) {
+        if (ParentPoint(*v)) FollowParent(*v);
+    }
     return true;
 }
 

@@ -78,10 +78,12 @@ public:
 
     // The vessel's to-parent point while it is attached, or null.
     static AttachmentRecord* ParentPoint(VesselRecord& v);
-    // Attaches child by its to-parent point to the parent's child point,
-    // where the child is (attaching moves nothing).  False, and nothing
-    // changes, when a point is of the wrong kind or taken, the child has a
-    // parent or is the parent or one of its ancestors.
+    // Attaches child by its to-parent point to the parent's child point and
+    // moves it there: the points coincide, their directions face each other
+    // and their rotation vectors are aligned (physics/attachment.h); the
+    // child is no longer landed.  False, and nothing changes, when a point
+    // is of the wrong kind or taken, the child has a parent or is the parent
+    // or one of its ancestors.
     bool Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& child, AttachmentRecord& childPoint);
     // Frees the point and the one at the other end.
     void Detach(AttachmentRecord& point);

@@ -427,8 +427,14 @@ ATTACHMENTHANDLE HostCalls::GetAttachmentHandle(OBJHANDLE vessel, bool toparent,
 {
     VesselRecord* v = objects_.Vessel(vessel);
     if (!v) return nullptr;
-    const std::vector<ATTACHMENTHANDLE> points = v->AttachmentsOfKind(toparent);
-    return i < points.size() ? points[i] : nullptr;
+    // The i-th point of that kind in creation order (no list is built: a
+    // module may ask every step).
+    DWORD seen = 0;
+    for (AttachmentRecord& a : v->attachments) {
+        if (a.toparent != toparent) continue;
+        if (seen++ == i) return reinterpret_cast<ATTACHMENTHANDLE>(&a);
+    }
+    return nullptr;
 }
 
 void HostCalls::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
@@ -461,13 +467,22 @@ bool HostCalls::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE 
 
 bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double vel_m_s)
 {
+    // Through a point for children the vessel releases its child there;
+    // through its point for a parent it releases itself from its parent.
+    // Either way the child leaves the parent along the parent's point's
+    // direction at vel, from where it stands attached.
     VesselRecord* v = objects_.Vessel(vessel);
     AttachmentRecord* point = v ? objects_.Attachment(*v, attachment) : nullptr;
-    if (!point || point->toparent || !point->attached) return false;
-    VesselRecord* child = objects_.Vessel(point->attached);
+    if (!point || !point->attached) return false;
+    VesselRecord* other = objects_.Vessel(point->attached);
+    VesselRecord* parent = point->toparent ? other : v;
+    VesselRecord* child = point->toparent ? v : other;
+    const AttachmentRecord* parentPoint =
+        point->toparent ? (other ? objects_.Attachment(*other, point->peer) : nullptr) : point;
+    if (child) flight_.FollowParent(*child);
+    const Vec3 dir_parent = parentPoint ? parentPoint->dir_local : Vec3{};
     flight_.Detach(*point);
-    // The child leaves along the point's direction at vel.
-    if (child) phys::AddSeparationVelocity(v->rot, point->dir_local, vel_m_s, child->rvel_m_s);
+    if (child && parent) phys::AddSeparationVelocity(parent->rot, dir_parent, vel_m_s, child->rvel_m_s);
     return true;
 }
 

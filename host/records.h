@@ -121,9 +121,9 @@ struct AttachmentRecord {
     bool loose = false;
     OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
     ATTACHMENTHANDLE peer = nullptr;   // the point on that vessel
-    // On a child's to-parent point while attached: where the child sits in
-    // its parent's frame (taken when it was attached; attaching moves
-    // nothing), so that it moves with the parent.
+    // On a child's to-parent point while attached: where the child stands
+    // in its parent's frame (from the two points, when it was attached), so
+    // that it moves with the parent.
     Vec3 childOffset_parent_m{0, 0, 0};
     Mat3 childRot_parent = Mat3::Identity();
 };
@@ -198,6 +198,18 @@ struct VesselRecord : ObjectRecord {
     // otherwise the place is taken from the position at the end of loading.
     bool surfaceGiven = false;
     double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
+    // The orientation angles of the last AROT line and the rotation they
+    // gave: while rot is still that rotation, the vessel saves the angles it
+    // was given rather than the ones recovered from rot (which may differ in
+    // their last digit), so a scenario loads and saves to the same text.
+    Vec3 arotGiven_deg{0, 0, 0};
+    Mat3 arotGivenRot{};
+    bool arotGiven = false;
+    // The same for the place of a landed vessel: POS and HEADING as given
+    // (degrees) and the radians they gave.
+    double posGivenLng_deg = 0, posGivenLat_deg = 0, headingGiven_deg = 0;
+    double posGivenLng_rad = 0, posGivenLat_rad = 0, headingGiven_rad = 0;
+    bool posGiven = false, headingGiven = false;
     // Altitude: when set, this value is the answer; otherwise the distance
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;

@@ -19,6 +19,7 @@
 #include "hud_output.h"
 #include "input_error.h"
 #include "output_folder.h"
+#include "physics/ephemeris.h"
 #include "key_script.h"
 #include "plots.h"
 #include "report_page.h"
@@ -141,6 +142,10 @@ public:
         const long long steps = StepCount(opt_);
         startTime_s_ = world_->SimTime();
         const double endTime_s = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
+        const double endMjd = world_->MJD() + static_cast<double>(steps) * opt_.dt_s / 86400.0;
+        if (!phys::Ephemeris::Covers(endMjd))
+            return Fail("the run would end at MJD " + FormatNumber(endMjd) +
+                        ", after the dates the host's ephemerides cover (" + CoveredDates() + "): fly less time");
         const auto started = std::chrono::steady_clock::now();
         auto lastProgress = started;
         bool progressShown = false;
@@ -157,6 +162,7 @@ public:
             }
             keys.Frame(*world_, focus, world_->SimTime());
             world_->Step(opt_.dt_s);
+            if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
             NoteDebugLine();
             DrawDueDisplays(focus);
             if (telemetry_) telemetry_->Sample(*world_);
@@ -276,6 +282,19 @@ private:
         } catch (const std::exception& e) {
             Fail(e.what());
         }
+    }
+
+    // A vessel's state stopped being a number: the run cannot go on, and
+    // nothing is saved (a scenario with "nan" in it could not be loaded).
+    int FailUnsound(OBJHANDLE vessel)
+    {
+        char when[96];
+        std::snprintf(when, sizeof when, "%.3f s (MJD %.6f)", world_->SimTime(), world_->MJD());
+        char step[32];
+        std::snprintf(step, sizeof step, "%g", opt_.dt_s);
+        return Fail("the state of vessel " + world_->Record(vessel).name + " is no longer finite at " + when +
+                    ": the step --dt " + step + " s may be too long for its motion; fly with a shorter step, " +
+                    "or check its state in the scenario (nothing was saved)");
     }
 
     // What happened when: every event the World noted, one line each.

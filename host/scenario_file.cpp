@@ -1,5 +1,6 @@
 // scenario_file.cpp - reading, loading and writing scenario files.
 #include "scenario_file.h"
+#include "physics/ephemeris.h"
 #include "text.h"
 
 #include <cctype>
@@ -109,6 +110,7 @@ private:
                 if (!ParseNumber(value, mjd)) Fail(number_, "bad number " + Quoted(value) + " for the date");
                 out_.hasDate = true;
                 out_.mjd = mjd;
+                out_.dateLine = number_;
             } else {
                 Fail(number_, "unknown environment item " + Quoted(line_));
             }
@@ -201,8 +203,54 @@ Scenario ReadScenarioFile(const std::string& path)
     return ParseScenario(text.str(), path);
 }
 
+namespace {
+
+// The line of the vessel's block whose first word is key (any case), or 0.
+int LineWithKey(const ScenarioVessel& v, const char* key)
+{
+    for (std::size_t i = 0; i < v.lines.size(); ++i) {
+        const std::string line = Trim(v.lines[i]);
+        const std::size_t n = std::strlen(key);
+        if (line.size() >= n && EqualNoCase(line.substr(0, n), key) &&
+            (line.size() == n || std::isspace(static_cast<unsigned char>(line[n]))))
+            return v.lineNumbers[i];
+    }
+    return 0;
+}
+
+bool AttachedToParent(const VesselRecord& v)
+{
+    for (const AttachmentRecord& a : v.attachments)
+        if (a.toparent && a.attached) return true;
+    return false;
+}
+
+// An orbiting vessel needs a place off its body's centre: at the centre the
+// body's gravity has no direction, and the first step would make the state
+// not a number.
+void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv,
+                        const VesselRecord& rec)
+{
+    if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
+    const Body* ref = world.Objects().ReferenceBody(rec);
+    const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (ref ? " " + ref->name : std::string());
+    const int rposLine = LineWithKey(sv, "RPOS");
+    if (rposLine == 0)
+        throw InputError(scenario.file, sv.line,
+                         orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " +
+                             (ref ? ref->name + "'s" : std::string("its body's")) + " centre");
+    if (rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0)
+        throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+}
+
+}  // namespace
+
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
 {
+    if (scenario.hasDate && world.SolarSystemEnabled() && !phys::Ephemeris::Covers(scenario.mjd))
+        throw InputError(scenario.file, scenario.dateLine,
+                         "the date MJD " + FormatNumber(scenario.mjd) + " is not one the host's ephemerides cover (" +
+                             CoveredDates() + ")");
     if (scenario.hasDate) world.SetMJD(scenario.mjd);
     for (const ScenarioVessel& sv : scenario.vessels) {
         OBJHANDLE h = world.LoadVessel(sv.name, sv.className, sv.lines);
@@ -216,6 +264,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
                              "vessel " + Quoted(sv.name) + " (class " + sv.className + ") cannot take " + Quoted(text) +
                                  (why.empty() ? std::string() : ": " + why));
         }
+        CheckOrbitingPlace(world, scenario, sv, rec);
     }
     if (!scenario.focus.empty()) {
         for (OBJHANDLE h : world.Vessels()) {
@@ -226,6 +275,12 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
     }
     const std::vector<OBJHANDLE> live = world.Vessels();
     return live.empty() ? nullptr : live.front();
+}
+
+std::string CoveredDates()
+{
+    return "MJD " + FormatNumber(phys::Ephemeris::kFirstMjd) + " to " + FormatNumber(phys::Ephemeris::kLastMjd) +
+           ", the years 1900 to 2100";
 }
 
 std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus)

@@ -42,6 +42,7 @@ struct Scenario {
     std::vector<std::string> description;  // as written
     bool hasDate = false;
     double mjd = 0;
+    int dateLine = 0;                      // the line of the date, when given
     std::string focus;                     // "" when the file names none
     int focusLine = 0;
     std::vector<ScenarioVessel> vessels;   // in file order
@@ -58,7 +59,13 @@ Scenario ReadScenarioFile(const std::string& path);
 // order, each from its lines (ovcInit, clbkSetClassCaps, clbkLoadStateEx,
 // clbkPostCreation).  Returns the focus vessel, null when there are no
 // vessels.  Throws InputError; the vessels made so far stay in the World.
+// With the solar system a date the ephemerides do not cover is an error,
+// and so is an orbiting vessel without RPOS or at its body's centre (a
+// vessel attached to a parent takes its place from the parent).
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario);
+
+// The dates the ephemerides cover, in words: "MJD 15019.5 to 88069.5, ...".
+std::string CoveredDates();
 
 // The World's scenario: the description, the environment at the current
 // date, the focus (when not null) and every live vessel's lines from its

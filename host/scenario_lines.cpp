@@ -17,16 +17,17 @@ namespace {
 constexpr double kDegPerRad = 57.295779513082320877;
 
 
-std::string Fixed6(double x)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", x);
-    std::string s = buf;
-    if (s == "-0.000000") s = "0.000000";
-    return s;
-}
+// Every number is saved in the shortest form that reads back as the same
+// double, so a saved and reloaded vessel is where it was to the last bit.
+std::string Triple(const Vec3& v) { return FormatNumber(v.x) + " " + FormatNumber(v.y) + " " + FormatNumber(v.z); }
 
-std::string Triple(const Vec3& v) { return Fixed6(v.x) + " " + Fixed6(v.y) + " " + Fixed6(v.z); }
+bool SameRotation(const Mat3& a, const Mat3& b)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (a.m[r][c] != b.m[r][c]) return false;
+    return true;
+}
 
 // Reads a finite number at p; advances p past it.
 bool ReadNumber(const char*& p, double& out)
@@ -84,6 +85,16 @@ bool ReadLevels(const std::string& text, std::vector<std::pair<long, double>>& o
     return !out.empty();
 }
 
+// An attached vessel stands at its parent's point whatever its own lines
+// say, in any order (an ATTACHED line before RPOS, say): it is not landed
+// and takes its place again.
+void KeepAttached(VesselRecord& v, FlightModel& flight)
+{
+    if (!FlightModel::ParentPoint(v)) return;
+    v.status = 0;
+    flight.FollowParent(v);
+}
+
 }  // namespace
 
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects)
@@ -92,12 +103,16 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
     const Body* ref = objects.ReferenceBody(v);
     lines.push_back(std::string("STATUS ") + (v.status == 1 ? "Landed" : "Orbiting") + (ref ? " " + ref->name : ""));
     if (v.status == 1 && ref) {
-        lines.push_back("POS " + Fixed6(v.surfLng_rad * kDegPerRad) + " " + Fixed6(v.surfLat_rad * kDegPerRad));
-        lines.push_back("HEADING " + Fixed6(v.surfHeading_rad * kDegPerRad));
+        const bool posAsGiven = v.posGiven && v.surfLng_rad == v.posGivenLng_rad && v.surfLat_rad == v.posGivenLat_rad;
+        const bool headingAsGiven = v.headingGiven && v.surfHeading_rad == v.headingGiven_rad;
+        lines.push_back("POS " + FormatNumber(posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad) + " " +
+                        FormatNumber(posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad));
+        lines.push_back("HEADING " + FormatNumber(headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad));
     } else {
         lines.push_back("RPOS " + Triple(v.rpos_m));
         lines.push_back("RVEL " + Triple(v.rvel_m_s));
-        lines.push_back("AROT " + Triple(phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
+        const bool asGiven = v.arotGiven && SameRotation(v.rot, v.arotGivenRot);
+        lines.push_back("AROT " + Triple(asGiven ? v.arotGiven_deg : phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
         lines.push_back("VROT " + Triple(v.vrot_local_rad_s * kDegPerRad));
     }
     if (!v.propellants.empty()) {
@@ -105,14 +120,14 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         for (std::size_t i = 0; i < v.propellants.size(); ++i) {
             const PropellantRecord& p = v.propellants[i];
             line += " " + std::to_string(i) + ":" +
-                    Fixed6(p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
+                    FormatNumber(p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
         }
         lines.push_back(line);
     }
     std::string thrust;
     for (std::size_t i = 0; i < v.thrusters.size(); ++i) {
         if (v.thrusters[i].level != 0)
-            thrust += " " + std::to_string(i) + ":" + Fixed6(v.thrusters[i].level);
+            thrust += " " + std::to_string(i) + ":" + FormatNumber(v.thrusters[i].level);
     }
     if (!thrust.empty()) lines.push_back("THLEVEL" + thrust);
     const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
@@ -162,6 +177,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         flight.SetReference(v, body);
         v.status = status;
         if (status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
+        KeepAttached(v, flight);
         return "";
     }
     Vec3 t;
@@ -169,8 +185,14 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         if (!ReadTriple(rest, t)) return key + " needs three numbers";
         if (EqualNoCase(key, "RPOS")) v.rpos_m = t;
         if (EqualNoCase(key, "RVEL")) v.rvel_m_s = t;
-        if (EqualNoCase(key, "AROT")) v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
+        if (EqualNoCase(key, "AROT")) {
+            v.arotGiven_deg = t;
+            v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
+            v.arotGivenRot = v.rot;
+            v.arotGiven = true;
+        }
         if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        KeepAttached(v, flight);
         return "";
     }
     if (EqualNoCase(key, "POS")) {
@@ -181,6 +203,11 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         if (lat < -90 || lat > 90) return "POS latitude must lie in -90 ... 90";
         v.surfLng_rad = lng / kDegPerRad;
         v.surfLat_rad = lat / kDegPerRad;
+        v.posGivenLng_deg = lng;
+        v.posGivenLat_deg = lat;
+        v.posGivenLng_rad = v.surfLng_rad;
+        v.posGivenLat_rad = v.surfLat_rad;
+        v.posGiven = true;
         v.surfaceGiven = true;
         if (v.status == 1) flight.PlaceLanded(v);
         return "";
@@ -190,6 +217,9 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         double hdg;
         if (!ReadNumber(p, hdg) || !OnlyBlanks(p)) return "HEADING needs one number, degrees";
         v.surfHeading_rad = hdg / kDegPerRad;
+        v.headingGiven_deg = hdg;
+        v.headingGiven_rad = v.surfHeading_rad;
+        v.headingGiven = true;
         if (v.status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
         return "";
     }

@@ -19,6 +19,10 @@
 //   THLEVEL i:l ..  every thruster whose level is not 0, when there is one
 //   ATTACHED p:c,N  attached to vessel N: its child point p (index among
 //                   N's child points), this vessel's to-parent point c
+// An attached vessel is written as orbiting, with the place it has at its
+// parent's point; loaded, it stands there again whatever its own position
+// lines say (the parent comes first in a scenario, so that the place comes
+// from the parent's loaded state).
 // The position lines of the vessel's kind are always written.  Numbers use
 // "%.6f" (a negative zero is written as 0.000000), so that save, load and
 // save give the same lines.  Loading accepts the keys in any case and in any

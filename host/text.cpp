@@ -49,9 +49,16 @@ bool ParseNumber(const std::string& text, double& out)
 std::string FormatNumber(double x)
 {
     if (x == 0) return "0";  // -0 too
-    // The longest shortest form is 24 characters (-2.2250738585072014e-308).
-    std::array<char, 32> buf;
-    const std::to_chars_result r = std::to_chars(buf.data(), buf.data() + buf.size(), x);
+    // Plain decimals for the numbers a scenario usually holds (7000000 rather
+    // than 7e+06), the shortest of both forms for very large or small ones.
+    // Either way the fewest digits that read back as exactly x.  The longest
+    // plain form here is 23 characters (-0.00012345678901234567), the longest
+    // other one 24 (-2.2250738585072014e-308).
+    std::array<char, 48> buf;
+    const double a = std::fabs(x);
+    const bool plain = a >= 1e-4 && a < 1e16;
+    const std::to_chars_result r = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed)
+                                         : std::to_chars(buf.data(), buf.data() + buf.size(), x);
     if (r.ec != std::errc()) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
     return std::string(buf.data(), r.ptr);
 }

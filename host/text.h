@@ -16,8 +16,9 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 // A whole text that is one finite number (strtod's syntax, nothing before or
 // after it); out is unchanged otherwise.
 bool ParseNumber(const std::string& text, double& out);
-// The shortest text that reads back (strtod, ParseNumber) as exactly x:
-// 0.5, 6371010, 1e+308; -0 is written 0.  Non-finite values are written as
+// The shortest text that reads back (strtod, ParseNumber) as exactly x,
+// in plain decimals from 1e-4 to 1e16: 0.5, 7000000, 0.0001, 1e-05,
+// 1e+308; -0 is written 0.  Non-finite values are written as
 // nan, inf and -inf.
 std::string FormatNumber(double x);
 

@@ -221,6 +221,13 @@ public:
     // The brush object behind a handle (released ones included), or null.
     const oapi::Brush* FindBrush(const oapi::Brush* brush) const { return objects_.Brush(brush); }
 
+    // ---- Sound state -------------------------------------------------------
+
+    // The first live vessel whose position, velocity, rotation or spin is no
+    // longer finite (a step too long for its motion, for example), or null.
+    // Allocates nothing.
+    OBJHANDLE FirstUnsoundVessel() const;
+
     // ---- What happened (run_events.h) -----------------------------------
 
     // Every event noted so far, in order: vessels created or deleted at a

@@ -179,11 +179,15 @@ public:
     // Attaches child by its to-parent point child_attachment to this vessel's
     // child point attachment.  False (nothing changes) when either point is
     // of the wrong kind or taken, the child already has a parent, or child is
-    // the vessel itself.  Positions are not changed by attaching.
+    // the vessel itself.  The child is moved so that the two points
+    // coincide, their directions facing each other and their rotation
+    // vectors aligned, and from then on moves with the vessel.
     virtual bool AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE attachment,
                              ATTACHMENTHANDLE child_attachment) = 0;
-    // Releases the child at the point with separation speed vel (m/s); false
-    // when nothing is attached there.
+    // Releases the attachment at the point: at a child point the child
+    // there, at a to-parent point the vessel itself from its parent.  The
+    // child leaves along the parent's point's direction with separation
+    // speed vel (m/s); false when nothing is attached there.
     virtual bool DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, double vel_m_s) = 0;
 
     // ---- Vessel: scenario state ---------------------------------------------

@@ -271,16 +271,22 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
 
     const Lines description = {"Parents first.", "  indented line", ""};
     const std::string text = vhost::FormatScenario(*world, description, kid);
-    const std::string fresh = "  STATUS Orbiting\n  RPOS 0.000000 0.000000 0.000000\n  RVEL 0.000000 0.000000 0.000000\n"
-                              "  AROT 0.000000 0.000000 0.000000\n  VROT 0.000000 0.000000 0.000000\n"
-                              "  PRPLEVEL 0:1.000000\n";
+    const std::string fresh = "  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                              "  AROT 0 0 0\n  VROT 0 0 0\n"
+                              "  PRPLEVEL 0:1\n";
+    // Each child stands at its parent's point: the parent's child point at
+    // its +z 2 m, the child's own point at its -z 2 m, so 4 m further along
+    // z per generation.
+    auto at = [&fresh](const char* z) {
+        return std::string(fresh).replace(fresh.find("RPOS 0 0 0"), 10, std::string("RPOS 0 0 ") + z);
+    };
     const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
                                  "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
                                  "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
                                  "BEGIN_SHIPS\n"
                                  "Mother:Probe\n" + fresh + "END\n"
-                                 "Kid:Probe\n" + fresh + "  ATTACHED 0:0,Mother\nEND\n"
-                                 "Grand:Probe\n" + fresh + "  ATTACHED 0:0,Kid\nEND\n"
+                                 "Kid:Probe\n" + at("4") + "  ATTACHED 0:0,Mother\nEND\n"
+                                 "Grand:Probe\n" + at("8") + "  ATTACHED 0:0,Kid\nEND\n"
                                  "Solo:Probe\n" + fresh + "END\n"
                                  "Flat:Plain\nEND\n"
                                  "END_SHIPS\n";
@@ -301,6 +307,59 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     const std::string noFocus = vhost::FormatScenario(*world, {}, nullptr);
     EXPECT_EQ(noFocus.find("BEGIN_FOCUS"), std::string::npos);
     EXPECT_EQ(noFocus.rfind("BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n", 0), 0u);
+}
+
+// A child saved and loaded again stands at its parent's point again: the
+// Probe is given a second point of each kind, for a child 1 m along its +x
+// pointing +x with rotation +z, for a parent 2 m along its +y pointing +y
+// with rotation +x.  Joined by them the child's +y faces the parent's -x and
+// its +x lies along the parent's +z: its axes in the parent's frame are
+// (0, 0, 1), (-1, 0, 0), (0, -1, 0) and its centre stands at (3, 0, 0).
+// With the parent a quarter turn about z at (100, 200, 300) the child is at
+// (100, 203, 300) with its axes along +z, -y, +x.
+TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
+{
+    Hooks().classCaps = [](Probe& p) {
+        p.CreateAttachment(false, _V(1, 0, 0), _V(1, 0, 0), _V(0, 0, 1), "R");
+        p.CreateAttachment(true, _V(0, 2, 0), _V(0, 1, 0), _V(1, 0, 0), "Q");
+    };
+    // As written by hand: the child's own lines are stale.
+    const std::string written =
+        "BEGIN_SHIPS\n"
+        "Mother:Probe\n  STATUS Orbiting\n  RPOS 100 200 300\n  RVEL 1 2 3\n  AROT 0 0 90\nEND\n"
+        "Kid:Probe\n  STATUS Orbiting\n  RPOS 0 0 0\n  AROT 10 20 30\n  ATTACHED 1:1,Mother\nEND\n"
+        "END_SHIPS\n";
+    auto expectAtThePoint = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const vhost::VesselRecord& k = world->Record(Named("Kid"));
+        const vhost::Vec3 axes[3] = {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
+        const vhost::Vec3 pos = k.rpos_m, vel = k.rvel_m_s;
+        EXPECT_NEAR(pos.x, 100, 1e-12);
+        EXPECT_NEAR(pos.y, 203, 1e-12);
+        EXPECT_NEAR(pos.z, 300, 1e-12);
+        EXPECT_NEAR(vel.x, 1, 0);
+        EXPECT_NEAR(vel.y, 2, 0);
+        EXPECT_NEAR(vel.z, 3, 0);
+        for (int c = 0; c < 3; ++c) {
+            const vhost::Vec3 got = k.rot.Column(c);
+            EXPECT_NEAR(got.x, axes[c].x, 1e-12) << c;
+            EXPECT_NEAR(got.y, axes[c].y, 1e-12) << c;
+            EXPECT_NEAR(got.z, axes[c].z, 1e-12) << c;
+        }
+    };
+    vhost::LoadScenario(*world, vhost::ParseScenario(written, "written.scn"));
+    expectAtThePoint("loaded");
+    const std::string saved = vhost::FormatScenario(*world, {}, nullptr);
+    EXPECT_NE(saved.find("Kid:Probe\n  STATUS Orbiting\n  RPOS 100 203 300\n  RVEL 1 2 3\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("  ATTACHED 1:1,Mother\nEND\n"), std::string::npos) << saved;
+
+    // Save, load, save: the same text, the same place.
+    FreshWorld();
+    vhost::LoadScenario(*world, vhost::ParseScenario(saved, "saved.scn"));
+    expectAtThePoint("reloaded");
+    EXPECT_EQ(vhost::FormatScenario(*world, {}, nullptr), saved);
 }
 
 // Found by fuzz/scenario_file_fuzz: a date of more digits than the writer's

@@ -4,12 +4,16 @@
 // for refusing a line.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "flight_model.h"
 #include "object_table.h"
 #include "scenario_lines.h"
+#include "text.h"
 
 namespace host_tests {
 namespace {
@@ -69,27 +73,32 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
         Lines written;
     } cases[] = {
         {"free flight, any case and order",
-         {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 0.000001", "AROT 10 -20 30",
+         {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 1e-06", "AROT 10 -20 30",
           "VROT 0.5 0 -1", "PRPLEVEL 0:0.5", "THLEVEL 1:0.25"},
-         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.500000 0.000001", "RVEL 1.500000 7700.250000 -3.000000",
-          "AROT 10.000000 -20.000000 30.000000", "VROT 0.500000 0.000000 -1.000000", "PRPLEVEL 0:0.500000",
-          "THLEVEL 1:0.250000"}},
+         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06", "RVEL 1.5 7700.25 -3",
+          "AROT 10 -20 30", "VROT 0.5 0 -1", "PRPLEVEL 0:0.5",
+          "THLEVEL 1:0.25"}},
         {"landed, by its place",
          {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270"},
-         {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"}},
+         {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270", "PRPLEVEL 0:1"}},
         {"no body and nothing set",
          {},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
         {"a negative zero is written without its sign",
-         {"RPOS -0 0 -0.0000001"},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}},
+         {"RPOS -0 0 -0", "RVEL -0.0 0 0"},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
+        {"every number is written so that it reads back as the same double",
+         {"RPOS 6513075.862609863 -0.18829345703125 1e-07", "RVEL 7000000 0.1 1e+300", "AROT 10 -20 30.000000000000004",
+          "VROT 0.30000000000000004 0 -1"},
+         {"STATUS Orbiting", "RPOS 6513075.862609863 -0.18829345703125 1e-07", "RVEL 7000000 0.1 1e+300",
+          "AROT 10 -20 30.000000000000004", "VROT 0.30000000000000004 0 -1", "PRPLEVEL 0:1"}},
         {"levels are limited to 0 ... 1",
          {"PRPLEVEL 0:1.5", "THLEVEL 0:-1 1:2"},
-         {"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-          "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000",
-          "THLEVEL 1:1.000000"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1",
+          "THLEVEL 1:1"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -138,6 +147,38 @@ TEST_F(ScenarioLinesTest, RefusedLinesGiveTheirReasonAndChangeNothing)
         EXPECT_EQ(Apply(v, {c.line}), Lines{c.why}) << c.line;
         EXPECT_EQ(vhost::HostScenarioLines(v, objects_), before) << c.line;
     }
+}
+
+// Numbers are written in the fewest digits that read back as the same
+// double, in plain decimals where a scenario's numbers usually are.
+TEST(FormatNumberTest, FewestDigitsThatReadBackAsTheSameDouble)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {7000000, "7000000"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "0"},
+        {6513075.862609863, "6513075.862609863"},
+        {1e-4, "0.0001"},
+        {-0.00012345678901234567, "-0.00012345678901234567"},
+        {1e-5, "1e-05"},
+        {9999999999999998.0, "9999999999999998"},
+        {1e16, "1e+16"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+        {5e-324, "5e-324"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = vhost::FormatNumber(c.x);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.x);
+    }
+    EXPECT_EQ(vhost::FormatNumber(std::nan("")), "nan");
+    EXPECT_EQ(vhost::FormatNumber(-INFINITY), "-inf");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // scenario_test.cpp - the host's own scenario lines: what is applied, what
 // is kept aside, what is written, and that save, load, save is stable.
+#include <cstdio>
+
 #include "host_fixture.h"
 
 namespace host_tests {
@@ -24,7 +26,7 @@ protected:
 TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
 {
     const Lines block = {"STATUS Orbiting Earth",
-                         "RPOS 6671000.123456 -12.5 0.000001",
+                         "RPOS 6671000.123456 -12.5 1e-06",
                          "RVEL 1.5 7700.25 -3",
                          "AROT 10 -20 30",
                          "VROT 0.5 0 -1",
@@ -34,12 +36,12 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     OBJHANDLE p = world->LoadVessel("P", "Probe", block);
     ASSERT_NE(p, nullptr);
     const Lines expected = {"STATUS Orbiting Earth",
-                            "RPOS 6671000.123456 -12.500000 0.000001",
-                            "RVEL 1.500000 7700.250000 -3.000000",
-                            "AROT 10.000000 -20.000000 30.000000",
-                            "VROT 0.500000 0.000000 -1.000000",
-                            "PRPLEVEL 0:0.500000",
-                            "THLEVEL 1:0.250000"};
+                            "RPOS 6671000.123456 -12.5 1e-06",
+                            "RVEL 1.5 7700.25 -3",
+                            "AROT 10 -20 30",
+                            "VROT 0.5 0 -1",
+                            "PRPLEVEL 0:0.5",
+                            "THLEVEL 1:0.25"};
     const Lines saved = world->SaveVessel(p);
     EXPECT_EQ(saved, expected);
     EXPECT_EQ(world->Record(p).unparsed, Lines{"FOO bar baz"});
@@ -54,14 +56,14 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     // place; its +z axis, the body's +z there, points west (heading -90).
     OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 1737400 0 0"});
     const Lines landed = world->SaveVessel(l);
-    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0.000000 0.000000", "HEADING -90.000000", "PRPLEVEL 0:1.000000"}));
+    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0 0", "HEADING -90", "PRPLEVEL 0:1"}));
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L2", "Probe", landed)), landed);
-    const Lines placed = {"STATUS Landed Moon", "POS -12.500000 45.250000", "HEADING 270.000000", "PRPLEVEL 0:1.000000"};
+    const Lines placed = {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270", "PRPLEVEL 0:1"};
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L3", "Probe", placed)), placed);
     // A fresh vessel writes the four free-flight lines and its full tank.
     EXPECT_EQ(world->SaveVessel(world->CreateVessel("F", "Probe")),
-              (Lines{"STATUS Orbiting", "RPOS 0.000000 0.000000 0.000000", "RVEL 0.000000 0.000000 0.000000",
-                     "AROT 0.000000 0.000000 0.000000", "VROT 0.000000 0.000000 0.000000", "PRPLEVEL 0:1.000000"}));
+              (Lines{"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
+                     "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}));
 }
 
 TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
@@ -143,7 +145,21 @@ TEST_F(ScenarioTest, StatusRecordCarriesTheStateIntoANewVessel)
     EXPECT_EQ(vs.fuel[0].level, 0.5);
     OBJHANDLE copy = world->Calls().oapiCreateVesselEx("Copy", "Probe", &vs);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(world->SaveVessel(copy), world->SaveVessel(p));
+    // The same state, the orientation recovered from its rotation to the
+    // last digits.
+    Lines copied = world->SaveVessel(copy);
+    Lines original = world->SaveVessel(p);
+    ASSERT_EQ(copied.size(), original.size());
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        if (copied[i].rfind("AROT ", 0) == 0) {
+            double a[3], b[3];
+            ASSERT_EQ(std::sscanf(copied[i].c_str(), "AROT %lf %lf %lf", &a[0], &a[1], &a[2]), 3);
+            ASSERT_EQ(std::sscanf(original[i].c_str(), "AROT %lf %lf %lf", &b[0], &b[1], &b[2]), 3);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-12) << copied[i];
+        } else {
+            EXPECT_EQ(copied[i], original[i]);
+        }
+    }
 
     // Another version is left untouched.
     VESSELSTATUS2 other{};

@@ -1,6 +1,7 @@
 // world_flight_test.cpp - the World flying vessels in its solar system: a low
-// orbit, a vessel standing on the turning Earth, a burn, an attached child
-// on a turning parent, and the dynamic pressure in Earth's air.
+// orbit, a vessel standing on the turning Earth, a burn, a child grappled
+// by a turning parent and released again, and the dynamic pressure in
+// Earth's air.
 //
 // The expected values come from the physics written out here (published
 // constants, the rocket equation, rigid rotation, the documented air model),
@@ -140,8 +141,8 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     EXPECT_NEAR(AngleAbout(n, V(Rec(a).rpos_m), V(Rec(b).rpos_m)), 1 * kDeg, 1e-9);
 
     const Lines saved = world->SaveVessel(a);
-    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30.000000 45.000000", "HEADING 90.000000",
-                            "PRPLEVEL 0:1.000000"}));
+    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90",
+                            "PRPLEVEL 0:1"}));
     const VECTOR3 r0 = V(Rec(a).rpos_m);
     const double mjd0 = world->MJD();
 
@@ -202,42 +203,107 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     Fly(1, 10);
     EXPECT_NEAR(deltaV().z, atEmpty, 1e-6);
     const Lines saved = world->SaveVessel(burner);
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0.000000"), saved.end());
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1.000000"), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0"), saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1"), saved.end());
 }
 
-TEST_F(FlightTest, AnAttachedChildKeepsItsPlaceOnATurningParent)
+// The Probe's points: for a child at (0, 0, 2) pointing +z, for a parent at
+// (0, 0, -2) pointing -z, both with rotation +y.  A child joined by them
+// keeps its parent's axes and stands 4 m along the parent's +z.
+TEST_F(FlightTest, AGrappledChildStaysAtItsAttachmentPointForAnHourOnATurningParent)
 {
-    Hooks().classCaps = [](Probe& p) { p.SetPMI(_V(2, 2, 2)); };  // a sphere: it spins steadily
+    // The parent a sphere (it spins steadily) turning 0.025 degrees per
+    // second about its x axis, which stays the global x; it grapples the
+    // child, floating 3 m off in another attitude, in its first post-step.
+    OBJHANDLE mother = nullptr, kid = nullptr;
+    Hooks().classCaps = [](Probe& p) { p.SetPMI(_V(2, 2, 2)); };
+    Hooks().postStep = [&mother, &kid](Probe& p) {
+        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(false, 0);
+        if (p.GetHandle() != mother || p.GetAttachmentStatus(point)) return;
+        EXPECT_TRUE(p.AttachChild(kid, point, oapiGetVesselInterface(kid)->GetAttachmentHandle(true, 0)));
+    };
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
-    OBJHANDLE mother = Load("Mother", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0)),
-                                       "AROT 0 0 0", "VROT 0 0 6"});
-    OBJHANDLE kid = Load("Kid", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 4)), Line("RVEL", _V(0, v0, 0)),
-                                 "AROT 10 20 30", "ATTACHED 0:0,Mother"});
-    const vhost::Mat3 kidRot0 = Rec(kid).rot;
-    const VECTOR3 motherPos0 = V(Rec(mother).rpos_m);
+    const double w = 0.025 * kDeg;
+    mother = Load("Mother", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0)),
+                             "AROT 0 0 0", "VROT 0.025 0 0"});
+    kid = Load("Kid", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 1)), Line("RVEL", _V(0, v0, 0)),
+                       "AROT 10 20 30"});
 
-    // 10 s at 6 degrees per second about the parent's z axis (the global z).
-    Fly(0.1, 100);
-    const double turn = 60 * kDeg;
     const vhost::VesselRecord& m = Rec(mother);
     const vhost::VesselRecord& k = Rec(kid);
-    ExpectNear(V(m.rot.Column(0)), _V(std::cos(turn), std::sin(turn), 0), 1e-9, "parent x axis");
-    ExpectNear(V(m.rot.Column(2)), _V(0, 0, 1), 1e-9, "parent z axis");
-    EXPECT_GT(Length(Minus(V(m.rpos_m), motherPos0)), 70e3);  // it flew on meanwhile
-
-    // The offset (3, 0, 4) in the parent's axes, now turned with it.
-    const VECTOR3 offset = Minus(V(k.rpos_m), V(m.rpos_m));
-    ExpectNear(offset, _V(3 * std::cos(turn), 3 * std::sin(turn), 4), 1e-6, "offset");
-    const vhost::Mat3 rz = vhost::Mat3::FromColumns({std::cos(turn), std::sin(turn), 0},
-                                                    {-std::sin(turn), std::cos(turn), 0}, {0, 0, 1});
-    const vhost::Mat3 kidRot = rz * kidRot0;
-    for (int c = 0; c < 3; ++c) ExpectNear(V(k.rot.Column(c)), V(kidRot.Column(c)), 1e-9, "child axes");
-    const VECTOR3 omega = _V(0, 0, 6 * kDeg);
-    ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), Cross(omega, offset), 1e-6, "child velocity");
+    auto expectAtThePoint = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // The parent has turned by w t about global x: its +z is
+        // (0, -sin, cos), and the child's axes are the parent's.
+        const double a = w * world->SimTime();
+        ExpectNear(V(m.rot.Column(0)), _V(1, 0, 0), 1e-9, "parent x axis");
+        ExpectNear(V(m.rot.Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
+        const VECTOR3 offset = _V(0, -4 * std::sin(a), 4 * std::cos(a));
+        ExpectNear(Minus(V(k.rpos_m), V(m.rpos_m)), offset, 1e-6, "offset");
+        for (int c = 0; c < 3; ++c) ExpectNear(V(k.rot.Column(c)), V(m.rot.Column(c)), 1e-12, "child axes");
+        ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), Cross(_V(w, 0, 0), offset), 1e-9, "child velocity");
+        ExpectNear(V(k.vrot_local_rad_s), _V(w, 0, 0), 1e-12, "child spin");
+    };
+    Fly(1, 1);
+    expectAtThePoint("grappled");
+    const VECTOR3 motherPos0 = V(m.rpos_m);
+    Fly(1, 3600);
+    expectAtThePoint("an hour later");
+    EXPECT_GT(Length(Minus(V(m.rpos_m), motherPos0)), 10000e3);  // it flew on meanwhile
     EXPECT_EQ(world->Calls().GetSurfaceRef(kid), earth);
     EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
+}
+
+TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
+{
+    // Two pairs, each parent a quarter turn about global x (AROT 90 0 0: its
+    // +z is global -y), not turning: each child stands 4 m along global -y.
+    // In the first post-step one parent releases its child at 2 m/s, the
+    // other child releases itself from its parent at 2 m/s: both leave
+    // along -y.
+    OBJHANDLE releasers[2] = {nullptr, nullptr};
+    Hooks().postStep = [&releasers](Probe& p) {
+        const bool byChild = p.GetHandle() == releasers[1];
+        if (p.GetHandle() != releasers[0] && !byChild) return;
+        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(byChild, 0);
+        if (p.GetAttachmentStatus(point)) {
+            EXPECT_TRUE(p.DetachChild(point, 2.0));
+        }
+    };
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    OBJHANDLE mothers[2], kids[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string mother = "Mother" + std::to_string(i);
+        mothers[i] = Load(mother, {"STATUS Orbiting Earth", Line("RPOS", i ? _V(0, 0, r0) : _V(r0, 0, 0)),
+                                   Line("RVEL", i ? _V(v0, 0, 0) : _V(0, 0, v0)), "AROT 90 0 0"});
+        // Its own position lines count for nothing while it is attached.
+        kids[i] = Load("Kid" + std::to_string(i), {"STATUS Orbiting Earth", "ATTACHED 0:0," + mother,
+                                                   Line("RPOS", _V(r0 + 50, 0, 0)), "AROT 10 20 30"});
+        ExpectNear(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m)), _V(0, -4, 0), 1e-9, "attached");
+        ExpectNear(V(Rec(kids[i]).rot.Column(2)), _V(0, -1, 0), 1e-12, "child z axis");
+    }
+    releasers[0] = mothers[0];
+    releasers[1] = kids[1];
+
+    Fly(1, 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "released by the child" : "released by the parent");
+        const vhost::VesselRecord& m = Rec(mothers[i]);
+        const vhost::VesselRecord& k = Rec(kids[i]);
+        EXPECT_EQ(world->Calls().GetAttachmentStatus(kids[i], k.AttachmentsOfKind(true)[0]), nullptr);
+        EXPECT_EQ(world->Calls().GetAttachmentStatus(mothers[i], m.AttachmentsOfKind(false)[0]), nullptr);
+        ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), _V(0, -2, 0), 1e-9, "separation velocity");
+    }
+    // Free now: a second later 2 m further off (the tide between two points
+    // 4 to 6 m apart adds about 1e-5 m).
+    Fly(1, 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "released by the child" : "released by the parent");
+        ExpectNear(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m)), _V(0, -6, 0), 1e-4, "a second later");
+        for (const std::string& line : world->SaveVessel(kids[i])) EXPECT_NE(line.rfind("ATTACHED", 0), 0u) << line;
+    }
 }
 
 TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)

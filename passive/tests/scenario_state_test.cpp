@@ -15,12 +15,12 @@ using PassiveScenarioStateTest = PassiveVesselTest;
 // the vessels with a tank have a tank level line as well.
 const std::vector<std::string> kFlightLines = {
     "STATUS Orbiting",
-    "RPOS 1000.000000 2000.000000 -3000.000000",
-    "RVEL 1.500000 0.000000 -2.250000",
-    "AROT 0.000000 0.000000 0.000000",
-    "VROT 0.000000 0.000000 0.000000",
+    "RPOS 1000 2000 -3000",
+    "RVEL 1.5 0 -2.25",
+    "AROT 0 0 0",
+    "VROT 0 0 0",
 };
-const char* const kTankLine = "PRPLEVEL 0:0.500000";
+const char* const kTankLine = "PRPLEVEL 0:0.5";
 // A line of no key the host knows: it still goes to the host's parser.
 const char* const kForeignLine = "SKIN gold";
 

@@ -24,6 +24,43 @@ TEST_F(IntegrationTest, StepsAllocateNothingOnceTheVesselsExist)
     EXPECT_EQ(allocation_counter::Count() - before, 0);
 }
 
+TEST_F(IntegrationTest, AttachmentCallsAllocateNothing)
+{
+    // In every step the spacecraft is attached by its point "XS" to the
+    // station's "pad" and released again, and every point of every vessel
+    // is looked up; the calls go through the call log's recorder (with its
+    // recording off, as in a run without --calls).
+    vhost::World world(Root().string());
+    world.Log().SetRecording(false);
+    world.EnableSolarSystem();
+    vhost::LoadScenario(world, vhost::ReadScenarioFile((Root() / "Scenarios" / "Mission.scn").string()));
+    vhost::Host& calls = world.Calls();
+    const OBJHANDLE craft = calls.oapiGetVesselByName("Stargazer");
+    const OBJHANDLE station = calls.oapiGetVesselByName("Outpost");
+    ASSERT_NE(craft, nullptr);
+    ASSERT_NE(station, nullptr);
+    const std::vector<OBJHANDLE> vessels = world.Vessels();
+    long found = 0;
+    auto cycle = [&]() {
+        ASSERT_TRUE(calls.AttachChild(station, craft, calls.GetAttachmentHandle(station, false, 0),
+                                      calls.GetAttachmentHandle(craft, true, 0)));
+        world.Step(0.1);
+        ASSERT_TRUE(calls.DetachChild(craft, calls.GetAttachmentHandle(craft, true, 0), 0.5));
+        for (OBJHANDLE v : vessels) {
+            for (const bool toparent : {false, true}) {
+                for (DWORD i = 0; i < calls.AttachmentCount(v, toparent) + 1; ++i)
+                    found += calls.GetAttachmentHandle(v, toparent, i) ? 1 : 0;
+            }
+        }
+    };
+    for (int i = 0; i < 20; ++i) cycle();
+
+    const long before = allocation_counter::Count();
+    for (int i = 0; i < 500; ++i) cycle();
+    EXPECT_EQ(allocation_counter::Count() - before, 0);
+    EXPECT_EQ(found, 520 * 3);  // the spacecraft's two points and the station's one
+}
+
 TEST_F(IntegrationTest, MessagesBetweenVesselsAllocateNothingOnTheirWayToTheHook)
 {
     // The messenger calls the station's message callback in every step; the

@@ -91,12 +91,25 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
     return false;
 }
 
-VECTOR3 Rpos(const std::vector<std::string>& block)
+// The three numbers of a block's line with that key ("RPOS ", "AROT ").
+VECTOR3 Triple(const std::vector<std::string>& block, const std::string& key)
 {
     VECTOR3 r{0, 0, 0};
     for (const std::string& l : block)
-        if (l.compare(0, 5, "RPOS ") == 0) std::istringstream(l.substr(5)) >> r.x >> r.y >> r.z;
+        if (l.compare(0, key.size(), key) == 0) std::istringstream(l.substr(key.size())) >> r.x >> r.y >> r.z;
     return r;
+}
+
+VECTOR3 Rpos(const std::vector<std::string>& block) { return Triple(block, "RPOS "); }
+
+// A saved attitude derived from a rotation is exact to a few units in the
+// last digit of its degrees.
+void ExpectArot(const std::vector<std::string>& block, const VECTOR3& deg)
+{
+    const VECTOR3 got = Triple(block, "AROT ");
+    EXPECT_NEAR(got.x, deg.x, 1e-9);
+    EXPECT_NEAR(got.y, deg.y, 1e-9);
+    EXPECT_NEAR(got.z, deg.z, 1e-9);
 }
 
 class PilotTest : public IntegrationTest {
@@ -169,13 +182,65 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
 
     // The payload was attached at the capsule point and moved with the
     // spacecraft; released without a push, it stays close by.
-    EXPECT_TRUE(Has(Block(during, "Payload:Payload"), "ATTACHED 0:0,Stargazer"));
+    // Grappled, it stands at the capsule point (0, 0, 0.896), its own point
+    // 0.5 m behind its centre facing the capsule point's +z, its axes the
+    // spacecraft's (still the global ones): its centre is 1.396 m ahead.
+    const std::vector<std::string> craftThen = Block(during, "Stargazer:Stargazer");
+    const std::vector<std::string> payloadThen = Block(during, "Payload:Payload");
+    EXPECT_TRUE(Has(payloadThen, "ATTACHED 0:0,Stargazer"));
+    ExpectArot(craftThen, _V(0, 0, 0));
+    ExpectArot(payloadThen, _V(0, 0, 0));
+    const VECTOR3 grappledAt = Rpos(payloadThen) - Rpos(craftThen);
+    EXPECT_NEAR(grappledAt.x, 0, 2e-6);
+    EXPECT_NEAR(grappledAt.y, 0, 2e-6);
+    EXPECT_NEAR(grappledAt.z, 1.396, 2e-6);  // within the hand values' rounding
     const std::vector<std::string> payload = Block(after, "Payload:Payload");
     ASSERT_FALSE(payload.empty());
     for (const std::string& line : payload) EXPECT_NE(line.compare(0, 8, "ATTACHED"), 0) << line;
-    EXPECT_NEAR(length(Rpos(payload) - Rpos(craft)), 3.5, 0.05);
+    EXPECT_NEAR(length(Rpos(payload) - Rpos(craft)), 1.396, 0.01);
     EXPECT_NE(calls.find("13.000 call Stargazer AttachChild(obj(\"Payload\"), at0, at0)\n"), std::string::npos);
     EXPECT_NE(calls.find("16.000 call Stargazer DetachChild(at0, 0)\n"), std::string::npos);
+}
+
+TEST_F(PilotTest, TheSpacecraftReleasesItselfFromItsParent)
+{
+    // The spacecraft starts attached by its point "XS" to the pad of a
+    // station floating in orbit with its axes along the global ones; the
+    // pilot selects that point (attachment 1) and releases it.
+    const char* const scenario =
+        "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.52\nEND_ENVIRONMENT\n"
+        "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n"
+        "BEGIN_SHIPS\n"
+        "Outpost:Outpost\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\n  RVEL 0 0 7546.053290\n"
+        "  AROT 0 0 0\nEND\n"
+        "Stargazer:Stargazer\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  ATTACHED 0:0,Outpost\nEND\n"
+        "END_SHIPS\n";
+    const char* const keys =
+        "1  A                # attach mode\n"
+        "2  LSHIFT+NUMPAD6   # the point for a parent\n"
+        "3  LSHIFT+NUMPAD0   # release\n";
+    const fs::path held = Work() / "held", free = Work() / "free";
+    const std::string during = Fly(scenario, keys, {"--time", "2.5", "--calls"}, held);
+    const std::string after = Fly(scenario, keys, {"--time", "3.5", "--calls"}, free);
+
+    // Attached, it stands at the pad: the pad (30.636, -0.109, 6.5996) on
+    // the station pointing +z with rotation -x, "XS" (3.492, 0.641, 73.48)
+    // on the spacecraft pointing +y with rotation -x.  The spacecraft's +y
+    // faces the station's -z and its -x the station's -x, so its z is the
+    // station's +y: a quarter turn about x (AROT -90 0 0).  XS lies at
+    // (3.492, 73.48, -0.641) from its centre in the station's axes, the
+    // centre at the pad less that: (27.144, -73.589, 7.2406).
+    const std::vector<std::string> craftThen = Block(during, "Stargazer:Stargazer");
+    EXPECT_TRUE(Has(craftThen, "ATTACHED 0:0,Outpost"));
+    ExpectArot(craftThen, _V(-90, 0, 0));
+    const VECTOR3 offset = Rpos(craftThen) - Rpos(Block(during, "Outpost:Outpost"));
+    EXPECT_NEAR(offset.x, 27.144, 2e-6);  // within the hand values' rounding
+    EXPECT_NEAR(offset.y, -73.589, 2e-6);
+    EXPECT_NEAR(offset.z, 7.2406, 2e-6);
+    const std::vector<std::string> craft = Block(after, "Stargazer:Stargazer");
+    ASSERT_FALSE(craft.empty());
+    for (const std::string& line : craft) EXPECT_NE(line.compare(0, 8, "ATTACHED"), 0) << line;
+    EXPECT_NE(ReadText(free / "calls.log").find("3.000 call Stargazer DetachChild(at1, 0)\n"), std::string::npos);
 }
 
 // The values a run set on one of the spacecraft's animations, from its call

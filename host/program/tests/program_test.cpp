@@ -238,9 +238,19 @@ const BadScenario kBadScenarios[] = {
     {"line no one takes", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\n  WHEELS 6\nEND\nEND_SHIPS\n", 4,
      "WHEELS"},
     {"unknown body", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Mars\nEND\nEND_SHIPS\n", 3, "Mars"},
-    {"name given twice", "BEGIN_SHIPS\nA:Moonbuggy\nEND\na:Landerbase\nEND\nEND_SHIPS\n", 4, ""},
-    {"focus on no vessel", "BEGIN_FOCUS\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Moonbuggy\nEND\nEND_SHIPS\n", 2,
-     "Nobody"},
+    {"name given twice", "BEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\na:Landerbase\nEND\nEND_SHIPS\n", 5, ""},
+    {"focus on no vessel",
+     "BEGIN_FOCUS\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\nEND_SHIPS\n", 2, "Nobody"},
+    {"orbiting without a place", "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n",
+     2, "is orbiting Earth but has no RPOS line"},
+    {"a vessel without any state orbits nowhere", "BEGIN_SHIPS\nDrop:Dropstage\nEND\nEND_SHIPS\n", 2,
+     "has no RPOS line"},
+    {"orbiting at the body's centre",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n", 4,
+     "at the body's centre"},
+    {"a date before the ephemerides", "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 15000\nEND_ENVIRONMENT\n", 3,
+     "the date MJD 15000 is not one the host's ephemerides cover (MJD 15019.5 to 88069.5"},
+    {"a date after them", "BEGIN_ENVIRONMENT\n  Date MJD 1e308\nEND_ENVIRONMENT\n", 2, "MJD 1e+308 is not one"},
 };
 
 TEST_F(IntegrationTest, ScenarioErrorsNameFileAndLineAndWriteNothing)
@@ -265,6 +275,51 @@ TEST_F(IntegrationTest, ScenarioErrorsNameFileAndLineAndWriteNothing)
     }
 }
 
+TEST_F(IntegrationTest, ARunThatCannotGoOnSavesNothing)
+{
+    // A state that stops being a number during the run, and a run that
+    // would fly past the dates the ephemerides cover: refused with what to
+    // do, and the output folder stays as it was.
+    const struct {
+        const char* what;
+        const char* scenario;
+        std::vector<std::string> args;
+        const char* phrase;
+    } cases[] = {
+        {"a spin no step can follow",
+         "BEGIN_SHIPS\nTop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.6\n"
+         "  VROT 1e300 1e300 0\nEND\nEND_SHIPS\n",
+         {"--steps", "5", "--dt", "1"},
+         "vessel-host: the state of vessel Top is no longer finite at 1.000 s (MJD 51544.500012): the step --dt 1 s "
+         "may be too long for its motion; fly with a shorter step"},
+        {"a speed that overflows",
+         "BEGIN_SHIPS\nTop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 1e308 1e308 0\n"
+         "END\nEND_SHIPS\n",
+         {"--steps", "3", "--dt", "10"},
+         "the state of vessel Top is no longer finite at 10.000 s"},
+        {"a run past 2100",
+         "BEGIN_ENVIRONMENT\n  Date MJD 88069\nEND_ENVIRONMENT\n",
+         {"--time", "86400"},
+         "the run would end at MJD 88070, after the dates the host's ephemerides cover (MJD 15019.5 to 88069.5"},
+        {"a step that makes the date infinite", "", {"--steps", "2", "--dt", "1e308"}, "the run would end at MJD inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path scenario = Work() / "run.scn";
+        const fs::path out = Work() / "out";
+        fs::remove_all(out);
+        WriteText(scenario, c.scenario);
+        WriteText(out / "final.scn", "the user's own file\n");
+        std::vector<std::string> args = {scenario.string(), "--out", out.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string err;
+        EXPECT_EQ(RunProgram(args, &err), 1);
+        EXPECT_NE(err.find(c.phrase), std::string::npos) << err;
+        EXPECT_EQ(ReadText(out / "final.scn"), "the user's own file\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(IntegrationTest, KeyScriptErrorsNameFileAndLineAndWriteNothing)
 {
     const fs::path keys = Work() / "bad.keys";
@@ -282,7 +337,7 @@ TEST_F(IntegrationTest, AModuleNameThatIsNotPlainIsRefused)
     // A class configuration file may name the module that serves the class,
     // but only by a plain name: never a path out of the Modules folder.
     WriteText(Root() / "Config" / "Vessels" / "Sneaky.cfg", "Module = ../Modules/Stargazer\n");
-    WriteText(Work() / "sneaky.scn", "BEGIN_SHIPS\nS:Sneaky\nEND\nEND_SHIPS\n");
+    WriteText(Work() / "sneaky.scn", "BEGIN_SHIPS\nS:Sneaky\n  STATUS Landed Moon\nEND\nEND_SHIPS\n");
     std::string err;
     EXPECT_EQ(RunProgram({(Work() / "sneaky.scn").string(), "--out", (Work() / "out").string()}, &err), 1);
     EXPECT_NE(err.find("sneaky.scn:2:"), std::string::npos) << err;
