@@ -1,7 +1,9 @@
 // flight_model.cpp - the World's objects moving with the physics library.
 #include "flight_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "physics/atmosphere.h"
@@ -46,6 +48,16 @@ phys::VesselMotion MotionOf(const VesselRecord& v)
 // Bodies
 // ---------------------------------------------------------------------------
 
+void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
+{
+    if (sky_.StatesAt(mjd, states)) return;
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "the date MJD %.6f lies outside the dates the ephemerides cover (MJD %.1f to %.1f)", mjd,
+                  phys::Ephemeris::kFirstMjd, phys::Ephemeris::kLastMjd);
+    throw std::out_of_range(what);
+}
+
 void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
@@ -54,20 +66,22 @@ void FlightModel::EnableSolarSystem(double mjd)
             throw std::invalid_argument(std::string("EnableSolarSystem: a body named ") + phys::GetBodyConstants(i).name +
                                         " exists already");
     }
+    phys::BodyStates states;
+    StatesAt(mjd, states);
     solarBodies_.clear();
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
         const phys::BodyConstants& c = phys::GetBodyConstants(i);
         solarBodies_.push_back(&objects_.AddBody(c.name, c.meanRadius_m, c.mass_kg, Vec3{}, Mat3::Identity()));
+        SetState(*solarBodies_[i], states[i]);
     }
     solarSystem_ = true;
-    MoveBodiesTo(mjd);
 }
 
 void FlightModel::MoveBodiesTo(double mjd)
 {
     if (!solarSystem_) return;
     phys::BodyStates states;
-    phys::GetBodyStates(mjd, states);
+    StatesAt(mjd, states);
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], states[i]);
 }
 
@@ -134,11 +148,20 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
 {
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
-    // The scenario's longitude is positive toward the east; the host's
-    // equatorial longitude grows toward the west (see scenario_lines.h).
+    // The place in the body's axes is recomputed only when what it stands
+    // on changed (a scenario line, a status record, new touchdown points).
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    VesselRecord::LandedPlace& c = v.landedPlace;
+    if (!c.valid || c.lng_rad != v.surfLng_rad || c.lat_rad != v.surfLat_rad || c.heading_rad != v.surfHeading_rad ||
+        c.stand_m != stand_m || c.radius_m != body->radius_m) {
+        const phys::SurfacePlace place =
+            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
+        c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
+                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
+    }
     const phys::LandedState s =
-        phys::GetLandedState(StateOf(*body), body->radius_m, -v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad,
-                             phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size()));
+        phys::LandedStateAt(StateOf(*body), phys::SurfacePlace{c.pos_body_m, c.rot_vessel_to_body});
     v.rpos_m = s.pos_rel_m;
     v.rvel_m_s = s.vel_rel_m_s;
     v.rot = s.rot_vessel_to_global;
@@ -151,7 +174,7 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     if (!body) return;
     const phys::EquatorialCoords place = phys::EquatorialFromGlobal(body->rot, Vec3{0, 0, 0}, v.rpos_m);
     const Vec3 forward_body = body->rot.Transposed() * v.rot.Column(2);
-    v.surfLng_rad = -place.lng_rad;
+    v.surfLng_rad = place.lng_rad;
     v.surfLat_rad = place.lat_rad;
     v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
@@ -242,9 +265,25 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 // The step
 // ---------------------------------------------------------------------------
 
-void FlightModel::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, const void* endStatesPtr)
+namespace {
+
+// The altitude of a vessel's lowest touchdown point (its centre without
+// points) above a body's mean radius, from its position relative to the
+// body's centre and its rotation.
+double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& rot, double radius_m)
 {
-    const auto& endStates = *static_cast<const phys::BodyStates*>(endStatesPtr);
+    if (v.touchdownPoints_local_m.empty()) return phys::Norm(rpos_m) - radius_m;
+    double lowest_m = HUGE_VAL;
+    for (const Vec3& p : v.touchdownPoints_local_m) lowest_m = std::min(lowest_m, phys::Norm(rpos_m + rot * p) - radius_m);
+    return lowest_m;
+}
+
+}  // namespace
+
+void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
+{
+    const phys::BodyStates& startStates = stepBodies_.start;
+    const phys::BodyStates& endStates = stepBodies_.end;
     const Body* ref = objects_.ReferenceBody(v);
     const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
     const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
@@ -277,8 +316,8 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, con
     }
 
     // Drag in Earth's air, from the state at the start of the step.
-    const Mat3& rot = v.rot;
-    const phys::BodyState earth = StateOf(*solarBodies_[phys::kEarth]);
+    const Mat3 rot0 = v.rot;
+    const phys::BodyState& earth = startStates[phys::kEarth];
     const double q_pa = phys::EarthDynamicPressure_pa(earth, pos0, vel0);
     if (q_pa > 0) {
         phys::DragParameters drag;
@@ -287,14 +326,20 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, con
         drag.cwX = v.cwX;
         drag.cwY = v.cwY;
         drag.crossSections_m2 = v.crossSections_m2;
-        const Vec3 air_vessel = rot.Transposed() * phys::Airspeed_global_m_s(earth, pos0, vel0);
+        const Vec3 air_vessel = rot0.Transposed() * phys::Airspeed_global_m_s(earth, pos0, vel0);
         force_vessel_n += phys::DragForce_vessel_n(air_vessel, q_pa, drag);
     }
 
     phys::PointMassState state{pos0, vel0};
-    phys::StepPointMass(mjdStart, dt, rot * force_vessel_n, mass_kg, state);
-    phys::AttitudeState attitude{rot, v.vrot_local_rad_s};
-    phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
+    phys::StepPointMass(stepBodies_, dt, rot0 * force_vessel_n, mass_kg, state);
+    // A vessel that neither turns nor feels a torque keeps its attitude.
+    if (!(v.vrot_local_rad_s.x == 0 && v.vrot_local_rad_s.y == 0 && v.vrot_local_rad_s.z == 0 &&
+          torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)) {
+        phys::AttitudeState attitude{rot0, v.vrot_local_rad_s};
+        phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
+        v.rot = attitude.rot_body_to_global;
+        v.vrot_local_rad_s = attitude.angvel_body_rad_s;
+    }
 
     // Relative to the body that dominates where the vessel ends up.
     const std::size_t dominant = phys::FindDominantBody(endStates, state.pos_global_m);
@@ -302,19 +347,63 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt, double mjdStart, con
     v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
-    v.rot = attitude.rot_body_to_global;
-    v.vrot_local_rad_s = attitude.angvel_body_rad_s;
+    CheckGroundContact(v, pos0, vel0, rot0);
+}
+
+void FlightModel::CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0)
+{
+    const Body* body = objects_.ReferenceBody(v);
+    if (!body) return;
+    std::size_t index = 0;
+    while (index < solarBodies_.size() && solarBodies_[index] != body) ++index;
+    if (index == solarBodies_.size()) return;
+    // Far above the ground (by more than the farthest touchdown point) is
+    // the common case, and costs one square root.
+    const double centre_m = phys::Norm(v.rpos_m) - body->radius_m;
+    double reach2_m2 = 0;
+    for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
+    if (centre_m > 0 && centre_m * centre_m > reach2_m2) return;
+    const double h1_m = LowestAltitude_m(v, v.rpos_m, v.rot, body->radius_m);
+    if (h1_m > 0) return;
+
+    const phys::BodyState& b0 = stepBodies_.start[index];
+    const phys::BodyState& b1 = stepBodies_.end[index];
+    const Vec3 rpos0 = pos0 - b0.pos_global_m;
+    const double h0_m = LowestAltitude_m(v, rpos0, rot0, body->radius_m);
+    const double f = h0_m > 0 ? h0_m / (h0_m - h1_m) : 0.0;
+    const Vec3 surf0 = vel0 - b0.vel_global_m_s - phys::Cross(b0.angvel_global_rad_s, rpos0);
+    const Vec3 surf1 = v.rvel_m_s - phys::Cross(b1.angvel_global_rad_s, v.rpos_m);
+    const double speed_m_s = phys::Norm(surf0 + (surf1 - surf0) * f);
+
+    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(b1.rot_body_to_global, Vec3{}, v.rpos_m);
+    v.status = 1;
+    v.surfLng_rad = place.lng_rad;
+    v.surfLat_rad = place.lat_rad;
+    v.surfHeading_rad =
+        phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
+    v.surfaceGiven = true;
+    v.altitude_m.reset();
+    touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});
 }
 
 void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, double mjdStart, double mjdEnd)
 {
+    touchdowns_.clear();
     if (!solarSystem_) return;
-    phys::BodyStates endStates;
-    phys::GetBodyStates(mjdEnd, endStates);
+    // The last step's end is this one's start (the bodies stand there).
+    if (mjdStart == endMjd_) {
+        stepBodies_.start = stepBodies_.end;
+    } else {
+        StatesAt(mjdStart, stepBodies_.start);
+    }
+    StatesAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.mid);
+    StatesAt(mjdEnd, stepBodies_.end);
+    endMjd_ = mjdEnd;
     for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
-        FlyFreeVessel(*v, dt, mjdStart, &endStates);
+        FlyFreeVessel(*v, dt);
     }
+    const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
     for (VesselRecord* v : vessels) {
         if (v->live && v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
@@ -325,7 +414,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : vessels) {
         if (!v->live) continue;
-        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
+        const bool standing = v->status == 1 && !ParentPoint(*v);
+        v->dynPressure_pa = standing ? 0.0 : phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }
 }
 

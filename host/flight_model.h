@@ -8,30 +8,63 @@
 // round-trip exactly wherever the body is; its global values are the body's
 // plus these (with no reference body these are global).
 //
+// Frames (physics/solar_system.h): the global frame is the J2000 ecliptic,
+// +x the vernal equinox, +y the ecliptic north pole, +z completing a
+// left-handed set; a body's frame has +y its north pole and longitude
+// atan2(z, x) growing eastward; a vessel's rotation maps its own axes into
+// the global ones (the identity: the global axes).  Angular velocities and
+// torques follow the left-hand rule of the component cross product.
+//
 // Without the solar system (a bare World) bodies stay where they are put and
 // only landed vessels are placed, at load; a step moves nothing.  With it
-// (EnableSolarSystem), a step, from the date it began at to the date it
-// ends at, runs in this order:
+// (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
+// step, from the date it began at to the date it ends at, runs in this
+// order:
+//   0. the bodies' states at the step's start, middle and end, once for the
+//      whole step (physics/solar_system.h, interpolated ephemerides);
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
-//      (physics/rigid_body.h), tanks drained at the thrusters' specific
-//      impulse (physics/thrust.h); then it refers to the body whose gravity
+//      (physics/rigid_body.h; skipped for a vessel with neither spin nor
+//      torque), tanks drained at the thrusters' specific impulse
+//      (physics/thrust.h); then it refers to the body whose gravity
 //      dominates where it ends up;
-//   2. the bodies move to the new date;
-//   3. every landed vessel stands on its body's turned surface;
-//   4. every attached child takes its place in its parent's frame;
-//   5. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
-//      at its new state, for GetDynPressure.
-// A step allocates nothing once the vessels exist: the scratch lists keep
-// their capacity, the body states live on the stack.
+//   2. ground contact: a free vessel whose lowest touchdown point (its
+//      centre without points) ends the step below its reference body's
+//      mean radius touches down (Touchdowns());
+//   3. the bodies move to the new date;
+//   4. every landed vessel stands on its body's turned surface (its place
+//      in the body's axes is kept, so this is two matrix products);
+//   5. every attached child takes its place in its parent's frame;
+//   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
+//      at its new state, for GetDynPressure (0 for a landed vessel, which
+//      moves with the air).
+// A step allocates nothing once the vessels exist (unless a vessel touches
+// down): the scratch lists keep their capacity.
+//
+// Touchdown: the vessel becomes landed (status 1) where it is, at the
+// longitude and latitude below its centre, its compass heading that of its
+// +z axis; from then on it stands upright on the surface and turns with it.
+// Its speed of contact is its speed relative to the turning surface,
+// interpolated to the moment in the step when its lowest point crossed the
+// surface (linear in the lowest point's altitude).
+//
+// Assumptions and limitations
+//   - A landed vessel stays landed: thrust does not lift it off again.
+//   - Contact is with the sphere of the mean radius; no terrain, no bounce,
+//     no friction or wheels, no damage at any speed.
+//   - A date the ephemerides do not cover (EnableSolarSystem, MoveTo, a
+//     step) throws std::out_of_range saying so.
 #ifndef VHOST_FLIGHT_MODEL_H
 #define VHOST_FLIGHT_MODEL_H
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "object_table.h"
+#include "physics/gravity_integrator.h"
+#include "physics/solar_system.h"
 #include "records.h"
 
 namespace vhost {
@@ -54,6 +87,17 @@ public:
     // One step of dt seconds, from mjdStart to mjdEnd, for the vessels given
     // (those that are not live any more are skipped).
     void Step(const std::vector<VesselRecord*>& vessels, double dt_s, double mjdStart, double mjdEnd);
+
+    // ---- Ground contact ----------------------------------------------------------
+
+    // A vessel that touched down in the last step.
+    struct Touchdown {
+        VesselRecord* vessel;
+        const char* body;  // the body's name
+        double speed_m_s;  // relative to the turning surface, at contact
+    };
+    // The vessels that touched down in the last step, in the order flown.
+    const std::vector<Touchdown>& Touchdowns() const { return touchdowns_; }
 
     // ---- Where objects are ------------------------------------------------------
 
@@ -92,10 +136,20 @@ public:
 
 private:
     void MoveBodiesTo(double mjd);
-    void FlyFreeVessel(VesselRecord& v, double dt_s, double mjdStart, const void* endStates);
+    // The bodies' states at the date; throws std::out_of_range for a date
+    // the ephemerides do not cover.
+    void StatesAt(double mjd, phys::BodyStates& states);
+    void FlyFreeVessel(VesselRecord& v, double dt_s);
+    // Lands v if its lowest point ended the step below its reference body's
+    // surface; pos0, vel0, rot0: its global state at the step's start.
+    void CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
 
     ObjectTable& objects_;
     bool solarSystem_ = false;
+    phys::SolarSystem sky_;
+    phys::StepBodies stepBodies_;      // the running step's (reused)
+    double endMjd_ = std::nan("");     // the date stepBodies_.end is of
+    std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).

@@ -190,14 +190,23 @@ struct VesselRecord : ObjectRecord {
     int status = 0;                  // 0 orbiting (free flight), 1 landed
     Vec3 vrot_local_rad_s{0, 0, 0};
     // Landed: where the vessel stands on its reference body.  Longitude is
-    // positive toward the east (the way the surface turns), latitude toward
-    // the north pole (+y); heading is a compass heading (0 north, pi/2 east);
-    // radians.  The vessel's +y axis points up, +z along the heading, and
+    // the body frame's atan2(z, x), positive toward the east (the way the
+    // surface turns), latitude toward the north pole (+y); heading is a
+    // compass heading (0 north, pi/2 east); radians.  The vessel's +y axis points up, +z along the heading, and
     // its reference point stands at the touchdown points' height above the
     // mean radius.  surfaceGiven: set by a POS line or a status record;
     // otherwise the place is taken from the position at the end of loading.
     bool surfaceGiven = false;
     double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
+    // The place these give in the body's axes (physics/surface.h), kept by
+    // the flight model with the values it was computed from, so that a step
+    // moves a landed vessel with matrix products and no trigonometry.
+    struct LandedPlace {
+        bool valid = false;
+        double lng_rad = 0, lat_rad = 0, heading_rad = 0, stand_m = 0, radius_m = 0;
+        Vec3 pos_body_m{0, 0, 0};
+        Mat3 rot_vessel_to_body = Mat3::Identity();
+    } landedPlace;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in

@@ -31,10 +31,13 @@
 // value, an unknown body or parent is refused with the reason and changes
 // nothing.
 //
-// (The host's equatorial coordinates, oapiGlobalToEqu, measure longitude as
-// atan2(z, x) in an object's right-handed frame, which on a body turning
-// about +y grows toward the west; the scenario's longitude is that angle's
-// negative.)
+// Frames: the global axes are the J2000 ecliptic's, +x the vernal equinox,
+// +y the ecliptic north pole, +z completing a left-handed set (ecliptic
+// longitude 90 deg); AROT 0 0 0 puts the vessel's axes along the global
+// ones.  The POS longitude is the body frame's atan2(z, x), the longitude
+// oapiGlobalToEqu gives on the body (physics/solar_system.h).  VROT follows
+// the left-hand rule: a positive rate about an axis turns the other two
+// clockwise seen from the axis's tip.
 #ifndef VHOST_SCENARIO_LINES_H
 #define VHOST_SCENARIO_LINES_H
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -480,6 +481,7 @@ void World::Step(double dt)
         static_cast<VESSEL2*>(v->instance)->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
     }
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
+    NoteTouchdowns();
     for (VesselRecord* v : stepped_) {
         if (!v->live || v->instance->Version() < 2) continue;
         NoteCallback(v, "clbkPostStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
@@ -567,6 +569,15 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
     // and which vessel received it.
     log_.Note(Call::HostCall, v->name, "GenericReceived", msgid, prm, Arg::Pointer(context));
     NoteMessage(*v, msgid, prm);
+}
+
+void World::NoteTouchdowns()
+{
+    for (const FlightModel::Touchdown& t : flight_.Touchdowns()) {
+        char speed[64];
+        std::snprintf(speed, sizeof speed, "%.1f m/s", t.speed_m_s);
+        NoteEvent(t.vessel->name, std::string("touched down on ") + t.body + " at " + speed);
+    }
 }
 
 void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)

@@ -31,8 +31,10 @@
 //     was set (by a module, a scenario line or a test setter).  Landed vessels
 //     stand on their body at load.
 //   - With the solar system (EnableSolarSystem): the Sun at the origin, Earth
-//     and the Moon where the date puts them (physics/solar_system.h).  A step
-//     then flies every vessel (flight_model.h).  A free vessel's reference
+//     and the Moon where the date puts them in the ephemerides, in the
+//     left-handed J2000 ecliptic frame (physics/solar_system.h).  A step
+//     then flies every vessel, and a free vessel that reaches its body's
+//     surface touches down (flight_model.h).  A free vessel's reference
 //     body (GetSurfaceRef) is the body whose gravity dominates where it is.
 //     A step allocates nothing once the vessels exist (with the call log's
 //     recording off).
@@ -231,7 +233,9 @@ public:
     // ---- What happened (run_events.h) -----------------------------------
 
     // Every event noted so far, in order: vessels created or deleted at a
-    // module's request are noted by the World itself.
+    // module's request, and free vessels touching down ("touched down on
+    // Earth at 12.3 m/s", the speed relative to the surface), are noted by
+    // the World itself.
     const RunEvents& Events() const { return events_; }
     // Notes an event of a vessel at the current simulation time.
     void NoteEvent(const std::string& vessel, std::string what)
@@ -259,6 +263,8 @@ private:
 
     // Hands a message the receiver got to the message hook.
     void NoteMessage(const VesselRecord& receiver, int msgid, int prm);
+    // Notes the touchdowns of the last step as events.
+    void NoteTouchdowns();
 
     // Notes a callback into a module in the log: for the vessel, or with
     // null for the vessel whose callback runs.

@@ -10,6 +10,7 @@ namespace vhost::phys {
 double EarthDensity_kg_m3(double alt_m)
 {
     if (alt_m > kEarthAtmosphereTop_m) return 0.0;
+    if (alt_m < 0) return kEarthSeaLevelDensity_kg_m3;  // below the surface: the surface's air, never more
     return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
 }
 

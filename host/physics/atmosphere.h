@@ -2,11 +2,13 @@
 // and drag.
 //
 // Equations
-//   density      rho(h) = rho0 exp(-h / H) for h <= h_top, 0 above
+//   density      rho(h) = rho0 exp(-h / H) for 0 <= h <= h_top, 0 above,
+//                rho0 below 0 (the surface's density, never more)
 //                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
 //                altitude above the mean radius)
 //   airspeed     v_air = v - (v_body + omega_body x (r - r_body))
-//                (the air turns with the body as a solid)
+//                (the air turns with the body as a solid; omega the
+//                body's left-hand-rule angular velocity, solar_system.h)
 //   dyn. press.  q = 1/2 rho |v_air|^2                              (Pa)
 //   drag         u = unit(v_air) in vessel axes,
 //                CdA = cw_z u_z^2 A_z + cw_x u_x^2 A_x + cw_y u_y^2 A_y,

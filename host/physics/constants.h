@@ -9,9 +9,9 @@
 // Assumptions and limitations
 //   - Time is one uniform scale: the simulation's Modified Julian Date is used
 //     as terrestrial time and as UT1 alike (no leap seconds, no delta T).
-//   - The orbital and rotational constants describe the simplified orbits of
-//     solar_system.h (circular orbits, fixed J2000 ecliptic, no precession or
-//     nutation); they are mean values, not an ephemeris.
+//   - Earth's and the Moon's motion come from the ephemerides (ephemeris.h);
+//     the orbital and rotational constants here are mean values for the
+//     mean rotations of the Sun and the Moon and the spheres of influence.
 #ifndef VHOST_PHYS_CONSTANTS_H
 #define VHOST_PHYS_CONSTANTS_H
 
@@ -49,24 +49,6 @@ constexpr double kEarthMass_kg = kEarthGM_m3_s2 / kG_m3_kg_s2;  // about 5.972e2
 // Mean radius, m: the figure the spacecraft's horizon test uses (the IUGG
 // mean radius, 6371008.8 m, to 10 m).
 constexpr double kEarthMeanRadius_m = 6371010.0;
-// Axial tilt: mean obliquity of the ecliptic at J2000, 23.439281 degrees
-// (84381.412 arcseconds, IERS Conventions 2003).
-constexpr double kEarthAxialTilt_rad = 23.439281 * kRadPerDeg;
-// Sidereal rotation period (mean sidereal day, 23 h 56 min 4.0905 s), s.
-constexpr double kEarthSiderealDay_s = 86164.0905;
-// Rotation angle of the prime meridian from the equinox at J2000.0
-// (IERS Conventions 2010, Earth rotation angle: 2 pi x 0.7790572732640).
-constexpr double kEarthRotationAngleJ2000_rad = kTwoPi * 0.7790572732640;
-
-// Earth's orbit about the Sun.
-constexpr double kEarthOrbitRadius_m = kAu_m;  // semi-major axis 1.00000261 au, rounded to 1 au
-// Sidereal year at J2000, s (365.256363004 days).
-constexpr double kEarthOrbitPeriod_s = 365.256363004 * kSecondsPerDay;
-// Modelled as circular (the actual eccentricity is 0.0167).
-constexpr double kEarthOrbitEccentricity = 0.0;
-// Heliocentric mean longitude at J2000.0 in the J2000 ecliptic (approximate
-// elements of the Earth-Moon barycentre, JPL Solar System Dynamics).
-constexpr double kEarthMeanLongitudeJ2000_rad = 100.46457166 * kRadPerDeg;
 
 // ---- Moon -------------------------------------------------------------------
 // Lunar gravitational constant, m^3 s^-2 (JPL DE421).
@@ -74,21 +56,15 @@ constexpr double kMoonGM_m3_s2 = 4.9028000661e12;
 constexpr double kMoonMass_kg = kMoonGM_m3_s2 / kG_m3_kg_s2;  // about 7.346e22
 // Mean radius, m (IAU Working Group on Cartographic Coordinates).
 constexpr double kMoonMeanRadius_m = 1737400.0;
-// Mean distance from Earth (semi-major axis of the orbit), m.
+// Mean distance from Earth (semi-major axis of the orbit), m: the size of
+// its sphere of influence.
 constexpr double kMoonMeanDistance_m = 384399000.0;
 // Sidereal month, s (27.321661 days).
 constexpr double kMoonOrbitPeriod_s = 27.321661 * kSecondsPerDay;
-// Tidally locked: one turn per orbit.
-constexpr double kMoonRotationPeriod_s = kMoonOrbitPeriod_s;
-// Mean inclination of the orbit to the ecliptic.
-constexpr double kMoonOrbitInclination_rad = 5.145 * kRadPerDeg;
-// Mean longitude and longitude of the ascending node at J2000.0, and the
-// node's regression rate (mean lunar elements of Chapront-Touze and Chapront,
-// as published in J. Meeus, Astronomical Algorithms, chapter 47).
+// Mean longitude at J2000.0 (mean lunar elements of Chapront-Touze and
+// Chapront, as published in J. Meeus, Astronomical Algorithms, chapter 47):
+// the phase of the Moon's mean, synchronous rotation (solar_system.h).
 constexpr double kMoonMeanLongitudeJ2000_rad = 218.3164477 * kRadPerDeg;
-constexpr double kMoonNodeLongitudeJ2000_rad = 125.0445479 * kRadPerDeg;
-constexpr double kMoonNodeRate_rad_s =
-    -1934.1362891 * kRadPerDeg / (kDaysPerJulianCentury * kSecondsPerDay);  // one turn in 18.61 years
 
 // ---- Earth's atmosphere -----------------------------------------------------
 // Sea-level density, kg/m^3 (International Standard Atmosphere).

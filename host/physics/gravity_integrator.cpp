@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "constants.h"
 
 namespace vhost::phys {
 
@@ -41,14 +40,12 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
-std::size_t StepPointMass(double mjd, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
+std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state)
 {
-    BodyStates at_start, at_mid, at_end;
-    GetBodyStates(mjd, at_start);
-    GetBodyStates(mjd + 0.5 * dt_s / kSecondsPerDay, at_mid);
-    GetBodyStates(mjd + dt_s / kSecondsPerDay, at_end);
-
+    const BodyStates& at_start = bodies.start;
+    const BodyStates& at_mid = bodies.mid;
+    const BodyStates& at_end = bodies.end;
     const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
     const Vec3 rho0 = state.pos_global_m - at_start[ref].pos_global_m;

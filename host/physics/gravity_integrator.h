@@ -16,7 +16,8 @@
 //   is the Sun, which is held at the origin, the second term is dropped (the
 //   Sun's frame is inertial).
 //   Method: classical fourth-order Runge-Kutta with a fixed step; the bodies
-//   are evaluated at the start, middle and end of the step, the external force
+//   are taken at the start, middle and end of the step (StepBodies, computed
+//   once per step by the caller for all its vessels), the external force
 //   is held for the whole step.  The global state at the end of the step is
 //   r_c(t + dt) + rho, v_c(t + dt) + w.
 //
@@ -32,10 +33,11 @@
 //   - Point-mass gravity only: no oblateness (J2), no relativity, no drag
 //     (drag comes in as part of the external force).
 //   - The reference body's centre is taken as freely falling under the other
-//     bodies' gravity, as a real body does.  The analytic orbits of
-//     solar_system.h obey this only approximately (Earth does not move about
-//     the Earth-Moon barycentre); a vessel follows its reference body's
+//     bodies' gravity, as a real body does; the ephemerides' bodies obey
+//     this to their accuracy.  A vessel follows its reference body's
 //     tabulated path, not an exact Newtonian solution of the whole system.
+//   - The equations hold in the left-handed global frame as written (no
+//     cross product appears).
 //   - The external force is constant in the global frame over a step.
 //   - A mass of 0 or less takes no external acceleration.
 //   - A point at the centre of a body is not handled (infinite acceleration).
@@ -58,14 +60,17 @@ struct PointMassState {
 // The bodies' gravitational acceleration at a global point, global frame.
 Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m);
 
-// Advances the state over one step of dt_s seconds that starts at the given
-// date, under gravity and the external force (global frame, newtons) on the
-// given mass.  Returns the reference body the step was taken about.
-// The step ends at the date mjd + dt_s / 86400, computed as written: a clock
-// that advances by that same sum hands the next step exactly the date this
-// one ended at, so consecutive steps agree on where the reference body is (a
-// date that differs in its last bit moves Earth by about a centimetre).
-std::size_t StepPointMass(double mjd, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
+// The bodies' states at the start, middle and end of a step: computed once
+// per step for every vessel the step flies.
+struct StepBodies {
+    BodyStates start, mid, end;
+};
+
+// Advances the state over one step of dt_s seconds, under gravity (the
+// bodies at the step's start, middle and end) and the external force
+// (global frame, newtons) on the given mass.  Returns the reference body
+// the step was taken about.
+std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state);
 
 }  // namespace vhost::phys

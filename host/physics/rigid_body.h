@@ -45,7 +45,7 @@ Vec3 AngularAcceleration_body(const Vec3& inertia_kg_m2, const Vec3& angvel_body
 // Advances the attitude over dt_s under the body-frame torque.
 void StepAttitude(const Vec3& pmi_m2, double mass_kg, const Vec3& torque_body_nm, double dt_s, AttitudeState& state);
 
-// Makes r orthonormal and right-handed, keeping its z column's direction.
+// Makes r orthonormal with determinant +1, keeping its z column's direction.
 void Reorthonormalise(Mat3& r);
 
 // Orientation angles (a, b, c) and the rotation matrix they give.

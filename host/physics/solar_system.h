@@ -1,50 +1,57 @@
 // solar_system.h - the host's solar system: the Sun, Earth and the Moon, their
-// constants and their states (position, velocity, orientation, spin) as
-// functions of the Modified Julian Date.
+// constants and their states (position, velocity, orientation, spin) at a
+// date, Earth and the Moon flown from the ephemerides (ephemeris.h).
 //
-// Global frame (right-handed, inertial, metres): the J2000 ecliptic with the
+// Global frame (inertial, metres, LEFT-handed): the J2000 ecliptic with the
 // Sun's centre at the origin.  +x points toward the vernal equinox of J2000,
-// +z toward the north ecliptic pole, +y = z x x (ecliptic longitude 90 deg).
+// +y toward the north ecliptic pole, +z toward ecliptic longitude 90 deg,
+// completing a left-handed set.  A direction at ecliptic longitude L and
+// latitude B is (cos B cos L, sin B, cos B sin L).
 //
-// Body frame (right-handed, fixed in the body): +y is the body's north pole,
-// the axis it spins about counter-clockwise seen from above it (angular
-// velocity along +y); +x lies in the equator on the prime meridian;
-// +z = x cross y.  The body's rotation matrix has these axes as its columns in
-// global coordinates: global = R * body + position.
+// Body frame (left-handed as well, fixed in the body): +y the body's north
+// pole, +x the prime meridian in the equator, +z the meridian 90 deg east.
+// Longitude atan2(z, x) grows eastward and latitude is asin(y / r), so a
+// point on the surface moves toward growing longitude as the body turns.
+// The rotation matrix has the body's axes as its columns in global
+// coordinates (global = R body + position); both frames having the same
+// handedness, it is a proper rotation (det +1).
 //
-// Equations (t = (MJD - 51544.5) x 86400 s since J2000.0)
-//   Sun:   r = 0, v = 0; spin axis = ecliptic north; turn angle 2 pi t / 25.38 d.
-//   Earth: circular orbit in the ecliptic plane,
-//            L = L0 + n t,  n = 2 pi / sidereal year,
-//            r = a (cos L, sin L, 0),  v = a n (-sin L, cos L, 0), a = 1 au.
-//          R = RotX(-eps) RotZ(theta) P, theta = theta0 + 2 pi t / 86164.0905 s,
-//            eps the axial tilt, P the body axes in the equatorial frame
-//            (x -> equinox, y -> celestial north pole, z -> x cross y).
-//          omega = (2 pi / sidereal day) R e_y = |omega| (0, sin eps, cos eps).
-//   Moon:  circular orbit about Earth's centre, inclined by i to the
-//          ecliptic, with a regressing node Omega and argument of latitude u:
-//            Omega = Omega0 + dOmega t,  u = (L0 - Omega0) + (n - dOmega) t,
-//            n = 2 pi / sidereal month,
-//            r_rel = d Rz(Omega) Rx(i) (cos u, sin u, 0),
-//            v_rel = dOmega e_z x r_rel + d du/dt Rz(Omega) Rx(i) (-sin u, cos u, 0).
-//          Tidally locked: body +x toward Earth's centre, +y the orbit normal,
-//          omega = dOmega e_z + du/dt (orbit normal).
+// Cross products in left-handed axes.  Cross() is the component formula
+// (a.y b.z - a.z b.y, ...), which in left-handed axes follows the LEFT-hand
+// rule.  Every axial vector of the host (angular velocity, torque, angular
+// momentum) is the one for which the component formulas hold: v = w x r,
+// tau = r x F, L = I w, dR/dt = R [w]x, so the flight models' equations are
+// the same in any handedness.  What changes is the sense: a positive
+// angular velocity about an axis turns the other two axes clockwise seen
+// from the axis's tip (+z toward +x about +y).  A body that turns
+// counter-clockwise seen from above its north pole (eastward, as Earth, the
+// Moon and the Sun do) has the angular velocity -(rate) x (north pole).
+//
+// Equations (t = (MJD - 51544.5) x 86400 s since J2000.0; e_y = (0, 1, 0))
+//   Sun:   r = 0, v = 0 (the frame's origin, not the barycentre);
+//          pole e_y, prime meridian at angle W = 2 pi t / 25.38 d from +x:
+//          R = Ry(W), omega = -(2 pi / 25.38 d) e_y.
+//   Earth: r, v heliocentric from the ephemerides; R their body axes (the
+//          pole with precession and nutation, the Earth rotation angle);
+//          omega = -(rotation angle's rate) (pole).
+//   Moon:  r, v = Earth's plus the ephemerides' geocentric Moon.  Its
+//          mean, synchronous rotation: pole e_y, prime meridian toward the
+//          mean Earth, W = L + pi with the Moon's mean longitude
+//          L = L0 + n t (n = 2 pi / sidereal month): R = Ry(W),
+//          omega = -n e_y.
+//   where Ry(W) has the columns (cos W, 0, sin W), e_y, (-sin W, 0, cos W).
 //
 // Assumptions and limitations
-//   - Circular orbits from mean elements: Earth's position is good to about
-//     2 deg of longitude over the year (the eccentricity 0.0167 is dropped),
-//     the Moon's to several degrees (no eccentricity, no perturbations).
-//   - Earth, not the Earth-Moon barycentre, follows the circular orbit; the
-//     Sun stays at the origin.  The orbits are not integrated and do not
-//     respond to one another.
-//   - No precession or nutation: Earth's spin axis is fixed in the J2000
-//     frame; the Sun's axis is taken as the ecliptic normal (its 7.25 deg
-//     tilt is dropped); the Moon's equator lies in its orbit plane (no
-//     libration, no 1.5 deg tilt).
-//   - With the host's equatorial coordinates (longitude atan2(z, x),
-//     latitude asin(y / r), see surface.h) in these right-handed body frames,
-//     longitude grows toward the west: a point on a spinning body moves
-//     toward decreasing longitude.
+//   - Earth's and the Moon's motion and Earth's rotation are those of
+//     ephemeris.h, with its dates, accuracy and time scale.  The Sun stays
+//     at the origin (the ephemerides' heliocentric Earth).
+//   - The Moon's orientation is its mean rotation: the pole is the ecliptic
+//     pole (the 1.5 deg tilt of its equator is dropped) and there is no
+//     libration, so the sub-Earth point wanders by up to about 8 deg of
+//     longitude and 7 deg of latitude from the prime meridian over a month.
+//   - The Sun's pole is the ecliptic pole (its 7.25 deg tilt is dropped).
+//   - StatesAt is not for several threads at once (the ephemerides keep
+//     their samples).
 #ifndef VHOST_PHYS_SOLAR_SYSTEM_H
 #define VHOST_PHYS_SOLAR_SYSTEM_H
 
@@ -52,6 +59,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ephemeris.h"
 #include "vector_math.h"
 
 namespace vhost::phys {
@@ -78,7 +86,7 @@ struct BodyState {
     Vec3 pos_global_m;
     Vec3 vel_global_m_s;
     Mat3 rot_body_to_global = Mat3::Identity();
-    Vec3 angvel_global_rad_s;
+    Vec3 angvel_global_rad_s;  // the left-hand-rule angular velocity (above)
 };
 
 using BodyStates = std::array<BodyState, kBodyCount>;
@@ -90,11 +98,24 @@ const BodyConstants& GetBodyConstants(std::size_t i);
 // kNoBody if there is none.
 std::size_t FindBody(std::string_view name);
 
-// The state of body i at the given date.
-BodyState GetBodyState(std::size_t i, double mjd);
+// The rotation about the global +y axis (or a body's pole along it) that
+// turns +x eastward by w_rad: the columns (cos w, 0, sin w), e_y,
+// (-sin w, 0, cos w).
+Mat3 TurnAboutPole(double w_rad);
 
-// The states of all bodies at the given date.
-void GetBodyStates(double mjd, BodyStates& states);
+class SolarSystem {
+public:
+    // Whether the bodies' states are known at the date (the ephemerides'
+    // dates, Ephemeris::kFirstMjd to kLastMjd).
+    static bool Covers(double mjd) { return Ephemeris::Covers(mjd); }
+
+    // The states of all bodies at the date into states; false, and states
+    // unchanged, when the date is not covered.  Allocates nothing.
+    [[nodiscard]] bool StatesAt(double mjd, BodyStates& states);
+
+private:
+    Ephemeris ephemeris_;
+};
 
 // The body whose gravity dominates at a global point: the body with the
 // smallest sphere of influence that holds the point, else the Sun.  This is

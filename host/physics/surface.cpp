@@ -35,7 +35,7 @@ SurfaceAxes SurfaceAxesAt(double lng_rad, double lat_rad)
     SurfaceAxes a;
     a.up = Vec3{cla * cln, sla, cla * sln};
     a.north = Vec3{-sla * cln, cla, -sla * sln};
-    a.east = Cross(a.north, a.up);
+    a.east = Vec3{-sln, 0, cln};
     return a;
 }
 
@@ -53,21 +53,31 @@ double StandHeight_m(const Vec3* touchdownPoints_local_m, std::size_t count)
     return -sum / static_cast<double>(count);
 }
 
-LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
-                           double heading_rad, double standHeight_m)
+SurfacePlace PlaceOnSurface(double meanRadius_m, double lng_rad, double lat_rad, double heading_rad,
+                            double standHeight_m)
 {
     const SurfaceAxes axes = SurfaceAxesAt(lng_rad, lat_rad);
     const Vec3 forward = axes.north * std::cos(heading_rad) + axes.east * std::sin(heading_rad);
-    const Mat3 rot_vessel_to_body = Mat3::FromColumns(Cross(axes.up, forward), axes.up, forward);
+    return SurfacePlace{axes.up * (meanRadius_m + standHeight_m),
+                        Mat3::FromColumns(Cross(axes.up, forward), axes.up, forward)};
+}
 
+LandedState LandedStateAt(const BodyState& body, const SurfacePlace& place)
+{
     LandedState s;
-    s.pos_rel_m = body.rot_body_to_global * (axes.up * (meanRadius_m + standHeight_m));
+    s.pos_rel_m = body.rot_body_to_global * place.pos_body_m;
     s.vel_rel_m_s = Cross(body.angvel_global_rad_s, s.pos_rel_m);
     s.pos_global_m = body.pos_global_m + s.pos_rel_m;
     s.vel_global_m_s = body.vel_global_m_s + s.vel_rel_m_s;
-    s.rot_vessel_to_global = body.rot_body_to_global * rot_vessel_to_body;
+    s.rot_vessel_to_global = body.rot_body_to_global * place.rot_vessel_to_body;
     s.angvel_vessel_rad_s = s.rot_vessel_to_global.Transposed() * body.angvel_global_rad_s;
     return s;
+}
+
+LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
+                           double heading_rad, double standHeight_m)
+{
+    return LandedStateAt(body, PlaceOnSurface(meanRadius_m, lng_rad, lat_rad, heading_rad, standHeight_m));
 }
 
 }  // namespace vhost::phys

@@ -9,22 +9,27 @@
 //   surface axes at (lng, lat), body axes:
 //     up    = (cos lat cos lng, sin lat, cos lat sin lng)
 //     north = (-sin lat cos lng, cos lat, -sin lat sin lng)     (toward +y pole)
-//     east  = north x up          (the way the surface moves: omega x r)
+//     east  = (-sin lng, 0, cos lng)   (toward growing longitude, the way the
+//             surface moves: omega x r with the body's left-hand-rule omega)
 //   compass heading of a direction f (body axes): atan2(f . east, f . north)
 //   landed vessel at (lng, lat), standing height s above the mean radius:
 //     forward = cos(heading) north + sin(heading) east
-//     vessel axes: +y = up, +z = forward, +x = y x z
-//     r - r_body = R (R_body + s) up,  v - v_body = omega x (r - r_body)
-//     its angular velocity, vessel axes: R_vessel^T omega
+//     vessel axes: +y = up, +z = forward, +x = y x z (component formula:
+//       facing north, +x points east, to the vessel's right)
+//     in body axes (PlaceOnSurface, once per place):
+//       p_body = (R_body + s) up,  A = [x y z] (columns)
+//     then at any date (LandedStateAt, no trigonometry):
+//       r - r_body = R p_body,  v - v_body = omega x (r - r_body),
+//       R_vessel = R A,  its angular velocity, vessel axes: R_vessel^T omega
 //   standing height: minus the mean y of the touchdown points (vessel axes),
 //     which lie on the ground
 //
 // Assumptions and limitations
 //   - Spherical bodies of their mean radius; the ground is at the mean radius.
-//   - In these right-handed frames the host's longitude grows toward the west
-//     of a body spinning about its +y axis (see solar_system.h): east, the
-//     direction of the surface's motion, is toward decreasing longitude.
-//     The heading is a compass heading, 0 north, pi/2 east.
+//   - Body and vessel frames are left-handed, as the global frame
+//     (solar_system.h): longitude grows eastward, the way the surface turns,
+//     and a scenario's longitude is this longitude.  The heading is a
+//     compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
 //   - The landed state is given relative to the body's centre as well as
@@ -74,20 +79,33 @@ double AltitudeAboveMeanRadius_m(const Vec3& pos_global_m, const BodyState& body
 // The same for a point given relative to the body's centre.
 double AltitudeAboveMeanRadius_m(const Vec3& pos_rel_m, double meanRadius_m);
 
-// The surface axes at longitude and latitude (radians, host longitude).
+// The surface axes at longitude and latitude (radians).
 SurfaceAxes SurfaceAxesAt(double lng_rad, double lat_rad);
 
 // The compass heading (radians) of a direction given in the body's axes, at
-// longitude and latitude (radians, host longitude).
+// longitude and latitude (radians).
 double HeadingAt(const Vec3& dir_body, double lng_rad, double lat_rad);
 
 // The height a vessel's reference point stands above the ground: minus the
 // mean y of its touchdown points (vessel axes); 0 without points.
 double StandHeight_m(const Vec3* touchdownPoints_local_m, std::size_t count);
 
-// A vessel standing on a body: at longitude and latitude (radians), with its
-// +z axis along the compass heading (radians) and its reference point
+// A vessel's place on a body, in the body's axes.
+struct SurfacePlace {
+    Vec3 pos_body_m;
+    Mat3 rot_vessel_to_body = Mat3::Identity();
+};
+
+// The place of a vessel standing at longitude and latitude (radians), with
+// its +z axis along the compass heading (radians) and its reference point
 // standHeight_m above the mean radius (the touchdown height).
+SurfacePlace PlaceOnSurface(double meanRadius_m, double lng_rad, double lat_rad, double heading_rad,
+                            double standHeight_m);
+
+// The state of a vessel at that place on the body as it is now.
+LandedState LandedStateAt(const BodyState& body, const SurfacePlace& place);
+
+// Both in one: the state of a vessel standing so on the body.
 LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
                            double heading_rad, double standHeight_m);
 

@@ -10,8 +10,11 @@
 //   RotAxis(k, a) = I + sin a [k]x + (1 - cos a) [k]x^2   (Rodrigues, k unit)
 //
 // Assumptions and limitations
-//   - Every frame is right-handed; the rotations are active (they turn a
-//     vector by +a about the axis, counter-clockwise seen from the axis tip).
+//   - The formulas are those of components and hold in any handedness; the
+//     host's frames are left-handed (solar_system.h), where Cross() follows
+//     the left-hand rule and a positive rotation turns a vector by +a about
+//     the axis clockwise seen from the axis tip (RotY(a) turns +z toward
+//     +x).  A rotation matrix maps between frames of one handedness.
 //   - A rotation matrix has a frame's own axes as its columns, in the
 //     coordinates of the outer frame: outer = R * own.
 //   - Unit() of the zero vector is the zero vector.

@@ -53,10 +53,10 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
 
     // A landed vessel, lower-case keys: without a POS line it stands below
     // its position (on the Moon's prime meridian, x) and is saved by its
-    // place; its +z axis, the body's +z there, points west (heading -90).
+    // place; its +z axis, the body's +z there, points east (heading 90).
     OBJHANDLE l = world->LoadVessel("L", "Probe", {"status landed moon", "rpos 1737400 0 0"});
     const Lines landed = world->SaveVessel(l);
-    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0 0", "HEADING -90", "PRPLEVEL 0:1"}));
+    EXPECT_EQ(landed, (Lines{"STATUS Landed Moon", "POS 0 0", "HEADING 90", "PRPLEVEL 0:1"}));
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L2", "Probe", landed)), landed);
     const Lines placed = {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270", "PRPLEVEL 0:1"};
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L3", "Probe", placed)), placed);

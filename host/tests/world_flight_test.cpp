@@ -1,7 +1,8 @@
-// world_flight_test.cpp - the World flying vessels in its solar system: a low
-// orbit, a vessel standing on the turning Earth, a burn, a child grappled
-// by a turning parent and released again, and the dynamic pressure in
-// Earth's air.
+// world_flight_test.cpp - the World flying vessels in its solar system, in
+// the left-handed J2000 ecliptic frame: low orbits in the ecliptic and in
+// Earth's equator, a vessel standing on the turning Earth, a vessel dropped
+// from 1 km touching down, a burn, a child grappled by a turning parent and
+// released again, and the dynamic pressure in Earth's air.
 //
 // The expected values come from the physics written out here (published
 // constants, the rocket equation, rigid rotation, the documented air model),
@@ -20,11 +21,13 @@ using Lines = std::vector<std::string>;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 // Earth: gravitational parameter (IERS Conventions 2010), the mean radius the
-// modules' horizon test uses, the sidereal day and the obliquity at J2000.
+// modules' horizon test uses, the rate of the Earth rotation angle (IERS
+// Conventions 2010: 1.00273781191135448 turns per day) and the mean
+// obliquity at J2000 (84381.406 arcseconds).
 constexpr double kEarthGM_m3_s2 = 3.986004418e14;
 constexpr double kEarthRadius_m = 6371010;
-constexpr double kSiderealDay_s = 86164.0905;
-constexpr double kObliquity_rad = 23.439281 * kDeg;
+constexpr double kSiderealDay_s = 86400 / 1.00273781191135448;
+constexpr double kObliquity_rad = 84381.406 / 3600 * kDeg;
 // The documented air model: rho = rho0 exp(-h / H) up to 200 km, none above.
 constexpr double kSeaLevelDensity_kg_m3 = 1.225;
 constexpr double kScaleHeight_m = 8500;
@@ -42,18 +45,26 @@ VECTOR3 Scaled(const VECTOR3& a, double s) { return _V(a.x * s, a.y * s, a.z * s
 VECTOR3 Minus(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
 VECTOR3 Plus(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b.x, a.y + b.y, a.z + b.z); }
 
-// Earth's north pole in the global (J2000 ecliptic) frame: ecliptic longitude
-// 90 degrees, latitude 90 degrees less the obliquity.
-VECTOR3 EarthAxis() { return _V(0, std::sin(kObliquity_rad), std::cos(kObliquity_rad)); }
+// The global frame: +x the equinox, +y the ecliptic north pole, +z
+// ecliptic longitude 90 deg (left-handed).  Earth's north pole at J2000.0,
+// by hand: in the equatorial frame (0, 0, 1); in right-handed ecliptic axes
+// (0, sin e, cos e); swapping the last two, (0, cos e, sin e).  (Nutation
+// moves the true pole by up to 5e-5 rad from it.)
+VECTOR3 EarthAxisJ2000() { return _V(0, std::cos(kObliquity_rad), std::sin(kObliquity_rad)); }
+// The equator's eastward direction at the equinox (right ascension 90 deg):
+// equatorial (0, 1, 0), right-handed ecliptic (0, cos e, -sin e), global
+// (0, -sin e, cos e).
+VECTOR3 EquatorEastAtEquinoxJ2000() { return _V(0, -std::sin(kObliquity_rad), std::cos(kObliquity_rad)); }
 double EarthSpin_rad_s() { return 2 * kPi / kSiderealDay_s; }
 
 // The angle from a to b about the axis n (unit), counter-clockwise seen from
-// the tip of n.
-double AngleAbout(const VECTOR3& n, const VECTOR3& a, const VECTOR3& b)
+// the tip of n (eastward about a north pole).  In left-handed axes the
+// component cross product b x a, not a x b, points along n for that sense.
+double AngleEastward(const VECTOR3& n, const VECTOR3& a, const VECTOR3& b)
 {
     const VECTOR3 pa = Minus(a, Scaled(n, Dot(a, n)));
     const VECTOR3 pb = Minus(b, Scaled(n, Dot(b, n)));
-    return std::atan2(Dot(Cross(pa, pb), n), Dot(pa, pb));
+    return std::atan2(Dot(Cross(pb, pa), n), Dot(pa, pb));
 }
 
 double Wrapped(double angle_rad) { return std::remainder(angle_rad, 2 * kPi); }
@@ -99,33 +110,84 @@ protected:
     }
 
     vhost::VesselRecord& Rec(OBJHANDLE h) { return world->Record(h); }
+    // Earth's north pole as the World flies it (its body +y axis).
+    VECTOR3 EarthPole() { return V(world->BodyRecord(earth).rot.Column(1)); }
+    // Longitude and latitude on Earth of a vessel, as oapiGlobalToEqu gives them.
+    void Place(OBJHANDLE v, double& lng, double& lat, double& rad)
+    {
+        VECTOR3 pos;
+        world->Calls().oapiGetGlobalPos(v, &pos);
+        world->Calls().oapiGlobalToEqu(earth, pos, &lng, &lat, &rad);
+    }
 
     OBJHANDLE earth = nullptr;
 };
 
-TEST_F(FlightTest, ALowCircularOrbitKeepsItsRadiusForADay)
+TEST_F(FlightTest, TheWorldStartsAtJ2000WithEarthsPoleWhereTheFrameSaysItIs)
 {
-    // 400 km up, above the air; circular speed sqrt(GM / r0).
+    EXPECT_EQ(world->MJD(), 51544.5);
+    ExpectNear(EarthPole(), EarthAxisJ2000(), 1e-4, "pole");
+    // The equinox direction lies in the equator (on it up to the nutation).
+    EXPECT_NEAR(Dot(EarthPole(), _V(1, 0, 0)), 0, 1e-4);
+}
+
+TEST_F(FlightTest, ALowCircularOrbitInTheEclipticKeepsItsRadiusForADay)
+{
+    // The README's ecliptic example: 400 km up on the equinox line, moving
+    // toward ecliptic longitude 90 deg (+z), the way Earth goes round the Sun.
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
-    OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0))});
-    double worst = 0;
+    OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, 0, v0))});
+    double worst = 0, worstOut = 0;
     for (int i = 0; i < 86400; ++i) {
         world->Step(1.0);
         worst = std::fmax(worst, std::fabs(Length(V(Rec(sat).rpos_m)) - r0) / r0);
+        worstOut = std::fmax(worstOut, std::fabs(Rec(sat).rpos_m.y));
     }
     // The requirement: the radius stays within 0.1 % of r0 at every step.
     EXPECT_LT(worst, 1e-3);
     EXPECT_EQ(world->Calls().GetSurfaceRef(sat), earth);
     EXPECT_NEAR(Length(V(Rec(sat).rvel_m_s)), v0, v0 * 1e-3);
     // And it went round at the circular rate n = sqrt(GM / r0^3): 15.6 turns,
-    // ending within 1e-4 rad (700 m) of where the rate puts it (the Sun's and
-    // the Moon's tides move it by about 1e-5 rad).
+    // its ecliptic longitude atan2(z, x) growing, ending within 1e-4 rad
+    // (700 m) of where the rate puts it (the Sun's and the Moon's tides move
+    // it by about 1e-5 rad).
     const double n = std::sqrt(kEarthGM_m3_s2 / (r0 * r0 * r0));
     const VECTOR3 p = V(Rec(sat).rpos_m);
-    EXPECT_NEAR(Wrapped(std::atan2(p.y, p.x) - n * world->SimTime()), 0.0, 1e-4);
-    // It stays in its plane but for the Moon's pull (about 1.5 m in a day).
-    EXPECT_NEAR(p.z, 0.0, 10.0);
+    EXPECT_NEAR(Wrapped(std::atan2(p.z, p.x) - n * world->SimTime()), 0.0, 1e-4);
+    // It stays in the ecliptic plane (y = 0) but for the Moon's and the
+    // Sun's pull (tens of metres in a day).
+    EXPECT_LT(worstOut, 100.0);
+}
+
+TEST_F(FlightTest, ACircularOrbitInEarthsEquatorStaysOverTheEquator)
+{
+    // The README's equatorial example: 400 km up on the equinox line (which
+    // lies in the equator), moving east along the equator.
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)),
+                                 Line("RVEL", Scaled(EquatorEastAtEquinoxJ2000(), v0))});
+    double lng0, lat, rad;
+    Place(sat, lng0, lat, rad);
+    double worstAlt = 0, worstLat = 0;
+    double lng1 = 0;
+    for (int i = 0; i < 8640; ++i) {
+        world->Step(10.0);
+        double lng;
+        Place(sat, lng, lat, rad);
+        if (i == 99) lng1 = lng;
+        worstAlt = std::fmax(worstAlt, std::fabs(world->Calls().GetAltitude(sat) - 400e3));
+        worstLat = std::fmax(worstLat, std::fabs(lat));
+    }
+    // A day later: at 400 km to 0.1 % of the radius, over the equator to
+    // the pole's nutation and the tides (1e-4 rad, 0.006 deg).
+    EXPECT_LT(worstAlt, 1e-3 * r0);
+    EXPECT_LT(worstLat, 1e-4);
+    // Its longitude grows at the orbit's rate less Earth's: eastward, faster
+    // than the ground turns below it.
+    const double n = std::sqrt(kEarthGM_m3_s2 / (r0 * r0 * r0));
+    EXPECT_NEAR(Wrapped(lng1 - lng0), (n - EarthSpin_rad_s()) * 1000, 1e-4);
 }
 
 TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
@@ -134,11 +196,15 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
     OBJHANDLE a = Load("A", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     OBJHANDLE b = Load("B", {"STATUS Landed Earth", "POS 31 45", "HEADING 90"});
-    const VECTOR3 n = EarthAxis();
+    const VECTOR3 n = EarthPole();
     const double w = EarthSpin_rad_s();
 
     // Longitude grows toward the east, the way the surface turns.
-    EXPECT_NEAR(AngleAbout(n, V(Rec(a).rpos_m), V(Rec(b).rpos_m)), 1 * kDeg, 1e-9);
+    EXPECT_NEAR(AngleEastward(n, V(Rec(a).rpos_m), V(Rec(b).rpos_m)), 1 * kDeg, 1e-9);
+    double lng, lat, rad;
+    Place(a, lng, lat, rad);
+    EXPECT_NEAR(lng, 30 * kDeg, 1e-9);
+    EXPECT_NEAR(lat, 45 * kDeg, 1e-9);
 
     const Lines saved = world->SaveVessel(a);
     EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90",
@@ -150,22 +216,66 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
         if (hour == 1) Fly(10, 360);
         const vhost::VesselRecord& v = Rec(a);
         const VECTOR3 r = V(v.rpos_m);
+        const VECTOR3 pole = EarthPole();  // the pole of the date
         EXPECT_NEAR(Length(r), kEarthRadius_m + 2, 1e-6) << hour;
         EXPECT_NEAR(world->Calls().GetAltitude(a), 2, 1e-6) << hour;
-        EXPECT_NEAR(std::asin(Dot(r, n) / Length(r)), 45 * kDeg, 1e-9) << hour;
-        // Up is +y, east (the heading) is +z; it moves with the ground.
-        const VECTOR3 east = Cross(n, r);
+        EXPECT_NEAR(std::asin(Dot(r, pole) / Length(r)), 45 * kDeg, 1e-9) << hour;
+        // Up is +y, east (the heading) is +z; it moves with the ground.  In
+        // left-handed axes east is r x n by the component formula.
+        const VECTOR3 east = Cross(r, pole);
         ExpectNear(V(v.rot.Column(1)), Scaled(r, 1 / Length(r)), 1e-9, "up");
         ExpectNear(V(v.rot.Column(2)), Scaled(east, 1 / Length(east)), 1e-9, "east");
         ExpectNear(V(v.rvel_m_s), Scaled(east, w), 1e-6, "ground speed");
         EXPECT_NEAR(world->Calls().GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
     }
-    // After an hour: turned with Earth by the sidereal rate, the same place saved.
+    // After an hour: turned eastward with Earth by the sidereal rate (the
+    // pole's nutation moves it by about 1e-8 rad meanwhile), the same place
+    // saved.
     const double elapsed_s = (world->MJD() - mjd0) * 86400;
     EXPECT_NEAR(elapsed_s, 3600, 1e-3);
-    EXPECT_NEAR(AngleAbout(n, r0, V(Rec(a).rpos_m)), w * elapsed_s, 1e-8);
+    EXPECT_NEAR(AngleEastward(n, r0, V(Rec(a).rpos_m)), w * elapsed_s, 5e-8);
     EXPECT_EQ(world->SaveVessel(a), saved);
     EXPECT_EQ(world->Calls().GetSurfaceRef(a), earth);
+}
+
+TEST_F(FlightTest, AVesselDroppedFromOneKilometreTouchesDownAndTurnsWithEarth)
+{
+    // At rest over the turning ground at 30 deg east, 45 deg north, 1 km up
+    // (no air drag: the probe has no cross sections).  It falls in
+    // t = sqrt(2 h / g) = 14.27 s and meets the ground at sqrt(2 g h) =
+    // 140.1 m/s (g = GM / R^2 = 9.820 m/s^2; the change of g over the
+    // kilometre and Earth's turning change this by less than 0.3 %).
+    const double lng = 30 * kDeg, lat = 45 * kDeg, h = 1000;
+    const vhost::Mat3 rot = world->BodyRecord(earth).rot;
+    const VECTOR3 up = V(rot * vhost::Vec3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)});
+    const VECTOR3 r = Scaled(up, kEarthRadius_m + h);
+    const VECTOR3 v = Scaled(Cross(r, EarthPole()), EarthSpin_rad_s());
+    OBJHANDLE drop = Load("Drop", {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)});
+    Fly(0.1, 200);
+    ASSERT_EQ(world->Events().size(), 1u);
+    const vhost::RunEvent& e = world->Events()[0];
+    EXPECT_EQ(e.vessel, "Drop");
+    const double g = kEarthGM_m3_s2 / (kEarthRadius_m * kEarthRadius_m);
+    EXPECT_NEAR(e.simt_s, std::sqrt(2 * h / g), 0.15);
+    double speed = 0;
+    ASSERT_EQ(std::sscanf(e.what.c_str(), "touched down on Earth at %lf m/s", &speed), 1) << e.what;
+    EXPECT_NEAR(speed, std::sqrt(2 * g * h), 0.005 * std::sqrt(2 * g * h)) << e.what;
+    EXPECT_EQ(Rec(drop).status, 1);
+
+    // Landed where it fell (straight down to 1e-6 rad), it stays there on
+    // the turning ground for a day.
+    for (int hour = 0; hour <= 24; hour += 6) {
+        if (hour > 0) Fly(10, 2160);
+        double l, b, rad;
+        Place(drop, l, b, rad);
+        EXPECT_NEAR(l, lng, 1e-6) << hour;
+        EXPECT_NEAR(b, lat, 1e-6) << hour;
+        EXPECT_NEAR(world->Calls().GetAltitude(drop), 0, 1e-6) << hour;
+        const VECTOR3 p = V(Rec(drop).rpos_m);
+        ExpectNear(V(Rec(drop).rvel_m_s), Scaled(Cross(p, EarthPole()), EarthSpin_rad_s()), 1e-3, "ground speed");
+    }
+    EXPECT_EQ(world->Events().size(), 1u);
+    EXPECT_EQ(world->SaveVessel(drop).front(), "STATUS Landed Earth");
 }
 
 TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
@@ -308,9 +418,9 @@ TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
 
 TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
 {
-    const VECTOR3 n = EarthAxis();
+    const VECTOR3 n = EarthPole();
     const double w = EarthSpin_rad_s();
-    const VECTOR3 prograde = Cross(n, _V(1, 0, 0));  // along the equator, eastward
+    const VECTOR3 prograde = Scaled(Cross(_V(1, 0, 0), n), 1 / Length(Cross(_V(1, 0, 0), n)));  // eastward
     struct Case {
         double alt_m;
         double airspeed_m_s;
@@ -322,7 +432,7 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         // Over the equator (global x is perpendicular to Earth's axis),
         // moving with the air plus the airspeed.
         const VECTOR3 r = _V(kEarthRadius_m + c.alt_m, 0, 0);
-        const VECTOR3 v = Plus(Scaled(Cross(n, r), w), Scaled(prograde, c.airspeed_m_s));
+        const VECTOR3 v = Plus(Scaled(Cross(r, n), w), Scaled(prograde, c.airspeed_m_s));
         vessels.push_back(Load("V" + std::to_string(i++), {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)}));
     }
     // One short step: the pressure is that of the state at its end.
@@ -333,7 +443,7 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         // From the state at the end of the step, the air turning with Earth.
         const double h = Length(V(v.rpos_m)) - kEarthRadius_m;
         const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
-        const double airspeed = Length(Minus(V(v.rvel_m_s), Scaled(Cross(n, V(v.rpos_m)), w)));
+        const double airspeed = Length(Minus(V(v.rvel_m_s), Scaled(Cross(V(v.rpos_m), n), w)));
         const double q = 0.5 * rho * airspeed * airspeed;
         const double got = world->Calls().GetDynPressure(vessels[j]);
         EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";

@@ -7,17 +7,18 @@
 namespace stargazer_test {
 
 // The ground station at its place in Florida and the spacecraft 500 km
-// straight above it, drifting with Earth's surface, its +z axis pointing
-// down at the station.
+// straight above it (in the left-handed J2000 ecliptic frame, Earth turned
+// to the date), drifting with Earth's surface, its +z axis pointing down at
+// the station and its +y axis north.
 inline constexpr char kMeetingScenario[] =
     "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.5200\nEND_ENVIRONMENT\n"
     "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n"
     "BEGIN_SHIPS\n"
     "Stargazer:Stargazer\n"
     "  STATUS Orbiting Earth\n"
-    "  RPOS -4952361.311548 -1851154.797513 4388407.658323\n"
-    "  RVEL 251.1 -331.3 143.6\n"
-    "  AROT 164.370527 48.455068 180.000000\n"
+    "  RPOS -4958151.141457 4388477.278896 -1835449.390393\n"
+    "  RVEL 250.084667 143.634340 -332.137483\n"
+    "  AROT 65.956251 49.031962 29.870597\n"
     "  VROT 0 0 0\n"
     "END\n"
     "Outpost:Outpost\n"

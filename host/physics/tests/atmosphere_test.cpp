@@ -10,6 +10,7 @@
 #include "physics/solar_system.h"
 #include "physics/surface.h"
 #include "physics_expect.h"
+#include "sky_at.h"
 
 namespace vhost::phys {
 namespace {
@@ -18,7 +19,7 @@ using testing::VecNear;
 
 class AtmosphereTest : public ::testing::Test {
 protected:
-    void SetUp() override { earth_ = GetBodyState(kEarth, 55197.3); }
+    void SetUp() override { earth_ = testing::BodyAt(kEarth, 55197.3); }
 
     // A point above the equator at longitude 0 and the velocity of the air
     // there, with the local east direction.
@@ -46,6 +47,9 @@ TEST_F(AtmosphereTest, DensityFallsByEPerScaleHeight)
         {200000, 1.225 * std::exp(-200000.0 / 8500.0)},  // the last air
         {200001, 0},
         {400000, 0},
+        // Below the mean radius the surface's density, never more.
+        {-1, 1.225},
+        {-5e6, 1.225},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(EarthDensity_kg_m3(c.alt_m), c.density_kg_m3, 1e-12 * c.density_kg_m3 + 1e-300) << c.alt_m;

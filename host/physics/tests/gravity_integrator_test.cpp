@@ -9,6 +9,7 @@
 #include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
 #include "physics_expect.h"
+#include "sky_at.h"
 
 namespace vhost::phys {
 namespace {
@@ -27,7 +28,7 @@ protected:
         gm_ = gm_m3_s2;
         r0_rel_ = Vec3{radius_m, 0, 0};
         v0_rel_ = Vec3{0, std::cos(incl_rad), std::sin(incl_rad)} * std::sqrt(gm_m3_s2 / radius_m);
-        const BodyState b = GetBodyState(body, kStartMjd);
+        const BodyState b = testing::BodyAt(body, kStartMjd);
         state_.pos_global_m = b.pos_global_m + r0_rel_;
         state_.vel_global_m_s = b.vel_global_m_s + v0_rel_;
     }
@@ -50,16 +51,16 @@ protected:
         // The date advances as the host's clock does it.
         mjd_ = kStartMjd;
         for (long k = 0; k < steps; ++k) {
-            EXPECT_EQ(StepPointMass(mjd_, dt_s, Vec3{}, 1000, state_), body_) << "step " << k;
+            EXPECT_EQ(StepPointMass(testing::StepFrom(mjd_, dt_s), dt_s, Vec3{}, 1000, state_), body_) << "step " << k;
             mjd_ += dt_s / kSecondsPerDay;
-            const double r = Norm(state_.pos_global_m - GetBodyState(body_, mjd_).pos_global_m);
+            const double r = Norm(state_.pos_global_m - testing::BodyAt(body_, mjd_).pos_global_m);
             worst = std::fmax(worst, std::fabs(r / r0 - 1));
         }
         return worst;
     }
 
     // Position relative to the body at the date the last Run ended.
-    Vec3 RelativePosition() const { return state_.pos_global_m - GetBodyState(body_, mjd_).pos_global_m; }
+    Vec3 RelativePosition() const { return state_.pos_global_m - testing::BodyAt(body_, mjd_).pos_global_m; }
 
     std::size_t body_ = kEarth;
     double gm_ = 0;
@@ -100,10 +101,10 @@ TEST_F(GravityIntegratorTest, HeliocentricOrbitFollowsTheSunForAMonth)
 {
     // 1.5 au on the far side of the Sun from Earth, in the ecliptic.
     SetUpCircularOrbit(kSun, 1.5 * 149597870700.0, 1.32712440018e20, 0);
-    const Vec3 earth = GetBodyState(kEarth, kStartMjd).pos_global_m;
+    const Vec3 earth = testing::BodyAt(kEarth, kStartMjd).pos_global_m;
     const Vec3 away = Unit(-earth) * Norm(r0_rel_);
     r0_rel_ = away;
-    v0_rel_ = Unit(Cross(Vec3{0, 0, 1}, away)) * Norm(v0_rel_);
+    v0_rel_ = Unit(Cross(Vec3{0, 1, 0}, away)) * Norm(v0_rel_);
     state_ = PointMassState{r0_rel_, v0_rel_};
     EXPECT_LT(Run(600, 30 * 144), 1e-6);
     EXPECT_TRUE(VecNear(RelativePosition(), KeplerPosition(30 * 86400.0), 2e5));
@@ -117,9 +118,9 @@ TEST_F(GravityIntegratorTest, ExternalForceAddsItsAcceleration)
     const Vec3 force_n{0, 0, 500};  // 1 m/s^2 on 500 kg
     for (int k = 0; k < 10; ++k) {
         const double mjd = kStartMjd + k / kSecondsPerDay;
-        StepPointMass(mjd, 1, Vec3{}, 500, coasting);
-        StepPointMass(mjd, 1, force_n, 500, pushed);
-        StepPointMass(mjd, 1, force_n, 0, massless);
+        StepPointMass(testing::StepFrom(mjd, 1), 1, Vec3{}, 500, coasting);
+        StepPointMass(testing::StepFrom(mjd, 1), 1, force_n, 500, pushed);
+        StepPointMass(testing::StepFrom(mjd, 1), 1, force_n, 0, massless);
     }
     // Over 10 s: 1/2 a t^2 = 50 m and a t = 10 m/s more than coasting.
     EXPECT_TRUE(VecNear(pushed.pos_global_m - coasting.pos_global_m, Vec3{0, 0, 50}, 0.01));
@@ -131,18 +132,18 @@ TEST_F(GravityIntegratorTest, ExternalForceAddsItsAcceleration)
 
 TEST_F(GravityIntegratorTest, GravityIsTheSumOfTheBodiesPulls)
 {
-    BodyStates s;
-    GetBodyStates(kStartMjd, s);
+    const BodyStates s = testing::StatesAt(kStartMjd);
     // At Earth's mean radius: g0 = GM / R^2 = 9.820 m/s^2 toward the centre,
-    // plus the Sun's pull there (5.93e-3 m/s^2) and the Moon's (3.3e-5).
+    // plus the Sun's pull there (6.133e-3 m/s^2 a day after perihelion,
+    // 0.98329 au) and the Moon's (3.3e-5).
     const double g0_m_s2 = 3.986004418e14 / (6371010.0 * 6371010.0);
-    const Vec3 up = Unit(Cross(s[kEarth].pos_global_m, Vec3{0, 0, 1}));
+    const Vec3 up = Unit(Cross(s[kEarth].pos_global_m, Vec3{0, 1, 0}));
     const Vec3 surface = s[kEarth].pos_global_m + up * 6371010.0;
     const Vec3 a = GravityAcceleration_global(s, surface);
     const Vec3 sun_pull = Unit(-surface) * (1.32712440018e20 / Dot(surface, surface));
     EXPECT_NEAR(g0_m_s2, 9.820, 1e-3);
     EXPECT_NEAR(Dot(a, -up), g0_m_s2, 1e-4);
-    EXPECT_NEAR(Norm(sun_pull), 5.93e-3, 0.01e-3);
+    EXPECT_NEAR(Norm(sun_pull), 6.133e-3, 0.002e-3);
     EXPECT_TRUE(VecNear(a - (-up * g0_m_s2), sun_pull, 5e-5));
 }
 

@@ -1,14 +1,18 @@
-// The solar system's constants and states: orbits, spins, tilt, the
-// consistency of velocities and spins with the motion they describe, and
-// checks against dates whose geometry is known (equinox, solstice, J2000).
+// The solar system's constants and states in the left-handed global frame:
+// the bodies from the ephemerides, the sense of orbits and spins under the
+// component cross product, the consistency of velocities and spins with the
+// motion they describe, the Moon's mean rotation, dates whose geometry is
+// known (equinox, solstice), and the dates not covered.
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "physics/constants.h"
+#include "physics/ephemeris.h"
 #include "physics/solar_system.h"
 #include "physics_expect.h"
+#include "sky_at.h"
 
 namespace vhost::phys {
 namespace {
@@ -22,12 +26,7 @@ const double kDates[] = {kMjdJ2000, 51623.316, 55197.0, 58000.25, 45000.75, 6200
 
 class SolarSystemTest : public ::testing::Test {
 protected:
-    static BodyStates At(double mjd)
-    {
-        BodyStates s;
-        GetBodyStates(mjd, s);
-        return s;
-    }
+    static BodyStates At(double mjd) { return testing::StatesAt(mjd); }
     static double Deg(double rad) { return rad / kRadPerDeg; }
     // a - b in degrees, wrapped into (-180, 180].
     static double AngleDiffDeg(double a_deg, double b_deg)
@@ -63,43 +62,63 @@ TEST_F(SolarSystemTest, BodyConstantsAndLookupByName)
     }
 }
 
-TEST_F(SolarSystemTest, SunStaysAtTheOrigin)
+TEST_F(SolarSystemTest, SunStaysAtTheOriginAndEarthAndMoonFlyTheEphemerides)
 {
+    Ephemeris eph;
     for (double mjd : kDates) {
         const BodyStates s = At(mjd);
         EXPECT_TRUE(VecNear(s[kSun].pos_global_m, Vec3{}, 0)) << mjd;
         EXPECT_TRUE(VecNear(s[kSun].vel_global_m_s, Vec3{}, 0)) << mjd;
+        EphemerisState e;
+        ASSERT_TRUE(eph.At(mjd, e));
+        EXPECT_TRUE(VecNear(s[kEarth].pos_global_m, e.earthPos_helio_m, 0)) << mjd;
+        EXPECT_TRUE(VecNear(s[kEarth].vel_global_m_s, e.earthVel_helio_m_s, 0)) << mjd;
+        EXPECT_TRUE(MatNear(s[kEarth].rot_body_to_global, e.earthRot_body_to_global, 0)) << mjd;
+        // The Moon's geocentric state on top of Earth's (rounding at 1 au).
+        EXPECT_TRUE(VecNear(s[kMoon].pos_global_m - s[kEarth].pos_global_m, e.moonPos_geo_m, 1e-4)) << mjd;
+        EXPECT_TRUE(VecNear(s[kMoon].vel_global_m_s - s[kEarth].vel_global_m_s, e.moonVel_geo_m_s, 1e-9)) << mjd;
+        // Earth within its orbit's range (perihelion 0.9833 au, aphelion
+        // 1.0167 au), near the ecliptic plane (+y is the ecliptic pole).
+        EXPECT_NEAR(Norm(s[kEarth].pos_global_m) / kAu_m, 1.0, 0.0175) << mjd;
+        EXPECT_LT(std::fabs(s[kEarth].pos_global_m.y), 1e-4 * kAu_m) << mjd;
+        // The Moon between perigee and apogee.
+        const double d_m = Norm(e.moonPos_geo_m);
+        EXPECT_GT(d_m, 3.56e8) << mjd;
+        EXPECT_LT(d_m, 4.07e8) << mjd;
     }
 }
 
-TEST_F(SolarSystemTest, EarthCirclesTheSunAtOneAu)
+TEST_F(SolarSystemTest, OrbitsAndSpinsInTheLeftHandedFrame)
 {
-    // Circular speed from the Sun's gravity alone: sqrt(GM / 1 au).
-    const double v_circ_m_s = std::sqrt(1.32712440018e20 / 149597870700.0);  // 29784.7 m/s
-    for (double mjd : kDates) {
-        const BodyState e = At(mjd)[kEarth];
-        EXPECT_NEAR(Norm(e.pos_global_m), 149597870700.0, 1e-3) << mjd;
-        EXPECT_NEAR(e.pos_global_m.z, 0, 1e-3) << mjd;
-        EXPECT_NEAR(Norm(e.vel_global_m_s) / v_circ_m_s, 1.0, 1e-4) << mjd;
-        EXPECT_NEAR(Dot(Unit(e.pos_global_m), Unit(e.vel_global_m_s)), 0, 1e-12) << mjd;
-        // Prograde: counter-clockwise seen from ecliptic north.
-        EXPECT_GT(Cross(e.pos_global_m, e.vel_global_m_s).z, 0) << mjd;
-    }
-}
-
-TEST_F(SolarSystemTest, MoonCirclesEarthAtItsMeanDistance)
-{
-    // Circular speed from the two bodies' gravity, sqrt(G (M + m) / d).
-    const double v_circ_m_s = std::sqrt((3.986004418e14 + 4.9028e12) / 384399000.0);  // 1024.6 m/s
+    // Earth and the Moon go round counter-clockwise seen from ecliptic
+    // north: from +x (the equinox) toward +z (longitude 90 deg).  In
+    // left-handed axes the component cross product r x v of such an orbit
+    // points SOUTH (-y); so does the left-hand-rule angular velocity of each
+    // body, which turns eastward.
     for (double mjd : kDates) {
         const BodyStates s = At(mjd);
-        const Vec3 r = s[kMoon].pos_global_m - s[kEarth].pos_global_m;
-        const Vec3 v = s[kMoon].vel_global_m_s - s[kEarth].vel_global_m_s;
-        EXPECT_NEAR(Norm(r), 384399000.0, 1e-3) << mjd;
-        EXPECT_NEAR(Norm(v) / v_circ_m_s, 1.0, 3e-3) << mjd;
-        // The orbit plane is inclined 5.145 deg to the ecliptic, prograde
-        // (the node's regression tilts r x v by a further 0.02 deg).
-        EXPECT_NEAR(Deg(std::acos(Unit(Cross(r, v)).z)), 5.145, 0.03) << mjd;
+        const Vec3 moon_r = s[kMoon].pos_global_m - s[kEarth].pos_global_m;
+        const Vec3 moon_v = s[kMoon].vel_global_m_s - s[kEarth].vel_global_m_s;
+        EXPECT_LT(Unit(Cross(s[kEarth].pos_global_m, s[kEarth].vel_global_m_s)).y, -0.9999) << mjd;
+        // The Moon's orbit is inclined 5.1 deg to the ecliptic (cos = 0.996).
+        EXPECT_LT(Unit(Cross(moon_r, moon_v)).y, -0.99) << mjd;
+        // The longitude of Earth's direction from the Sun, atan2(z, x), grows.
+        const Vec3 later = At(mjd + 1)[kEarth].pos_global_m;
+        const double dlng = std::remainder(std::atan2(later.z, later.x) -
+                                               std::atan2(s[kEarth].pos_global_m.z, s[kEarth].pos_global_m.x),
+                                           2 * kPi);
+        EXPECT_NEAR(Deg(dlng), 0.9856, 0.04) << mjd;  // 360 deg a year, faster at perihelion
+        for (std::size_t i = 0; i < kBodyCount; ++i) {
+            const Vec3 pole = s[i].rot_body_to_global.Column(1);
+            EXPECT_TRUE(VecNear(Unit(s[i].angvel_global_rad_s), -pole, 1e-12)) << GetBodyConstants(i).name;
+        }
+        const struct {
+            std::size_t body;
+            double period_s;
+        } spins[] = {{kSun, 25.38 * 86400}, {kEarth, 86164.0989}, {kMoon, 27.321661 * 86400}};
+        for (const auto& c : spins)
+            EXPECT_NEAR(Norm(s[c.body].angvel_global_rad_s) * c.period_s / (2 * kPi), 1.0, 1e-6)
+                << GetBodyConstants(c.body).name;
     }
 }
 
@@ -112,11 +131,6 @@ TEST_F(SolarSystemTest, VelocitiesAreTheRateOfChangeOfPositions)
             const Vec3 rate = (after[i].pos_global_m - before[i].pos_global_m) / (2 * h_s);
             EXPECT_TRUE(VecNear(now[i].vel_global_m_s, rate, 0.01)) << GetBodyConstants(i).name << " " << mjd;
         }
-        // The Moon's motion about Earth on its own, where the error is small.
-        const Vec3 rel_rate = ((after[kMoon].pos_global_m - after[kEarth].pos_global_m) -
-                               (before[kMoon].pos_global_m - before[kEarth].pos_global_m)) /
-                              (2 * h_s);
-        EXPECT_TRUE(VecNear(now[kMoon].vel_global_m_s - now[kEarth].vel_global_m_s, rel_rate, 0.01)) << mjd;
     }
 }
 
@@ -128,105 +142,86 @@ TEST_F(SolarSystemTest, AngularVelocitiesAreTheRateOfChangeOfRotations)
         for (std::size_t i = 0; i < kBodyCount; ++i) {
             const char* name = GetBodyConstants(i).name;
             EXPECT_TRUE(IsRotation(now[i].rot_body_to_global, 1e-12)) << name << " " << mjd;
-            // dR/dt = [w]x R, column by column: d(axis)/dt = w x axis.
+            // dR/dt = [w]x R, column by column: d(axis)/dt = w x axis, the
+            // component formula with the left-hand-rule w.
             for (int c = 0; c < 3; ++c) {
                 const Vec3 rate =
                     (after[i].rot_body_to_global.Column(c) - before[i].rot_body_to_global.Column(c)) / (2 * h_s);
                 EXPECT_TRUE(VecNear(Cross(now[i].angvel_global_rad_s, now[i].rot_body_to_global.Column(c)), rate, 1e-9))
                     << name << " column " << c << " " << mjd;
             }
-            // Every body spins about its own +y axis (the Moon's to within
-            // the slow turning of its orbit plane, 4e-4 rad).
-            EXPECT_TRUE(VecNear(Unit(now[i].angvel_global_rad_s), now[i].rot_body_to_global.Column(1), 1e-3))
-                << name << " " << mjd;
         }
     }
 }
 
-TEST_F(SolarSystemTest, EarthTurnsOncePerSiderealDay)
+TEST_F(SolarSystemTest, EarthTurnsEastwardOncePerSiderealDay)
 {
     for (double mjd : kDates) {
         const BodyState e0 = At(mjd)[kEarth];
-        const BodyState quarter = At(mjd + 86164.0905 / 4 / kSecondsPerDay)[kEarth];
-        const BodyState full = At(mjd + 86164.0905 / kSecondsPerDay)[kEarth];
-        EXPECT_TRUE(MatNear(full.rot_body_to_global, e0.rot_body_to_global, 1e-9)) << mjd;
-        // A quarter turn, counter-clockwise about the north pole.
-        const Vec3 pole = Unit(e0.angvel_global_rad_s);
-        EXPECT_TRUE(VecNear(quarter.rot_body_to_global * Vec3{1, 0, 0},
-                            RotAxis(pole, kPi / 2) * (e0.rot_body_to_global * Vec3{1, 0, 0}), 1e-9))
-            << mjd;
-        EXPECT_NEAR(Norm(e0.angvel_global_rad_s), 2 * kPi / 86164.0905, 1e-18) << mjd;
+        const BodyState quarter = At(mjd + 86164.0989 / 4 / kSecondsPerDay)[kEarth];
+        const BodyState full = At(mjd + 86164.0989 / kSecondsPerDay)[kEarth];
+        // Back where it was (precession moves the axes by 1e-7 a day).
+        EXPECT_TRUE(MatNear(full.rot_body_to_global, e0.rot_body_to_global, 1e-6)) << mjd;
+        // A quarter turn later the prime meridian stands where the meridian
+        // 90 deg east stood: longitude atan2(z, x) grows as the body turns.
+        EXPECT_TRUE(VecNear(quarter.rot_body_to_global.Column(0), e0.rot_body_to_global.Column(2), 1e-6)) << mjd;
     }
 }
 
-TEST_F(SolarSystemTest, EarthsSpinAxisIsTiltedFromTheEclipticNormal)
-{
-    for (double mjd : kDates) {
-        const Vec3 pole = At(mjd)[kEarth].rot_body_to_global.Column(1);
-        EXPECT_NEAR(Deg(std::acos(pole.z)), 23.439281, 1e-9) << mjd;
-        // Toward ecliptic longitude 90 deg (toward the Sun at the June solstice).
-        EXPECT_NEAR(pole.x, 0, 1e-12) << mjd;
-        EXPECT_GT(pole.y, 0) << mjd;
-    }
-}
-
-// Known geometry on known dates; the circular orbit is off by up to about 2
-// deg of longitude (Earth's equation of centre), which sets the tolerances.
+// Known geometry on known dates, to the ephemerides' accuracy plus the
+// minutes the published times are rounded to (0.01 deg of the Sun's motion).
 TEST_F(SolarSystemTest, SeasonsFallOnTheirDates)
 {
     const struct {
         const char* event;
         double mjd;
         double sunLongitude_deg;  // the Sun's ecliptic longitude seen from Earth
-        double lngTol_deg;
         double sunDeclination_deg;
-        double decTol_deg;
     } cases[] = {
-        {"March equinox 2000-03-20 07:35", 51623.316, 0, 2.5, 0, 1.1},
-        {"June solstice 2000-06-21 01:48", 51716.075, 90, 2.5, 23.44, 0.05},
-        {"December solstice 2009-12-21 17:47", 55186.741, 270, 2.5, -23.44, 0.05},
+        {"March equinox 2000-03-20 07:35", 51623.316, 0, 0},
+        {"June solstice 2000-06-21 01:48", 51716.075, 90, 23.44},
+        {"December solstice 2009-12-21 17:47", 55186.741, 270, -23.44},
     };
     for (const auto& c : cases) {
         const BodyState e = At(c.mjd)[kEarth];
         const Vec3 to_sun = Unit(-e.pos_global_m);
-        const double lng_deg = Deg(std::atan2(to_sun.y, to_sun.x));
-        EXPECT_NEAR(AngleDiffDeg(lng_deg, c.sunLongitude_deg), 0, c.lngTol_deg) << c.event;
+        // Ecliptic longitude atan2(z, x) in the left-handed frame (J2000
+        // equinox; the equinox of date lies up to 0.14 deg further east).
+        const double lng_deg = Deg(std::atan2(to_sun.z, to_sun.x));
+        EXPECT_NEAR(AngleDiffDeg(lng_deg, c.sunLongitude_deg), 0, 0.15) << c.event;
         const double dec = Deg(std::asin(Dot(to_sun, e.rot_body_to_global.Column(1))));
-        EXPECT_NEAR(dec, c.sunDeclination_deg, c.decTol_deg) << c.event;
+        EXPECT_NEAR(dec, c.sunDeclination_deg, 0.02) << c.event;
     }
 }
 
-TEST_F(SolarSystemTest, PrimeMeridianAtJ2000IsAtItsSiderealAngle)
+TEST_F(SolarSystemTest, MoonTurnsWithItsMeanLongitudeFacingEarth)
 {
-    // Mean sidereal angle of Greenwich at J2000.0: 18 h 41 min 50.548 s,
-    // that is 280.46062 deg east of the equinox in the equatorial plane.
-    const BodyState e = At(kMjdJ2000)[kEarth];
-    const Vec3 meridian_equatorial = RotX(23.439281 * kRadPerDeg) * e.rot_body_to_global.Column(0);
-    EXPECT_NEAR(meridian_equatorial.z, 0, 1e-12);
-    EXPECT_NEAR(Deg(std::atan2(meridian_equatorial.y, meridian_equatorial.x)) + 360, 280.46062, 1e-5);
-}
-
-TEST_F(SolarSystemTest, MoonKeepsOneFaceTowardEarth)
-{
+    // The prime meridian points along the Moon's mean longitude + 180 deg
+    // (L0 = 218.3164477 deg at J2000.0, one turn per sidereal month), in the
+    // ecliptic plane: toward Earth to within the libration (up to about
+    // 8 deg in longitude, 7 deg in latitude).
     for (double mjd : kDates) {
         const BodyStates s = At(mjd);
+        const double w = (218.3164477 + 180) * kRadPerDeg + 2 * kPi * (mjd - kMjdJ2000) / 27.321661;
+        const Mat3& r = s[kMoon].rot_body_to_global;
+        EXPECT_TRUE(VecNear(r.Column(0), Vec3{std::cos(w), 0, std::sin(w)}, 1e-9)) << mjd;
+        EXPECT_TRUE(VecNear(r.Column(1), Vec3{0, 1, 0}, 0)) << mjd;
         const Vec3 to_earth = Unit(s[kEarth].pos_global_m - s[kMoon].pos_global_m);
-        EXPECT_NEAR(Dot(s[kMoon].rot_body_to_global.Column(0), to_earth), 1.0, 1e-12) << mjd;
-        EXPECT_NEAR(Norm(s[kMoon].angvel_global_rad_s), 2 * kPi / (27.321661 * 86400), 1e-9) << mjd;
+        EXPECT_GT(Dot(r.Column(0), to_earth), std::cos(12 * kRadPerDeg)) << mjd;
     }
 }
 
-TEST_F(SolarSystemTest, SingleBodyStateMatchesTheSetOfStates)
+TEST_F(SolarSystemTest, DatesNotCoveredAreRefused)
 {
-    for (double mjd : kDates) {
-        const BodyStates all = At(mjd);
-        for (std::size_t i = 0; i < kBodyCount; ++i) {
-            const BodyState one = GetBodyState(i, mjd);
-            EXPECT_TRUE(VecNear(one.pos_global_m, all[i].pos_global_m, 0)) << i;
-            EXPECT_TRUE(VecNear(one.vel_global_m_s, all[i].vel_global_m_s, 0)) << i;
-            EXPECT_TRUE(MatNear(one.rot_body_to_global, all[i].rot_body_to_global, 0)) << i;
-        }
+    SolarSystem sky;
+    BodyStates s = At(kMjdJ2000);
+    const BodyStates before = s;
+    for (double mjd : {Ephemeris::kFirstMjd - 1, Ephemeris::kLastMjd + 1, std::nan("")}) {
+        EXPECT_FALSE(SolarSystem::Covers(mjd)) << mjd;
+        EXPECT_FALSE(sky.StatesAt(mjd, s)) << mjd;
+        EXPECT_TRUE(VecNear(s[kEarth].pos_global_m, before[kEarth].pos_global_m, 0)) << mjd;
     }
+    EXPECT_TRUE(sky.StatesAt(Ephemeris::kLastMjd, s));
 }
 
 TEST_F(SolarSystemTest, DominantBodyByItsSphereOfInfluence)
@@ -234,7 +229,7 @@ TEST_F(SolarSystemTest, DominantBodyByItsSphereOfInfluence)
     const BodyStates s = At(55197.0);
     const Vec3 earth = s[kEarth].pos_global_m, moon = s[kMoon].pos_global_m;
     const Vec3 earth_to_moon = Unit(moon - earth);
-    const Vec3 side = Unit(Cross(earth_to_moon, Vec3{0, 0, 1}));
+    const Vec3 side = Unit(Cross(earth_to_moon, Vec3{0, 1, 0}));
     // Spheres of influence: Moon 6.6e7 m, Earth 9.2e8 m.
     const struct {
         const char* where;

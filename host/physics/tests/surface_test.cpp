@@ -8,6 +8,7 @@
 #include "physics/solar_system.h"
 #include "physics/surface.h"
 #include "physics_expect.h"
+#include "sky_at.h"
 
 namespace vhost::phys {
 namespace {
@@ -17,7 +18,7 @@ using testing::VecNear;
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override { earth_ = GetBodyState(kEarth, 55197.3); }
+    void SetUp() override { earth_ = testing::BodyAt(kEarth, 55197.3); }
 
     LandedState Land(double lng_rad, double lat_rad, double heading_rad, double height_m) const
     {
@@ -132,11 +133,14 @@ TEST_F(SurfaceTest, SurfaceAxesAndTheCompassHeadingOfADirection)
     for (const auto& p : places) {
         const SurfaceAxes a = SurfaceAxesAt(p.lng_rad, p.lat_rad);
         // Up points at the place; north toward the +y pole along the
-        // ground; east completes the right-handed frame (north x up).
+        // ground; east, toward growing longitude, completes the left-handed
+        // frame (up x north by the component formula).
         EXPECT_TRUE(VecNear(a.up, LocalFromEquatorial({p.lng_rad, p.lat_rad, 1}), 1e-15));
         EXPECT_NEAR(Dot(a.north, a.up), 0, 1e-15);
         EXPECT_GT(a.north.y, 0);
-        EXPECT_TRUE(VecNear(a.east, Cross(a.north, a.up), 0));
+        EXPECT_TRUE(VecNear(a.east, Cross(a.up, a.north), 1e-15));
+        const Vec3 further = LocalFromEquatorial({p.lng_rad + 1e-6, p.lat_rad, 1}) - a.up;
+        EXPECT_GT(Dot(further, a.east), 0.99e-6 * std::cos(p.lat_rad));
         EXPECT_NEAR(Norm(a.east), 1, 1e-15);
         // A direction at a compass heading gives that heading back.
         for (double heading : {0.0, 0.3, kPi / 2, -2.0, 3.0}) {
@@ -144,9 +148,10 @@ TEST_F(SurfaceTest, SurfaceAxesAndTheCompassHeadingOfADirection)
             EXPECT_NEAR(HeadingAt(dir, p.lng_rad, p.lat_rad), heading, 1e-12) << heading;
         }
     }
-    // East is the way a body turning about +y carries its surface.
+    // East is the way a body turning eastward carries its surface: its
+    // left-hand-rule angular velocity points along -y.
     const SurfaceAxes equator = SurfaceAxesAt(0.4, 0);
-    EXPECT_TRUE(VecNear(equator.east, Unit(Cross(Vec3{0, 1, 0}, equator.up)), 1e-15));
+    EXPECT_TRUE(VecNear(equator.east, Unit(Cross(Vec3{0, -1, 0}, equator.up)), 1e-15));
 }
 
 TEST_F(SurfaceTest, StandHeightAndAltitudeRelativeToTheBody)

@@ -6,7 +6,9 @@
 // air in the host's model, and the Moon's and the Sun's pulls on the pair
 // Earth + vessel differ by parts in 10^7 over the orbit, so the radius must
 // stay within 0.1 % of r0 for the whole day.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "integration_fixture.h"
 #include "scenario_file.h"
@@ -47,6 +49,82 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
     const double period_s = 2 * 3.14159265358979323846 * r0_m / v0_m_s;
     EXPECT_NEAR(travelled_rad / (2 * 3.14159265358979323846), 86400 / period_s, 0.01);
     EXPECT_EQ(world.Record(sat).surfaceRef, world.Calls().oapiGetGbodyByName("Earth"));
+}
+
+// The README's two example orbits, as written there: 400 km up at J2000.0,
+// one in the ecliptic plane (global y = 0, +y being the ecliptic pole), one
+// in Earth's equator (eastward at the equinox: (0, -sin e, cos e) times the
+// circular speed, e = 23.4393 deg).
+TEST_F(IntegrationTest, TheReadmesEclipticAndEquatorialOrbitsFlyAsDescribed)
+{
+    const char* text =
+        "BEGIN_ENVIRONMENT\n  Date MJD 51544.5\nEND_ENVIRONMENT\n"
+        "BEGIN_SHIPS\n"
+        "Ecliptic:Moonbuggy\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.593\nEND\n"
+        "Equator:Moonbuggy\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 -3051.981 7039.467\nEND\n"
+        "END_SHIPS\n";
+    vhost::World world(Root().string());
+    world.Log().SetRecording(false);
+    world.EnableSolarSystem();
+    vhost::LoadScenario(world, vhost::ParseScenario(text, "examples.scn"));
+    const OBJHANDLE ecliptic = world.Calls().oapiGetVesselByName("Ecliptic");
+    const OBJHANDLE equator = world.Calls().oapiGetVesselByName("Equator");
+    const OBJHANDLE earth = world.Calls().oapiGetGbodyByName("Earth");
+    ASSERT_NE(ecliptic, nullptr);
+    ASSERT_NE(equator, nullptr);
+    const double r0_m = 6771010.0;
+    double worstRadius = 0, worstY_m = 0, worstLat_rad = 0;
+    for (int i = 0; i < 8640; ++i) {
+        world.Step(10.0);
+        for (OBJHANDLE v : {ecliptic, equator})
+            worstRadius = std::max(worstRadius, std::fabs(length(vhost::ToVECTOR3(world.Record(v).rpos_m)) - r0_m) / r0_m);
+        worstY_m = std::max(worstY_m, std::fabs(world.Record(ecliptic).rpos_m.y));
+        VECTOR3 pos;
+        world.Calls().oapiGetGlobalPos(equator, &pos);
+        double lng, lat, rad;
+        world.Calls().oapiGlobalToEqu(earth, pos, &lng, &lat, &rad);
+        worstLat_rad = std::max(worstLat_rad, std::fabs(lat));
+    }
+    EXPECT_LT(worstRadius, 1e-3);
+    // The Moon's and the Sun's pull move the ecliptic orbit out of its plane
+    // by tens of metres in a day; the equatorial one stays over the equator
+    // to the nutation of the pole and the tides, 1e-4 rad (0.006 deg).
+    EXPECT_LT(worstY_m, 100.0);
+    EXPECT_LT(worstLat_rad, 1e-4);
+}
+
+// The bundled mission flown for a day: every vessel stays physical (above
+// the ground, slower than the escape speed where it is), and the spent
+// stage, whose engine runs until its kilogram of propellant is gone and
+// which the air brings down, touches down instead of falling through Earth.
+TEST_F(IntegrationTest, TheBundledMissionFliesADayAndItsSpentStageTouchesDown)
+{
+    vhost::World world(Root().string());
+    world.Log().SetRecording(false);
+    world.EnableSolarSystem();
+    vhost::LoadScenario(world, vhost::ReadScenarioFile((Root() / "Scenarios" / "Mission.scn").string()));
+    const double gm[] = {1.32712440018e20, 3.986004418e14, 4.9028000661e12};
+    for (int i = 0; i < 86400; ++i) {
+        world.Step(1.0);
+        if (i % 60 != 0) continue;
+        for (OBJHANDLE v : world.Vessels()) {
+            const vhost::VesselRecord& rec = world.Record(v);
+            const OBJHANDLE ref = world.Calls().GetSurfaceRef(v);
+            ASSERT_NE(ref, nullptr) << rec.name;
+            const std::string body = world.BodyRecord(ref).name;
+            const double g = body == "Sun" ? gm[0] : body == "Earth" ? gm[1] : gm[2];
+            const double r = length(vhost::ToVECTOR3(rec.rpos_m));
+            ASSERT_GE(world.Altitude(v), -1e-6) << rec.name << " at " << world.SimTime();
+            ASSERT_LT(length(vhost::ToVECTOR3(rec.rvel_m_s)), std::sqrt(2 * g / r)) << rec.name << " at " << world.SimTime();
+        }
+    }
+    bool touchedDown = false;
+    for (const vhost::RunEvent& e : world.Events())
+        if (e.vessel == "Dropstage" && e.what.rfind("touched down on Earth at ", 0) == 0) touchedDown = true;
+    EXPECT_TRUE(touchedDown);
+    const OBJHANDLE stage = world.Calls().oapiGetVesselByName("Dropstage");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(world.Record(stage).status, 1);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// sky_at.h - the bodies' states at a date for the physics tests, from one
+// solar system the tests share (its ephemerides keep their samples).
+#ifndef VHOST_PHYS_TESTS_SKY_AT_H
+#define VHOST_PHYS_TESTS_SKY_AT_H
+
+#include <gtest/gtest.h>
+
+#include "physics/constants.h"
+#include "physics/gravity_integrator.h"
+#include "physics/solar_system.h"
+
+namespace vhost::phys::testing {
+
+inline BodyStates StatesAt(double mjd)
+{
+    static SolarSystem sky;
+    BodyStates s;
+    EXPECT_TRUE(sky.StatesAt(mjd, s)) << "MJD " << mjd;
+    return s;
+}
+
+inline BodyState BodyAt(std::size_t body, double mjd) { return StatesAt(mjd)[body]; }
+
+// The bodies of a step of dt_s seconds from the date, as the flight model
+// takes them.
+inline StepBodies StepFrom(double mjd, double dt_s)
+{
+    return StepBodies{StatesAt(mjd), StatesAt(mjd + 0.5 * dt_s / kSecondsPerDay), StatesAt(mjd + dt_s / kSecondsPerDay)};
+}
+
+}  // namespace vhost::phys::testing
+
+#endif  // VHOST_PHYS_TESTS_SKY_AT_H
