@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the add-on and its host, then flies the bundled mission: the
-# spacecraft, the ground station and the other vessels of
-# Scenarios/Mission.scn for 120 s of simulated time with the pilot's keys of
-# Scenarios/Mission.keys, drawing the spacecraft's display at 30 s and 100 s.
+# Builds the add-on and its host, then flies the bundled mission: two hours
+# of Scenarios/Mission.scn with the pilot's keys of Scenarios/Mission.keys,
+# drawing the displays at the moments that matter, recording the telemetry
+# every 10 s with its plots, and writing the report page.
 #
 #   ./demo.sh                 build and fly
 #   ./demo.sh OPTIONS...      further vessel-host options (see --help), e.g.
-#                             ./demo.sh --time 600 --hud 300
+#                             ./demo.sh --hud 1000 --calls
 #
 # Run as root on a fresh Debian machine, it installs what is missing first;
 # run as another user, it names the missing packages and stops.
@@ -25,17 +25,24 @@ cmake --build "$build" -j "$(nproc)" --target vessel-host
 
 root="$build/root"
 out="$build/mission"
+# The displays: the countdown (60 s), the aiming view's reticle (305 s),
+# the battery in the eclipse (3600 s), the station waiting while the
+# transfer is held (4600 s), the transfer under way and the station
+# acquiring it (5050 s).
 "$build/bin/vessel-host" "$root/Scenarios/Mission.scn" --root "$root" \
-  --time 120 --keys "$root/Scenarios/Mission.keys" --hud 30 --hud 100 \
-  --out "$out" "$@"
+  --time 7200 --keys "$root/Scenarios/Mission.keys" \
+  --hud 60 --hud 305 --hud 3600 --hud 4600@Outpost --hud 5050 --hud 5050@Outpost \
+  --sample 10 --plot --report --out "$out" "$@"
 
 echo
-echo "The mission has flown.  Its outputs are in $out:"
+echo "The mission has flown.  Open the report page: $out/report.html"
+echo "Its outputs, in $out:"
+echo "  report.html        the whole run on one page: what happened when, the displays,"
+echo "                     the plots, the transmission report and the saved scenario"
 echo "  final.scn          the scenario saved at the end (load it again with"
 echo "                     $build/bin/vessel-host $out/final.scn --root $root)"
-echo "  hud-30.png, .txt   the spacecraft's display at 30 s, as a picture and as texts,"
-echo "                     with the transfer started at 17 s (the station is out of"
-echo "                     sight, so its progress bar stays empty)"
-echo "  hud-100.png, .txt  the same at 100 s"
+echo "  hud-*.png, .txt    the displays, as pictures and as texts"
+echo "  telemetry.csv      every vessel's state every 10 s; plot-*.png draws it"
+echo "  sendreport.txt     the transmission report written when the transfer completed"
 echo "  debug.log          the debug line whenever it changed"
 echo "  messages.log       the messages between vessels"

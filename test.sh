@@ -24,7 +24,7 @@ for arg in "$@"; do
   esac
 done
 
-ensure_packages build test bench
+ensure_packages build test bench browser
 jobs=$(nproc)
 
 run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)

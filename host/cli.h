@@ -2,7 +2,8 @@
 //
 //   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
 //               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME[@VESSEL]]...
-//               [--viewport WxH] [--out DIR] [--calls]
+//               [--viewport WxH] [--out DIR] [--sample SECONDS [--plot]]
+//               [--report] [--calls]
 //
 // The run: the scenario is read and loaded into a World with the solar
 // system (nothing is written if that fails), then frame after frame the key
@@ -44,12 +45,16 @@ struct HostOptions {
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
     bool calls = false;  // write OUT/calls.log
+    double sample_s = 0;  // the telemetry's period; 0: no OUT/telemetry.csv
+    bool plot = false;    // draw the telemetry's plots (needs sample_s)
+    bool report = false;  // write OUT/report.html
     bool help = false;
 };
 
 // Reads the arguments after the program name ("--opt value" or
-// "--opt=value").  False, with the reason, for an unknown option, a missing
-// or bad value, or options that exclude each other.
+// "--opt=value"), with CLI11.  False, with the reason (naming the option),
+// for an unknown option, a missing or bad value, or options that exclude or
+// need each other.
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error);
 

@@ -21,6 +21,9 @@
 #include "output_folder.h"
 #include "physics/ephemeris.h"
 #include "key_script.h"
+#include "plots.h"
+#include "report_page.h"
+#include "telemetry.h"
 #include "scenario_file.h"
 #include "stop_signals.h"
 #include "text.h"
@@ -129,13 +132,16 @@ public:
         world_->SetMessageHook([this](const World::GenericMessage& m) {
             std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, *m.sender ? m.sender : "-", m.receiver,
                          m.msgid, m.prm);
+            if (telemetry_) telemetry_->NoteMessage(m.receiver, m.msgid, m.prm);
         });
+        if (!StartMissionOutputs()) return 1;
 
         huds_ = opt_.huds;
         std::sort(huds_.begin(), huds_.end());
         huds_.erase(std::unique(huds_.begin(), huds_.end()), huds_.end());
 
         const long long steps = StepCount(opt_);
+        startTime_s_ = world_->SimTime();
         const double endTime_s = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
         const double endMjd = world_->MJD() + static_cast<double>(steps) * opt_.dt_s / 86400.0;
         if (!phys::Ephemeris::Covers(endMjd))
@@ -148,6 +154,7 @@ public:
 
         NoteDebugLine();
         DrawDueDisplays(focus);
+        if (telemetry_) telemetry_->Sample(*world_);
         for (long long i = 0; i < steps; ++i) {
             if (StopSignal()) return Stopped();
             if (!focus || !world_->IsLiveVessel(focus)) {
@@ -160,6 +167,7 @@ public:
             if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
             NoteDebugLine();
             DrawDueDisplays(focus);
+            if (telemetry_) telemetry_->Sample(*world_);
             if (terminal) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastProgress > std::chrono::milliseconds(250) && now - started > std::chrono::seconds(1)) {
@@ -183,6 +191,7 @@ public:
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
+        FinishMissionOutputs(scenario, finalPath);
         PrintSummary();
         if (failed_) return 1;  // the outputs are discarded: OUT stays as it was
         // The World's shutdown (every vessel's ovcExit, the modules unloaded)
@@ -191,10 +200,93 @@ public:
         if (!CloseLogs()) return 1;
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
+        if (opt_.report)
+            std::fprintf(out_, "%s: the report page is %s\n", kProgram,
+                         fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string().c_str());
         return 0;
     }
 
 private:
+    // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
+    // report_page.h) ----
+
+    // The transmission report file of the spacecraft (in ROOT/Config).
+    std::string TransmissionReportPath() const
+    {
+        return (fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string();
+    }
+
+    bool StartMissionOutputs()
+    {
+        reportStart_ = FileSizeOrZero(TransmissionReportPath());
+        if (opt_.sample_s <= 0) return true;
+        telemetry_ = std::make_unique<TelemetryRecorder>(opt_.sample_s, world_->SimTime());
+        std::string error;
+        if (!telemetry_->Open(outputs_.Path(".telemetry.work"), error)) {
+            Fail(error);
+            return false;
+        }
+        return true;
+    }
+
+    // After the run, before the summary: the transmission reports written
+    // in it (OUT/sendreport.txt), the telemetry, its plots and the page.
+    void FinishMissionOutputs(const Scenario& scenario, const std::string& finalPath)
+    {
+        std::string error;
+        const std::string sent = ReadFileFrom(TransmissionReportPath(), reportStart_, kMaxText);
+        if (!sent.empty()) {
+            try {
+                WriteFileReplacing(outputs_.Path("sendreport.txt"), sent);
+            } catch (const std::exception& e) {
+                Fail(e.what());
+            }
+        }
+        std::vector<PlotFile> plots;
+        if (telemetry_) {
+            const std::string csv = outputs_.Path("telemetry.csv");
+            if (!telemetry_->Finish(csv, error)) {
+                Fail(error);
+            } else if (telemetry_->DroppedValues() > 0) {
+                std::fprintf(err_, "%s: telemetry.csv has the first %zu saved values' columns only; %zu values "
+                             "were left out\n", kProgram, TelemetryRecorder::kMaxColumns, telemetry_->DroppedValues());
+            }
+            if (opt_.plot && !failed_) {
+                if (!PlotsAvailable())
+                    std::fprintf(err_, "%s: this build draws no plots\n", kProgram);
+                else if (!DrawPlots(csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
+                    Fail(error);
+            }
+        }
+        if (!opt_.report || failed_) return;
+        ReportInputs in;
+        in.scenario = FindScenario(opt_.scenario, opt_.root);
+        for (const std::string& line : scenario.description) in.description += (in.description.empty() ? "" : " ") + line;
+        in.start_s = startTime_s_;
+        in.end_s = world_->SimTime();
+        for (OBJHANDLE v : world_->Vessels())
+            in.vessels.push_back(world_->Record(v).name + " (" + world_->Record(v).className + ")");
+        in.events = world_->Events();
+        in.displays = drawn_;
+        for (const PlotFile& p : plots) {
+            std::string what;
+            for (const std::string& c : p.columns) what += (what.empty() ? "" : ", ") + c;
+            in.plots.push_back(ReportPicture{in.end_s, p.vessel + ": " + what, outputs_.Path(p.name)});
+        }
+        in.transmissionReport = sent;
+        in.finalScenario = ReadFileFrom(finalPath, 0, kMaxText + 1);
+        std::string page;
+        if (!ReportPage(in, page, error)) {
+            Fail(error);
+            return;
+        }
+        try {
+            WriteFileReplacing(outputs_.Path("report.html"), page);
+        } catch (const std::exception& e) {
+            Fail(e.what());
+        }
+    }
+
     // A vessel's state stopped being a number: the run cannot go on, and
     // nothing is saved (a scenario with "nan" in it could not be loaded).
     int FailUnsound(OBJHANDLE vessel)
@@ -334,6 +426,14 @@ private:
         }
     }
 
+    // "Stargazer's display at 30 s" (the time asked for).
+    std::string HudCaption(OBJHANDLE vessel, const HudRequest& hud)
+    {
+        char at[48];
+        std::snprintf(at, sizeof at, " at %g s", hud.time_s);
+        return (vessel ? world_->Record(vessel).name + "'s display" : std::string("the display")) + at;
+    }
+
     void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
     {
         RecordingSketchpad skp(kHudColour);
@@ -355,6 +455,8 @@ private:
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
                                  picturePath.string(), error, vessel ? &flight : nullptr))
                 Fail(error);
+            else
+                drawn_.push_back(ReportPicture{world_->SimTime(), HudCaption(vessel, hud), picturePath.string()});
         } else if (!warnedNoPictures_) {
             std::fprintf(err_, "%s: this build draws no pictures; only the display's texts are written\n", kProgram);
             warnedNoPictures_ = true;
@@ -372,6 +474,11 @@ private:
     LogFile debugLog_;
     LogFile messageLog_;
     LogFile callLog_;
+    // Declared before the World, so that its shutdown's messages still find it.
+    std::unique_ptr<TelemetryRecorder> telemetry_;
+    std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
+    std::uintmax_t reportStart_ = 0;    // the transmission report's size at the start
+    double startTime_s_ = 0;
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;

@@ -8,8 +8,10 @@
 # system's own suite (as root), or the user is told how (as another user).
 
 declare -A VHOST_PACKAGES=(
-  [build]="cmake ninja-build g++ pkg-config libcairo2-dev liberfa-dev"
+  [build]="cmake ninja-build g++ pkg-config libcairo2-dev liberfa-dev libcli11-dev"
   [test]="libgtest-dev binutils"
+  # The report page's browser test (skipped without it): headless chromium.
+  [browser]="chromium"
   [windows]="g++-mingw-w64-i686 wine wine32 dpkg-dev"
   # The fuzzing tree (tools/fuzz.sh): clang with libFuzzer and the sanitizers' runtime.
   [fuzz]="clang libclang-rt-14-dev"

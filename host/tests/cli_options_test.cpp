@@ -52,6 +52,9 @@ void ExpectSame(const HostOptions& got, const HostOptions& want, const std::stri
     EXPECT_EQ(got.out, want.out) << what;
     EXPECT_EQ(got.calls, want.calls) << what;
     EXPECT_EQ(got.help, want.help) << what;
+    EXPECT_EQ(got.sample_s, want.sample_s) << what;
+    EXPECT_EQ(got.plot, want.plot) << what;
+    EXPECT_EQ(got.report, want.report) << what;
 }
 
 TEST(HostOptions, ArgumentListsGiveTheirValues)
@@ -123,6 +126,18 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
         {{"--hud", "40@Outpost", "--hud=2.5@Lander base", "--hud", "40"},
          [](HostOptions& o) { o.huds = {{40, "Outpost"}, {2.5, "Lander base"}, {40, ""}}; }},
         {{"--help"}, [](HostOptions& o) { o.help = true; }},
+        // Counts are decimal, whatever CLI11 would make of a leading 0.
+        {{"--steps", "010"},
+         [](HostOptions& o) {
+             o.stepsGiven = true;
+             o.steps = 10;
+         }},
+        {{"--sample", "2.5", "--plot", "--report"},
+         [](HostOptions& o) {
+             o.sample_s = 2.5;
+             o.plot = true;
+             o.report = true;
+         }},
         {{"--calls", "m.scn"},
          [](HostOptions& o) {
              o.calls = true;
@@ -161,47 +176,53 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         const char* error;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--bogus"}, "The following argument was not expected: --bogus"},
+        {{"--bogus=1"}, "The following argument was not expected: --bogus=1"},
         {{"--calls=yes"}, "--calls takes no value"},
         {{"--help=1"}, "--help takes no value"},
-        {{"-t"}, "unknown option -t"},
+        {{"-t"}, "The following argument was not expected: -t"},
         {{"--"}, "unknown option --"},
-        {{"--Time", "1"}, "unknown option --Time"},
+        {{"--Time", "1"}, "The following argument was not expected: --Time"},
         {{"a.scn", "b.scn"}, "more than one scenario given (a.scn, b.scn)"},
-        {{"--time"}, "--time needs a value"},
-        {{"--dt", "0.1", "--out"}, "--out needs a value"},
-        {{"--root="}, "--root needs a value"},
-        {{"--keys", ""}, "--keys needs a value"},
-        {{"--time", "1", "--steps", "5"}, "--time and --steps exclude each other"},
-        {{"--steps=5", "--time=1"}, "--time and --steps exclude each other"},
-        {{"--time", "abc"}, "bad --time \"abc\" (seconds, 0 or more)"},
-        {{"--time=-1"}, "bad --time \"-1\" (seconds, 0 or more)"},
-        {{"--time", "5s"}, "bad --time \"5s\" (seconds, 0 or more)"},
-        {{"--time", "nan"}, "bad --time \"nan\" (seconds, 0 or more)"},
-        {{"--time", "inf"}, "bad --time \"inf\" (seconds, 0 or more)"},
-        {{"--time", "1e999"}, "bad --time \"1e999\" (seconds, 0 or more)"},
-        {{"--time="}, "bad --time \"\" (seconds, 0 or more)"},
-        {{"--dt", "0"}, "bad --dt \"0\" (seconds, more than 0)"},
-        {{"--dt", "-0.1"}, "bad --dt \"-0.1\" (seconds, more than 0)"},
-        {{"--dt", "1e-400"}, "bad --dt \"1e-400\" (seconds, more than 0)"},
-        {{"--warp", "0"}, "bad --warp \"0\" (a factor, more than 0)"},
-        {{"--warp", "fast"}, "bad --warp \"fast\" (a factor, more than 0)"},
-        {{"--steps", "-1"}, "bad --steps \"-1\" (a whole number, 0 or more)"},
-        {{"--steps", "+5"}, "bad --steps \"+5\" (a whole number, 0 or more)"},
-        {{"--steps", "1.5"}, "bad --steps \"1.5\" (a whole number, 0 or more)"},
-        {{"--steps", "0x10"}, "bad --steps \"0x10\" (a whole number, 0 or more)"},
-        {{"--steps", "1000000001"}, "bad --steps \"1000000001\" (a whole number, 0 or more)"},
-        {{"--steps", "99999999999999999999"}, "bad --steps \"99999999999999999999\" (a whole number, 0 or more)"},
-        {{"--steps="}, "bad --steps \"\" (a whole number, 0 or more)"},
-        {{"--hud", "-1"}, "bad --hud \"-1\" (seconds, 0 or more)"},
-        {{"--hud", "1", "--hud", "soon"}, "bad --hud \"soon\" (seconds, 0 or more)"},
-        {{"--hud", "soon@Outpost"}, "bad --hud \"soon@Outpost\" (seconds, 0 or more)"},
-        {{"--hud", "@Outpost"}, "bad --hud \"@Outpost\" (seconds, 0 or more)"},
-        {{"--hud", "40@"}, "bad --hud \"40@\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
-        {{"--hud", "40@../x"}, "bad --hud \"40@../x\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
-        {{"--hud", "40@a\\b"}, "bad --hud \"40@a\\b\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--time"}, "--time: 1 required SECONDS missing"},
+        {{"--dt", "0.1", "--out"}, "--out: 1 required DIR missing"},
+        {{"--root="}, "--root: 1 required DIR missing"},
+        {{"--keys", ""}, "--keys: 1 required FILE missing"},
+        {{"--time", "1", "--steps", "5"}, "--time excludes --steps"},
+        {{"--steps=5", "--time=1"}, "--time excludes --steps"},
+        {{"--time", "abc"}, "--time: bad value \"abc\" (seconds, 0 or more)"},
+        {{"--time=-1"}, "--time: bad value \"-1\" (seconds, 0 or more)"},
+        {{"--time", "5s"}, "--time: bad value \"5s\" (seconds, 0 or more)"},
+        {{"--time", "nan"}, "--time: bad value \"nan\" (seconds, 0 or more)"},
+        {{"--time", "inf"}, "--time: bad value \"inf\" (seconds, 0 or more)"},
+        {{"--time", "1e999"}, "--time: bad value \"1e999\" (seconds, 0 or more)"},
+        {{"--time="}, "--time: 1 required SECONDS missing"},
+        {{"--dt", "0"}, "--dt: bad value \"0\" (seconds, more than 0)"},
+        {{"--dt", "-0.1"}, "--dt: bad value \"-0.1\" (seconds, more than 0)"},
+        {{"--dt", "1e-400"}, "--dt: bad value \"1e-400\" (seconds, more than 0)"},
+        {{"--warp", "0"}, "--warp: bad value \"0\" (a factor, more than 0)"},
+        {{"--warp", "fast"}, "--warp: bad value \"fast\" (a factor, more than 0)"},
+        {{"--steps", "-1"}, "--steps: bad value \"-1\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "+5"}, "--steps: bad value \"+5\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "1.5"}, "--steps: bad value \"1.5\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "0x10"}, "--steps: bad value \"0x10\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "1000000001"}, "--steps: bad value \"1000000001\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "99999999999999999999"}, "--steps: bad value \"99999999999999999999\" (a whole number from 0 to 1000000000)"},
+        {{"--steps="}, "--steps: 1 required N missing"},
+        {{"--hud", "-1"}, "--hud: bad value \"-1\" (seconds, 0 or more)"},
+        {{"--hud", "1", "--hud", "soon"}, "--hud: bad value \"soon\" (seconds, 0 or more)"},
+        {{"--hud", "soon@Outpost"}, "--hud: bad value \"soon@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "@Outpost"}, "--hud: bad value \"@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "40@"}, "--hud: bad value \"40@\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@../x"}, "--hud: bad value \"40@../x\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@a\\b"}, "--hud: bad value \"40@a\\b\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
         {{"--time", "1e9", "--dt", "0.1"}, "--time / --dt asks for more than 1000000000 steps"},
+        {{"--viewport", ""}, "--viewport: 1 required WxH missing"},
+        {{"--sample", "0"}, "--sample: bad value \"0\" (seconds, more than 0)"},
+        {{"--sample", "often"}, "--sample: bad value \"often\" (seconds, more than 0)"},
+        {{"--plot"}, "--plot requires --sample"},
+        {{"--sample", "1", "--plot=yes"}, "--plot takes no value"},
+        {{"--report=no"}, "--report takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions opt;
@@ -210,11 +231,11 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         EXPECT_EQ(error, c.error) << Joined(c.args);
     }
     for (const char* viewport : {"640", "640x", "x480", "0x480", "640x0", "16385x100", "100x16385", "+640x480",
-                                 "-640x480", "640x480x2", "640*480", "640.5x480", ""}) {
+                                 "-640x480", "640x480x2", "640*480", "640.5x480"}) {
         HostOptions opt;
         std::string error;
         EXPECT_FALSE(Parse({"--viewport", viewport}, opt, error)) << viewport;
-        EXPECT_EQ(error, std::string("bad --viewport \"") + viewport + "\" (WIDTHxHEIGHT, e.g. 1280x800)");
+        EXPECT_EQ(error, std::string("--viewport: bad value \"") + viewport + "\" (WIDTHxHEIGHT, e.g. 1280x800)");
     }
 }
 
@@ -264,7 +285,8 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
     const std::string usage = vhost::HostUsage("/some/root");
     for (const char* word : {"SCENARIO", "--root", "--time", "--steps", "--dt", "--warp", "--keys", "--hud",
                              "--viewport", "--out", "--help", "/some/root", "final.scn", "hud-TIME.txt",
-                             "hud-TIME.png", "TIME@VESSEL", "hud-TIME@VESSEL.txt", "debug.log", "messages.log"})
+                             "hud-TIME.png", "TIME@VESSEL", "hud-TIME@VESSEL.txt", "debug.log", "messages.log",
+                             "--sample", "telemetry.csv", "--plot", "--report", "report.html", "Exit status"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -16,7 +16,9 @@ TEST_F(IntegrationTest, StepsAllocateNothingOnceTheVesselsExist)
     world.EnableSolarSystem();
     vhost::LoadScenario(world, vhost::ReadScenarioFile((Root() / "Scenarios" / "Mission.scn").string()));
     ASSERT_EQ(world.Vessels().size(), 7u);
-    for (int i = 0; i < 20; ++i) world.Step(0.1);  // the first steps may size scratch lists
+    // The first steps may size scratch lists; the fairing halves leave
+    // their band (and the World notes it) at 20 s.
+    for (int i = 0; i < 300; ++i) world.Step(0.1);
 
     const long before = allocation_counter::Count();
     ASSERT_GT(before, 0);  // the counting functions are the ones in use
@@ -39,6 +41,7 @@ TEST_F(IntegrationTest, AttachmentCallsAllocateNothing)
     const OBJHANDLE station = calls.oapiGetVesselByName("Outpost");
     ASSERT_NE(craft, nullptr);
     ASSERT_NE(station, nullptr);
+    for (int i = 0; i < 300; ++i) world.Step(0.1);  // past the fairing halves' end at 20 s
     const std::vector<OBJHANDLE> vessels = world.Vessels();
     long found = 0;
     auto cycle = [&]() {

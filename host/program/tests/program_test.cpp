@@ -3,8 +3,10 @@
 // errors that are reported with file and line while nothing is written.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hud_output.h"
@@ -35,66 +37,83 @@ std::vector<std::string> VesselLines(const std::string& scenario)
 
 TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
 {
+    // The README's mission, as demo.sh flies it: two hours with the keys,
+    // the displays at the moments that matter, telemetry, plots and page.
     const fs::path out = Work() / "mission";
     std::string err;
-    ASSERT_EQ(RunProgram({"--time", "40", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--hud", "30",
-                          "--out", out.string()},
+    ASSERT_EQ(RunProgram({"--time", "7200", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--hud",
+                          "60", "--hud", "305", "--hud", "4600@Outpost", "--hud", "5050", "--hud", "5050@Outpost",
+                          "--sample", "10", "--plot", "--report", "--out", out.string()},
                          &err),
               0)
         << err;
+    for (const char* file : {"final.scn", "debug.log", "messages.log", "sendreport.txt", "telemetry.csv",
+                             "report.html", "hud-60.txt", "hud-305.txt", "hud-5050.txt", "hud-5050@Outpost.txt"})
+        EXPECT_TRUE(fs::exists(out / file)) << file;
     const std::string saved = ReadText(out / "final.scn");
-    // The keys took effect: the cover released at 10 s flies on as a vessel
-    // of its own, and the panels deployed from 2 s are out.
-    const std::vector<std::string> expected = {"Stargazer:Stargazer", "Dropstage:Dropstage", "ShroudA:ShroudA",
-                                               "ShroudB:ShroudB",     "Outpost:Outpost",     "Moonbuggy:Moonbuggy",
-                                               "Landerbase:Landerbase", "baylid:baylid"};
+    // The fairing halves left their band and the cover was cleaned up; the
+    // cover released, the panels out and tracking the Sun.
+    const std::vector<std::string> expected = {"Stargazer:Stargazer", "Dropstage:Dropstage", "Outpost:Outpost",
+                                               "Moonbuggy:Moonbuggy", "Landerbase:Landerbase"};
     EXPECT_EQ(VesselLines(saved), expected);
-    EXPECT_NE(saved.find("  SPAWNSTATUS 1\n"), std::string::npos);
-    EXPECT_NE(saved.find("  ANIM_1 2 1.0000\n"), std::string::npos);
-    EXPECT_NE(saved.find("Ship Stargazer"), std::string::npos);
-    EXPECT_NE(saved.find("The telescope mission"), std::string::npos);  // the description is kept
-    for (const char* file : {"debug.log", "messages.log", "hud-30.txt"}) EXPECT_TRUE(fs::exists(out / file)) << file;
-    // The spacecraft's column of text at 30 s (the scenario starts 0.02 days
-    // after launch): nine lines at x = 1280 x 0.02, from y = 800 x 0.25 down
-    // in steps of 20, the sun tracking line before its key hint; the
-    // transfer started at 17 s gets nowhere, the station being far below
-    // the horizon.  At 30 s the mission clock stands exactly on a whole
-    // second (1758 s after launch), so the last digit of the dates
-    // (56300.52 is not a binary fraction) decides between 29:18 and 29:19.
-    const std::string hud = ReadText(out / "hud-30.txt");
-    const std::vector<std::string> starts = {
-        "25 200 0x00ff00 MET 000:29:1", "25 220 0x00ff00 BATTERY ", "25 260 0x00ff00 SUNTRACKING ",
-        "25 240 0x00ff00 [SHIFT-C] toggle Solar Panels Sun-tracking\n", "25 280 0x00ff00 [M] Aiming View\n",
-        "25 300 0x00ff00 [V] Telescope View\n", "25 320 0x00ff00 Remaining Burntime: ", "25 340 0x00ff00 \n",
-        "25 360 0x00ff00 Transmitting status: 0.0 % - Signal Strength: 0.0 %\n"};
-    std::size_t at = 0;
-    for (const std::string& start : starts) {
-        ASSERT_EQ(hud.compare(at, start.size(), start), 0) << start << " in\n" << hud;
-        at = hud.find('\n', at);
-        ASSERT_NE(at, std::string::npos);
-        ++at;
+    for (const char* line : {"  SPAWNSTATUS 1\n", "  ANIM_1 2 1.0000\n", "  SUNTRACKING 1.000000\n", "Ship Stargazer",
+                             "The telescope mission"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+
+    // The displays: the countdown to the mission's start two minutes in;
+    // the station waiting while the transfer is held below its horizon, then
+    // both displays following it.
+    EXPECT_EQ(Lines(ReadText(out / "hud-60.txt")).at(0), "25 200 0x00ff00 T- 000:01:00");
+    EXPECT_EQ(ReadText(out / "hud-4600@Outpost.txt"), "25 200 0x00ff00 WAITING FOR TELESCOPE CONNECTION\n");
+    const std::string station = ReadText(out / "hud-5050@Outpost.txt");
+    EXPECT_EQ(station.rfind("25 200 0x00ff00 ACQUIRING DATA FROM TELESCOPE ", 0), 0u) << station;
+    const std::string hud = ReadText(out / "hud-5050.txt");
+    const std::size_t status = hud.find("25 360 0x00ff00 Transmitting status: ");
+    ASSERT_NE(status, std::string::npos) << hud;
+    const double sent = std::stod(hud.substr(status + 37));
+    EXPECT_GT(sent, 10);
+    EXPECT_LT(sent, 90);
+
+    // Message 18: 0 from the second S at 4402 s while the station is out
+    // of sight, rising once it is in view, 100 at the end of the transfer.
+    std::vector<std::pair<double, int>> progress;
+    for (const std::string& line : Lines(ReadText(out / "messages.log"))) {
+        if (line.empty() || line[0] == '#') continue;
+        double t_s = 0;
+        char sender[32] = {}, receiver[32] = {};
+        int id = 0, prm = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %31s %31s %d %d", &t_s, sender, receiver, &id, &prm), 5) << line;
+        EXPECT_EQ(std::string(sender) + " " + receiver + " " + std::to_string(id), "Stargazer Outpost 18") << line;
+        progress.emplace_back(t_s, prm);
     }
-    EXPECT_EQ(at, hud.size()) << hud;
-    // The spacecraft tells the station its progress in every step of the
-    // transfer, calling it directly: in each step from 17.1 s to 40 s.
-    const std::vector<std::string> messages = Lines(ReadText(out / "messages.log"));
-    const auto first = std::find_if(messages.begin(), messages.end(),
-                                    [](const std::string& l) { return !l.empty() && l[0] != '#'; });
-    ASSERT_NE(first, messages.end());
-    EXPECT_EQ(*first, "17.100 Stargazer Outpost 18 0");
-    EXPECT_EQ(std::count_if(first, messages.end(), [](const std::string& l) { return !l.empty(); }), 230);
-    EXPECT_EQ(messages.back(), "40.000 Stargazer Outpost 18 0");
+    ASSERT_GT(progress.size(), 1000u);
+    EXPECT_NEAR(progress.front().first, 4402.1, 1e-6);
+    EXPECT_EQ(progress.front().second, 0);
+    EXPECT_EQ(progress[4000].second, 0) << "at " << progress[4000].first;  // 4802 s: still held
+    EXPECT_EQ(progress.back().second, 100);
+    EXPECT_GT(progress.back().first, 4950);
+    const std::vector<std::string> report = Lines(ReadText(out / "sendreport.txt"));
+    ASSERT_EQ(report.size(), 13u);
+    EXPECT_EQ(report[5], "Result = successfull");
+
+    // The summary's events, on the page: the halves' deletions in the first
+    // minute, the cover's creation at 10 s and its deletion.
+    const std::string page = ReadText(out / "report.html");
+    for (const char* part : {"<td>20.0 s</td><td>ShroudA</td><td>deleted</td>",
+                             "<td>10.0 s</td><td>baylid</td><td>created by Stargazer (class baylid)</td>",
+                             "<section id=\"transmission\">", "Result = successfull"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
     if (vhost::HudPicturesAvailable()) {
-        // The progress bar's frame, from (25, 383) to (409, 403), empty.
-        const vhost::HudPicture picture = ReadPicture(out / "hud-30.png");
+        EXPECT_TRUE(fs::exists(out / "plot-Stargazer.png"));
+        // The progress bar at 5050 s, from (25, 383) to (409, 403), filled
+        // with the progress brush up to the sent percentage.
+        const vhost::HudPicture picture = ReadPicture(out / "hud-5050.png");
         ASSERT_EQ(picture.width, 1280);
         const std::uint32_t green = 0x00FF00, background = picture.At(1270, 790);
-        EXPECT_EQ(picture.At(25, 393), green);
-        EXPECT_EQ(picture.At(409, 393), green);
-        EXPECT_EQ(picture.At(200, 383), green);
-        EXPECT_EQ(picture.At(200, 403), green);
-        EXPECT_EQ(picture.At(30, 393), background);
-        EXPECT_EQ(picture.At(200, 393), background);
+        EXPECT_EQ(picture.At(409, 393), green);  // the frame
+        EXPECT_EQ(picture.At(30, 393), green);   // the filled part
+        EXPECT_EQ(picture.At(static_cast<int>(25 + 384 * sent / 100) - 3, 393), green);
+        EXPECT_EQ(picture.At(static_cast<int>(25 + 384 * sent / 100) + 3, 393), background);
     }
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The report page in a real browser: vessel-host flies the bundled mission
+# with its displays, telemetry, plots and page; headless chromium loads the
+# page, takes a screenshot (WORK/report.png, to look at) and dumps the page
+# as it stands after loading.  The page must have each of its sections,
+# every picture embedded and decoded, and nothing in the browser's console.
+# Skipped (exit 77) when chromium is not installed.
+#
+#   report_page_browser_test.sh VESSEL_HOST ROOT WORK
+set -euo pipefail
+host=$1 root=$2 work=$3
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+  echo "skipped: chromium is not installed (tools/setup.sh, group browser)"
+  exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work"
+# A private copy of the root: the run's transmission report goes there.
+cp -r "$root" "$work/root"
+root="$work/root"
+"$host" --root "$root" --time 40 --keys "$root/Scenarios/Mission.keys" --hud 20 --hud 30@Outpost \
+  --sample 1 --plot --report --out "$work/out" >"$work/run.txt"
+grep -q "the report page is .*report.html" "$work/run.txt"
+
+# A copy of the page with a probe (no & in it: sed) that, once everything has loaded, notes
+# how many pictures decoded; the page itself has no script.
+probe='<script>addEventListener("load",()=>{const i=[...document.images];'
+probe+='const p=document.createElement("p");p.id="probe";'
+probe+='p.textContent=i.filter(x=>x.naturalWidth>0).length+" of "+i.length+" decoded";'
+probe+='document.body.append(p);});</script>'
+sed "s|</body>|$probe</body>|" "$work/out/report.html" >"$work/probe.html"
+
+run_browser() {  # arguments for chromium; its log goes to $work/console.txt
+  HOME="$work" timeout 120 "$browser" --headless --no-sandbox --disable-gpu --no-first-run \
+    --user-data-dir="$work/profile" --enable-logging=stderr --v=0 "$@" 2>>"$work/console.txt"
+}
+run_browser --window-size=1100,2400 --screenshot="$work/report.png" "file://$work/out/report.html" >/dev/null
+run_browser --dump-dom "file://$work/probe.html" >"$work/dom.html"
+
+fail=0
+for section in summary timeline displays plots transmission scenario; do
+  grep -q "<section id=\"$section\">" "$work/dom.html" || { echo "no section $section"; fail=1; }
+done
+pictures=$(grep -o 'src="data:image/png;base64,' "$work/dom.html" | wc -l)
+# Two displays and the plots of the spacecraft, the stage and the fairing halves.
+[ "$pictures" -ge 5 ] || { echo "only $pictures pictures embedded"; fail=1; }
+grep -q "<p id=\"probe\">$pictures of $pictures decoded</p>" "$work/dom.html" ||
+  { echo "not every picture decoded: $(grep -o '<p id="probe">[^<]*' "$work/dom.html")"; fail=1; }
+if grep -E ':CONSOLE' "$work/console.txt"; then
+  echo "the browser's console has messages (above)"
+  fail=1
+fi
+grep -qi '<img[^>]*src="http' "$work/dom.html" && { echo "the page loads a picture from the network"; fail=1; }
+# Each embedded picture is, byte for byte, one of the run's PNG files.
+n=0
+for uri in $(grep -o 'src="data:image/png;base64,[^"]*' "$work/dom.html" | cut -d, -f2); do
+  n=$((n + 1))
+  echo "$uri" | base64 -d >"$work/picture-$n.png"
+  found=0
+  for png in "$work"/out/*.png; do cmp -s "$png" "$work/picture-$n.png" && found=1 && break; done
+  [ "$found" = 1 ] || { echo "picture $n of the page is none of the run's pictures"; fail=1; }
+done
+[ -s "$work/report.png" ] || { echo "no screenshot"; fail=1; }
+[ "$fail" = 0 ] && echo "the page has its sections and $pictures pictures; screenshot: $work/report.png"
+exit "$fail"
