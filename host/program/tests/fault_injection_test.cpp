@@ -71,6 +71,16 @@ protected:
     }
 };
 
+// The text with the whole line that starts with "  KEY " replaced.
+std::string LineReplaced(std::string text, const std::string& key, const std::string& to)
+{
+    const std::size_t at = text.find("\n  " + key + " ");
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return text;
+    const std::size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at, to);
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -86,9 +96,9 @@ TEST_F(FaultInjectionTest, EachFailedCallTakesAwayOnlyWhatItWasFor)
     const std::string mission = ReadText(Root() / "Scenarios" / "Mission.scn");
     // The same mission as a fresh launch: every one of the spacecraft's
     // checked values out of range, so that it reads the launch time file.
-    std::string freshText = Replaced(mission, "  BATTERY 100.000000\n", "  BATTERY -1\n");
-    freshText = Replaced(freshText, "  SUNTRACKING 0.000000\n", "  SUNTRACKING 0.5\n");
-    const std::string fresh = Replaced(freshText, "  SPAWNSTATUS 0\n", "  SPAWNSTATUS 9\n");
+    std::string freshText = LineReplaced(mission, "BATTERY", "  BATTERY -1\n");
+    freshText = LineReplaced(freshText, "SUNTRACKING", "  SUNTRACKING 0.5\n");
+    const std::string fresh = LineReplaced(freshText, "SPAWNSTATUS", "  SPAWNSTATUS 9\n");
 
     for (const std::string* text : {&mission, &fresh}) {
         SCOPED_TRACE(text == &mission ? "the bundled mission" : "the fresh launch");
