@@ -81,7 +81,9 @@ function(vhost_add_test NAME)
   add_executable(${NAME} ${ARG_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${NAME} PRIVATE VHOST_TEST_ROOT="${VHOST_ROOT}")
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
+  # The test list is read when ctest runs; under Wine on a busy machine
+  # starting a program can take longer than the 5 s allowed by default.
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
     PROPERTIES ENVIRONMENT "VHOST_TEST_ROOT=${VHOST_ROOT}")
   set_property(GLOBAL APPEND PROPERTY VHOST_TEST_PROGRAMS ${NAME})
 endfunction()
