@@ -45,6 +45,7 @@
 #ifndef VHOST_PHYS_GRAVITY_INTEGRATOR_H
 #define VHOST_PHYS_GRAVITY_INTEGRATOR_H
 
+#include <array>
 #include <cstddef>
 
 #include "solar_system.h"
@@ -72,6 +73,25 @@ struct StepBodies {
 // the step was taken about.
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state);
+
+// What a step's bodies give every vessel alike, for each of the step's three
+// instants (start, middle, end) and each reference body c: the offsets
+// d_k = r_k - r_c and the pulls GM_k d_k / |d_k|^3 of the other bodies on
+// c's centre.  Computed once per step (StepPullsOf) for all its vessels; a
+// step with them gives the same numbers to the bit as one without.
+struct StepPulls {
+    struct Stage {
+        std::array<std::array<Vec3, kBodyCount>, kBodyCount> offset_m;          // [c][k]
+        std::array<std::array<Vec3, kBodyCount>, kBodyCount> pullOnRef_m_s2;    // [c][k]
+    };
+    std::array<Stage, 3> stage;  // start, middle, end
+};
+
+void StepPullsOf(const StepBodies& bodies, StepPulls& pulls);
+
+// StepPointMass with the step's pulls computed beforehand.
+std::size_t StepPointMass(const StepBodies& bodies, const StepPulls& pulls, double dt_s,
+                          const Vec3& force_ext_global_n, double mass_kg, PointMassState& state);
 
 }  // namespace vhost::phys
 
