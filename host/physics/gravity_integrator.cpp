@@ -25,20 +25,18 @@ Vec3 RelativeAcceleration(const StepPulls::Stage& stage, std::size_t ref, const 
     for (std::size_t k = 0; k < kBodyCount; ++k) {
         if (k == ref) continue;
         const double gm = GetBodyConstants(k).gm_m3_s2;
-        a += PullToward(stage.offset_m[ref][k] - rho_m, gm);
-        if (ref != kSun) a -= stage.pullOnRef_m_s2[ref][k];
+        a += PullToward(stage.offset_m[k] - rho_m, gm);
+        if (ref != kSun) a -= stage.pullOnRef_m_s2[k];
     }
     return a + accel_ext_m_s2;
 }
 
-void StagePullsOf(const BodyStates& states, StepPulls::Stage& stage)
+void StagePullsOf(const BodyStates& states, std::size_t ref, StepPulls::Stage& stage)
 {
-    for (std::size_t ref = 0; ref < kBodyCount; ++ref) {
-        for (std::size_t k = 0; k < kBodyCount; ++k) {
-            const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
-            stage.offset_m[ref][k] = d_k;
-            stage.pullOnRef_m_s2[ref][k] = k == ref ? Vec3{} : PullToward(d_k, GetBodyConstants(k).gm_m3_s2);
-        }
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
+        stage.offset_m[k] = d_k;
+        stage.pullOnRef_m_s2[k] = k == ref ? Vec3{} : PullToward(d_k, GetBodyConstants(k).gm_m3_s2);
     }
 }
 
@@ -52,27 +50,28 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
-void StepPullsOf(const StepBodies& bodies, StepPulls& pulls)
-{
-    StagePullsOf(bodies.start, pulls.stage[0]);
-    StagePullsOf(bodies.mid, pulls.stage[1]);
-    StagePullsOf(bodies.end, pulls.stage[2]);
-}
+void StepPullsOf(const StepBodies&, StepPulls& pulls) { pulls.ready.fill(false); }
 
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state)
 {
     StepPulls pulls;
-    StepPullsOf(bodies, pulls);
     return StepPointMass(bodies, pulls, dt_s, force_ext_global_n, mass_kg, state);
 }
 
-std::size_t StepPointMass(const StepBodies& bodies, const StepPulls& pulls, double dt_s,
-                          const Vec3& force_ext_global_n, double mass_kg, PointMassState& state)
+std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
+                          double mass_kg, PointMassState& state)
 {
     const BodyStates& at_start = bodies.start;
     const BodyStates& at_end = bodies.end;
     const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
+    const std::array<StepPulls::Stage, 3>& stage = pulls.ref[ref];
+    if (!pulls.ready[ref]) {
+        StagePullsOf(bodies.start, ref, pulls.ref[ref][0]);
+        StagePullsOf(bodies.mid, ref, pulls.ref[ref][1]);
+        StagePullsOf(bodies.end, ref, pulls.ref[ref][2]);
+        pulls.ready[ref] = true;
+    }
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
     const Vec3 rho0 = state.pos_global_m - at_start[ref].pos_global_m;
     const Vec3 w0 = state.vel_global_m_s - at_start[ref].vel_global_m_s;
@@ -81,13 +80,13 @@ std::size_t StepPointMass(const StepBodies& bodies, const StepPulls& pulls, doub
     // tabulated states; rho and w are integrated in its (non-rotating) frame.
     const double h = dt_s;
     const Vec3 k1r = w0;
-    const Vec3 k1v = RelativeAcceleration(pulls.stage[0], ref, rho0, accel_ext);
+    const Vec3 k1v = RelativeAcceleration(stage[0], ref, rho0, accel_ext);
     const Vec3 k2r = w0 + k1v * (0.5 * h);
-    const Vec3 k2v = RelativeAcceleration(pulls.stage[1], ref, rho0 + k1r * (0.5 * h), accel_ext);
+    const Vec3 k2v = RelativeAcceleration(stage[1], ref, rho0 + k1r * (0.5 * h), accel_ext);
     const Vec3 k3r = w0 + k2v * (0.5 * h);
-    const Vec3 k3v = RelativeAcceleration(pulls.stage[1], ref, rho0 + k2r * (0.5 * h), accel_ext);
+    const Vec3 k3v = RelativeAcceleration(stage[1], ref, rho0 + k2r * (0.5 * h), accel_ext);
     const Vec3 k4r = w0 + k3v * h;
-    const Vec3 k4v = RelativeAcceleration(pulls.stage[2], ref, rho0 + k3r * h, accel_ext);
+    const Vec3 k4v = RelativeAcceleration(stage[2], ref, rho0 + k3r * h, accel_ext);
 
     const Vec3 rho1 = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
     const Vec3 w1 = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);

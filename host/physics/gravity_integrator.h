@@ -74,24 +74,27 @@ struct StepBodies {
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state);
 
-// What a step's bodies give every vessel alike, for each of the step's three
-// instants (start, middle, end) and each reference body c: the offsets
+// What a step's bodies give every vessel alike, for each reference body c
+// and each of the step's three instants (start, middle, end): the offsets
 // d_k = r_k - r_c and the pulls GM_k d_k / |d_k|^3 of the other bodies on
-// c's centre.  Computed once per step (StepPullsOf) for all its vessels; a
-// step with them gives the same numbers to the bit as one without.
+// c's centre.  StepPullsOf readies it for a step; a reference body's values
+// are computed when the first vessel of the step flies about it.  A step
+// with them gives the same numbers to the bit as one without.
 struct StepPulls {
     struct Stage {
-        std::array<std::array<Vec3, kBodyCount>, kBodyCount> offset_m;          // [c][k]
-        std::array<std::array<Vec3, kBodyCount>, kBodyCount> pullOnRef_m_s2;    // [c][k]
+        std::array<Vec3, kBodyCount> offset_m;        // [k]
+        std::array<Vec3, kBodyCount> pullOnRef_m_s2;  // [k]
     };
-    std::array<Stage, 3> stage;  // start, middle, end
+    std::array<std::array<Stage, 3>, kBodyCount> ref;  // [c][start, middle, end]
+    std::array<bool, kBodyCount> ready{};              // [c]: computed for this step
 };
 
 void StepPullsOf(const StepBodies& bodies, StepPulls& pulls);
 
-// StepPointMass with the step's pulls computed beforehand.
-std::size_t StepPointMass(const StepBodies& bodies, const StepPulls& pulls, double dt_s,
-                          const Vec3& force_ext_global_n, double mass_kg, PointMassState& state);
+// StepPointMass with the step's pulls (readied by StepPullsOf for these
+// bodies), completed as needed.
+std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
+                          double mass_kg, PointMassState& state);
 
 }  // namespace vhost::phys
 
