@@ -331,7 +331,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     }
 
     phys::PointMassState state{pos0, vel0};
-    phys::StepPointMass(stepBodies_, dt, rot0 * force_vessel_n, mass_kg, state);
+    phys::StepPointMass(stepBodies_, stepPulls_, dt, rot0 * force_vessel_n, mass_kg, state);
     // A vessel that neither turns nor feels a torque keeps its attitude.
     if (!(v.vrot_local_rad_s.x == 0 && v.vrot_local_rad_s.y == 0 && v.vrot_local_rad_s.z == 0 &&
           torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)) {
@@ -398,6 +398,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     }
     StatesAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.mid);
     StatesAt(mjdEnd, stepBodies_.end);
+    phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
     for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;

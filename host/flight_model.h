@@ -148,6 +148,7 @@ private:
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
     phys::StepBodies stepBodies_;      // the running step's (reused)
+    phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index

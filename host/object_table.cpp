@@ -98,7 +98,14 @@ VesselRecord* ObjectTable::AnyVessel(OBJHANDLE h) const
     return obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
 }
 
-const Body* ObjectTable::ReferenceBody(const VesselRecord& v) const { return BodyOf(v.surfaceRef); }
+const Body* ObjectTable::ReferenceBody(const VesselRecord& v) const
+{
+    if (v.surfaceRef != v.refBodyOf || !v.refBody) {
+        v.refBody = BodyOf(v.surfaceRef);
+        v.refBodyOf = v.surfaceRef;
+    }
+    return v.refBody;
+}
 
 void ObjectTable::MakeLive(VesselRecord& v)
 {

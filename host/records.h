@@ -186,6 +186,11 @@ struct VesselRecord : ObjectRecord {
     // exactly wherever the body is; the global values are the body's plus
     // these (with no reference body these are global).
     OBJHANDLE surfaceRef = nullptr;  // reference body; null: none
+    // The body surfaceRef was last found to name (ObjectTable::ReferenceBody):
+    // bodies stay for the table's life, so a body found for a handle stays
+    // the one; the handle is compared every time, so no writer need know.
+    mutable OBJHANDLE refBodyOf = nullptr;
+    mutable const Body* refBody = nullptr;
     Vec3 rpos_m{0, 0, 0};
     Vec3 rvel_m_s{0, 0, 0};
     int status = 0;                  // 0 orbiting (free flight), 1 landed

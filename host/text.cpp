@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vhost {
 
@@ -26,22 +27,52 @@ std::string Lower(const std::string& s)
     return out;
 }
 
+namespace {
+
+// Eight bytes of text as one word (the bytes past the end are zero) and the
+// same word with its ASCII capitals lowered, eight letters at a time: a
+// byte's top bit marks it as at least 'A' and as past 'Z' after two
+// additions that cannot carry between bytes; bytes of 128 and over stay.
+std::uint64_t LoadWord(const char* p, std::size_t n)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n < 8 ? n : 8);
+    return w;
+}
+
+std::uint64_t LowerWord(std::uint64_t w)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capital = atLeastA & ~pastZ & ~w & kHigh;
+    return w | (capital >> 2);  // 'a' - 'A' is 0x20
+}
+
+}  // namespace
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    for (std::size_t i = 0; i < n; i += 8) {
+        const std::uint64_t wa = LoadWord(a.data() + i, n - i), wb = LoadWord(b.data() + i, n - i);
+        if (wa != wb && LowerWord(wa) != LowerWord(wb)) return false;
     }
     return true;
 }
 
 std::size_t HashNoCase(std::string_view s)
 {
-    // FNV-1a over the lower-cased bytes.
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(LowerAscii(c));
-        h *= 1099511628211ull;
+    // Multiplicative hashing of the lowered text eight bytes at a time, the
+    // length folded in so that trailing zero bytes still count.
+    std::uint64_t h = 14695981039346656037ull ^ s.size();
+    for (std::size_t i = 0; i < s.size(); i += 8) {
+        h ^= LowerWord(LoadWord(s.data() + i, s.size() - i));
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
     }
     return static_cast<std::size_t>(h ^ (h >> 32));
 }

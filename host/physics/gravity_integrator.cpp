@@ -16,18 +16,28 @@ Vec3 PullToward(const Vec3& r_m, double gm_m3_s2)
     return r_m * (gm_m3_s2 / (d2 * std::sqrt(d2)));
 }
 
-// d w / dt relative to the reference body ref (see the header's equations).
-Vec3 RelativeAcceleration(const BodyStates& states, std::size_t ref, const Vec3& rho_m, const Vec3& accel_ext_m_s2)
+// d w / dt relative to the reference body ref (see the header's equations),
+// with the step instant's offsets and pulls on the reference body.
+Vec3 RelativeAcceleration(const StepPulls::Stage& stage, std::size_t ref, const Vec3& rho_m,
+                          const Vec3& accel_ext_m_s2)
 {
     Vec3 a = PullToward(-rho_m, GetBodyConstants(ref).gm_m3_s2);
     for (std::size_t k = 0; k < kBodyCount; ++k) {
         if (k == ref) continue;
         const double gm = GetBodyConstants(k).gm_m3_s2;
-        const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
-        a += PullToward(d_k - rho_m, gm);
-        if (ref != kSun) a -= PullToward(d_k, gm);
+        a += PullToward(stage.offset_m[k] - rho_m, gm);
+        if (ref != kSun) a -= stage.pullOnRef_m_s2[k];
     }
     return a + accel_ext_m_s2;
+}
+
+void StagePullsOf(const BodyStates& states, std::size_t ref, StepPulls::Stage& stage)
+{
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
+        stage.offset_m[k] = d_k;
+        stage.pullOnRef_m_s2[k] = k == ref ? Vec3{} : PullToward(d_k, GetBodyConstants(k).gm_m3_s2);
+    }
 }
 
 }  // namespace
@@ -40,13 +50,28 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
+void StepPullsOf(const StepBodies&, StepPulls& pulls) { pulls.ready.fill(false); }
+
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state)
 {
+    StepPulls pulls;
+    return StepPointMass(bodies, pulls, dt_s, force_ext_global_n, mass_kg, state);
+}
+
+std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
+                          double mass_kg, PointMassState& state)
+{
     const BodyStates& at_start = bodies.start;
-    const BodyStates& at_mid = bodies.mid;
     const BodyStates& at_end = bodies.end;
     const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
+    const std::array<StepPulls::Stage, 3>& stage = pulls.ref[ref];
+    if (!pulls.ready[ref]) {
+        StagePullsOf(bodies.start, ref, pulls.ref[ref][0]);
+        StagePullsOf(bodies.mid, ref, pulls.ref[ref][1]);
+        StagePullsOf(bodies.end, ref, pulls.ref[ref][2]);
+        pulls.ready[ref] = true;
+    }
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
     const Vec3 rho0 = state.pos_global_m - at_start[ref].pos_global_m;
     const Vec3 w0 = state.vel_global_m_s - at_start[ref].vel_global_m_s;
@@ -55,13 +80,13 @@ std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& for
     // tabulated states; rho and w are integrated in its (non-rotating) frame.
     const double h = dt_s;
     const Vec3 k1r = w0;
-    const Vec3 k1v = RelativeAcceleration(at_start, ref, rho0, accel_ext);
+    const Vec3 k1v = RelativeAcceleration(stage[0], ref, rho0, accel_ext);
     const Vec3 k2r = w0 + k1v * (0.5 * h);
-    const Vec3 k2v = RelativeAcceleration(at_mid, ref, rho0 + k1r * (0.5 * h), accel_ext);
+    const Vec3 k2v = RelativeAcceleration(stage[1], ref, rho0 + k1r * (0.5 * h), accel_ext);
     const Vec3 k3r = w0 + k2v * (0.5 * h);
-    const Vec3 k3v = RelativeAcceleration(at_mid, ref, rho0 + k2r * (0.5 * h), accel_ext);
+    const Vec3 k3v = RelativeAcceleration(stage[1], ref, rho0 + k2r * (0.5 * h), accel_ext);
     const Vec3 k4r = w0 + k3v * h;
-    const Vec3 k4v = RelativeAcceleration(at_end, ref, rho0 + k3r * h, accel_ext);
+    const Vec3 k4v = RelativeAcceleration(stage[2], ref, rho0 + k3r * h, accel_ext);
 
     const Vec3 rho1 = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
     const Vec3 w1 = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);

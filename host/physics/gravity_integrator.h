@@ -45,6 +45,7 @@
 #ifndef VHOST_PHYS_GRAVITY_INTEGRATOR_H
 #define VHOST_PHYS_GRAVITY_INTEGRATOR_H
 
+#include <array>
 #include <cstddef>
 
 #include "solar_system.h"
@@ -72,6 +73,28 @@ struct StepBodies {
 // the step was taken about.
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
                           PointMassState& state);
+
+// What a step's bodies give every vessel alike, for each reference body c
+// and each of the step's three instants (start, middle, end): the offsets
+// d_k = r_k - r_c and the pulls GM_k d_k / |d_k|^3 of the other bodies on
+// c's centre.  StepPullsOf readies it for a step; a reference body's values
+// are computed when the first vessel of the step flies about it.  A step
+// with them gives the same numbers to the bit as one without.
+struct StepPulls {
+    struct Stage {
+        std::array<Vec3, kBodyCount> offset_m;        // [k]
+        std::array<Vec3, kBodyCount> pullOnRef_m_s2;  // [k]
+    };
+    std::array<std::array<Stage, 3>, kBodyCount> ref;  // [c][start, middle, end]
+    std::array<bool, kBodyCount> ready{};              // [c]: computed for this step
+};
+
+void StepPullsOf(const StepBodies& bodies, StepPulls& pulls);
+
+// StepPointMass with the step's pulls (readied by StepPullsOf for these
+// bodies), completed as needed.
+std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
+                          double mass_kg, PointMassState& state);
 
 }  // namespace vhost::phys
 

@@ -52,6 +52,11 @@ TEST(NameIndexTest, CaseBlindEqualityAndHashAgreeOnAsciiLettersOnly)
         {"Stargazer", "STARGAZER", true}, {"baylid", "Baylid", true}, {"Moon", "Moon", true},
         {"@[`{", "@[`{", true},           {"@", "`", false},          {"[", "{", false},
         {"Earth", "Earth2", false},       {"", "", true},
+        // Past the first eight bytes, and bytes of 128 and over that differ
+        // from each other as a capital from its small letter.
+        {"Landerbase-Cargo-ZONE", "landerbase-cargo-zone", true},
+        {"Landerbase-Cargo-Zone", "Landerbase-Cargo-Zonf", false},
+        {"\xC1\xDA", "\xE1\xFA", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vhost::EqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
