@@ -207,12 +207,10 @@ namespace {
 // The line of the vessel's block whose first word is key (any case), or 0.
 int LineWithKey(const ScenarioVessel& v, const char* key)
 {
+    std::string word, rest;
     for (std::size_t i = 0; i < v.lines.size(); ++i) {
-        const std::string line = Trim(v.lines[i]);
-        const std::size_t n = std::strlen(key);
-        if (line.size() >= n && EqualNoCase(line.substr(0, n), key) &&
-            (line.size() == n || std::isspace(static_cast<unsigned char>(line[n]))))
-            return v.lineNumbers[i];
+        SplitWord(Trim(v.lines[i]), word, rest);
+        if (EqualNoCase(word, key)) return v.lineNumbers[i];
     }
     return 0;
 }
