@@ -159,8 +159,15 @@ public:
     }
     // Recording is on by default; a long run without tests may switch it off
     // so that the history does not grow without bound.
-    void SetRecording(bool on) { recording_ = on; }
+    void SetRecording(bool on)
+    {
+        recording_ = on;
+        if (recordingHook_) recordingHook_();
+    }
     bool Recording() const { return recording_; }
+    // Called after every SetRecording (the World chooses by it the host the
+    // modules' calls reach, world.h).
+    void SetRecordingHook(std::function<void()> hook) { recordingHook_ = std::move(hook); }
     // With a sink, every call recorded from then on goes to the sink instead
     // of the history (so that a long run can stream it); an empty function
     // keeps calls in the history again.
@@ -190,6 +197,7 @@ private:
     std::vector<Call> calls_;
     bool recording_ = true;
     std::function<void(const Call&)> sink_;
+    std::function<void()> recordingHook_;
 };
 
 // The texts of calls, in order.

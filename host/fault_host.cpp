@@ -5,27 +5,50 @@ namespace vhost {
 
 void FaultHost::FailNthCall(Fault fault, int n)
 {
-    if (n >= 1) failing_[Index(fault)].insert(counts_[Index(fault)] + n);
+    if (n >= 1) failing_[Index(fault)].insert(counts_->Of(fault) + n);
+    Changed();
 }
 
-void FaultHost::FailEveryCall(Fault fault, bool on) { failEvery_[Index(fault)] = on; }
+void FaultHost::FailEveryCall(Fault fault, bool on)
+{
+    failEvery_[Index(fault)] = on;
+    Changed();
+}
 
 void FaultHost::ClearFaults()
 {
     failEvery_.fill(false);
     for (std::set<int>& calls : failing_) calls.clear();
+    Changed();
+}
+
+bool FaultHost::Active() const
+{
+    for (std::size_t k = 0; k < kFaultKinds; ++k) {
+        if (failEvery_[k] || !failing_[k].empty()) return true;
+    }
+    return !overrides_.empty();
 }
 
 bool FaultHost::Fails(Fault fault)
 {
     const std::size_t k = Index(fault);
-    const int call = ++counts_[k];
-    return failEvery_[k] || failing_[k].erase(call) > 0;
+    const int call = counts_->Of(fault) + 1;
+    const bool fails = failEvery_[k] || failing_[k].erase(call) > 0;
+    if (fails || countsPassed_) counts_->Count(fault);
+    return fails;
 }
 
 void FaultHost::OverrideGetter(const std::string& getter, double value, OBJHANDLE obj)
 {
     overrides_[{getter, static_cast<const void*>(obj)}] = value;
+    Changed();
+}
+
+void FaultHost::ClearGetterOverrides()
+{
+    overrides_.clear();
+    Changed();
 }
 
 bool FaultHost::Overridden(const char* getter, OBJHANDLE obj, double& value) const

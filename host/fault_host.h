@@ -5,11 +5,15 @@
 //
 // A failing call answers null and does nothing else; the wrapped host never
 // sees it.  Calls are counted per kind from the World's start; counting
-// goes on while no fault is set.
+// goes on while no fault is set, and while the World's runtime calls the
+// host calls without this host in between (no fault or override set, see
+// world.h): those count the calls of these kinds that reach them.
 #ifndef VHOST_FAULT_HOST_H
 #define VHOST_FAULT_HOST_H
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,18 +23,35 @@
 
 namespace vhost {
 
+// The calls that can be made to fail.
+enum class CallFault {
+    MeshLoad,        // oapiLoadMeshGlobal answers null
+    FileOpen,        // oapiOpenFile answers null
+    VesselCreation,  // oapiCreateVesselEx answers null
+};
+
+// The calls of each kind that can be made to fail, as counted so far.
+class FaultableCalls {
+public:
+    void Count(CallFault fault) { ++counts_[static_cast<std::size_t>(fault)]; }
+    int Of(CallFault fault) const { return counts_[static_cast<std::size_t>(fault)]; }
+
+private:
+    std::array<int, 3> counts_{};
+};
+
 class FaultHost : public Host {
 public:
-    explicit FaultHost(Host& inner) : inner_(inner) {}
+    // Counts every call of the kinds that can fail itself.
+    explicit FaultHost(Host& inner) : inner_(inner), counts_(&own_), countsPassed_(true) {}
+    // Counts the calls it fails into passed, where the wrapped host counts
+    // the calls of those kinds that it passes on (and that the runtime may
+    // make to the wrapped host directly).
+    FaultHost(Host& inner, FaultableCalls& passed) : inner_(inner), counts_(&passed), countsPassed_(false) {}
     FaultHost(const FaultHost&) = delete;
     FaultHost& operator=(const FaultHost&) = delete;
 
-    // The calls that can be made to fail.
-    enum class Fault {
-        MeshLoad,        // oapiLoadMeshGlobal answers null
-        FileOpen,        // oapiOpenFile answers null
-        VesselCreation,  // oapiCreateVesselEx answers null
-    };
+    using Fault = CallFault;
 
     // The n-th call of that kind from now on fails (1: the next one); each
     // call asked for fails once.
@@ -39,16 +60,22 @@ public:
     // with FailNthCall (off).
     void FailEveryCall(Fault fault, bool on);
     // The calls of that kind made so far.
-    int CallCount(Fault fault) const { return counts_[Index(fault)]; }
+    int CallCount(Fault fault) const { return counts_->Of(fault); }
     // No call fails any more.
     void ClearFaults();
+    // Whether a fault or a getter override is set: while none is, every call
+    // passes on unchanged.
+    bool Active() const;
+    // Called after every change of the faults or overrides set (the World
+    // chooses the host the runtime calls by Active()).
+    void SetChangeHook(std::function<void()> hook) { changeHook_ = std::move(hook); }
 
     // Makes a getter answer value instead: for one vessel (or object), or
     // with null for every caller.  Getters: GetAltitude, GetDynPressure,
     // GetEmptyMass, GetFuelMass, GetThrusterGroupLevel, oapiGetSize,
     // oapiGetSimMJD, oapiGetSimStep, oapiGetTimeAcceleration.
     void OverrideGetter(const std::string& getter, double value, OBJHANDLE obj = nullptr);
-    void ClearGetterOverrides() { overrides_.clear(); }
+    void ClearGetterOverrides();
 
     OBJHANDLE GetHandle(OBJHANDLE vessel) override;
     void SetSize(OBJHANDLE vessel, double size_m) override;
@@ -164,9 +191,16 @@ private:
     // Counts the call; true when it is to fail.
     bool Fails(Fault fault);
     bool Overridden(const char* getter, OBJHANDLE obj, double& value) const;
+    void Changed()
+    {
+        if (changeHook_) changeHook_();
+    }
 
     Host& inner_;
-    std::array<int, kFaultKinds> counts_{};
+    FaultableCalls own_;
+    FaultableCalls* counts_;
+    bool countsPassed_;  // the calls passed on are counted here too
+    std::function<void()> changeHook_;
     std::array<bool, kFaultKinds> failEvery_{};
     std::array<std::set<int>, kFaultKinds> failing_;  // call numbers (counted from 1) that fail
     std::map<std::pair<std::string, const void*>, double> overrides_;

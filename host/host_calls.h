@@ -3,7 +3,10 @@
 // flight model, the file table) and on the state of the simulation.
 //
 // HostCalls neither records nor injects faults: the recording host
-// (recording_host.h) and the fault host (fault_host.h) wrap it.  Creating
+// (recording_host.h) and the fault host (fault_host.h) wrap it.  It counts
+// the calls of the kinds a test can make fail that reach it (Faultable()),
+// so that the fault host's counts hold while the runtime calls HostCalls
+// directly.  Creating
 // and deleting vessels it asks of the World (VesselRequests), which carries
 // them out when the callbacks that asked have returned.
 #ifndef VHOST_HOST_CALLS_H
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_host.h"
 #include "file_table.h"
 #include "flight_model.h"
 #include "host_interface.h"
@@ -76,6 +80,9 @@ public:
     }
     HostCalls(const HostCalls&) = delete;
     HostCalls& operator=(const HostCalls&) = delete;
+
+    // The calls of the kinds that can be made to fail that reached here.
+    FaultableCalls& Faultable() { return faultable_; }
 
     OBJHANDLE GetHandle(OBJHANDLE vessel) override;
     void SetSize(OBJHANDLE vessel, double size_m) override;
@@ -209,6 +216,7 @@ private:
     const CallbackStack& callbacks_;
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
+    FaultableCalls faultable_;
 };
 
 }  // namespace vhost

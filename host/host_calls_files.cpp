@@ -57,6 +57,7 @@ void HostCalls::oapiWriteScenario_string(FILEHANDLE scn, const char* item, const
 
 FILEHANDLE HostCalls::oapiOpenFile(const char* fname, FileAccessMode mode, PathRoot root)
 {
+    faultable_.Count(CallFault::FileOpen);
     return files_.Open(fname, mode, root);
 }
 

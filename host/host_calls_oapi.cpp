@@ -60,6 +60,7 @@ VESSEL* HostCalls::oapiGetVesselInterface(OBJHANDLE hVessel)
 
 OBJHANDLE HostCalls::oapiCreateVesselEx(const char* name, const char* classname, const void* status)
 {
+    faultable_.Count(CallFault::VesselCreation);
     if (!name || !classname || !*name) return nullptr;
     return requests_.RequestCreation(name, classname, static_cast<const VESSELSTATUS2*>(status));
 }
@@ -77,7 +78,11 @@ bool HostCalls::oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlt)
 // Meshes and textures
 // ---------------------------------------------------------------------------
 
-MESHHANDLE HostCalls::oapiLoadMeshGlobal(const char* fname) { return objects_.Mesh(fname); }
+MESHHANDLE HostCalls::oapiLoadMeshGlobal(const char* fname)
+{
+    faultable_.Count(CallFault::MeshLoad);
+    return objects_.Mesh(fname);
+}
 
 SURFHANDLE HostCalls::oapiRegisterExhaustTexture(const char* name) { return objects_.Texture(name); }
 

@@ -67,17 +67,30 @@ World::World(std::string rootDir)
       classes_(root_),
       flight_(objects_),
       hostCalls_(objects_, flight_, files_, sim_, callbacks_, *this),
-      faults_(hostCalls_),
+      faults_(hostCalls_, hostCalls_.Faultable()),
       recording_(faults_, log_, objects_, files_, callbacks_)
 {
     if (!InstallHost(&recording_))
         throw std::runtime_error("the runtime library refuses this host's interface version");
+    log_.SetRecordingHook([this] { InstallCallChain(); });
+    faults_.SetChangeHook([this] { InstallCallChain(); });
 }
 
 World::~World()
 {
     Shutdown();
-    if (InstalledHost() == &recording_) InstallHost(nullptr);
+    const Host* installed = InstalledHost();
+    if (installed == &recording_ || installed == &hostCalls_) InstallHost(nullptr);
+}
+
+void World::InstallCallChain()
+{
+    const Host* installed = InstalledHost();
+    if (installed != &recording_ && installed != &hostCalls_) return;
+    if (log_.Recording() || faults_.Active())
+        InstallHost(&recording_);
+    else
+        InstallHost(&hostCalls_);
 }
 
 void World::Shutdown()

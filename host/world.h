@@ -91,7 +91,10 @@ public:
     CallLog& Log() { return log_; }
     const CallLog& Log() const { return log_; }
     // The host interface as the modules reach it: every call recorded in
-    // the log (while it records), faults applied, then answered.
+    // the log (while it records), faults applied, then answered.  While the
+    // log records nothing and no fault or getter override is set, the
+    // runtime library calls the host calls directly instead, with the same
+    // answers (the World switches whenever either changes).
     Host& Calls() { return recording_; }
     // The faults a test asks for (fault_host.h).
     FaultHost& Faults() { return faults_; }
@@ -294,6 +297,11 @@ private:
     void SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, const PendingCreation* pending);
     void RemoveVessel(VesselRecord& v);       // ovcExit and unlink
     void ApplyPending();
+    // Installs in the runtime library the host the modules' calls go to:
+    // the recording chain, or the host calls alone while neither recording
+    // nor faults have anything to do.  Only while one of the World's own
+    // hosts is installed (a test may install another).
+    void InstallCallChain();
     // A live vessel's clbkPreStep (post false) or clbkPostStep, noted; false
     // when it has none.
     bool StepCallback(VesselRecord& v, bool post);

@@ -77,5 +77,54 @@ TEST_F(HostTest, AFailedCallIsRecordedAndReachesNothing)
     EXPECT_EQ(world->Calls().oapiGetVesselByName("Second"), nullptr);
 }
 
+// With the log's recording off and nothing set, the modules' calls reach the
+// host calls without the fault host in between; counts, faults and
+// overrides hold all the same, through the runtime as a module calls.
+TEST_F(HostTest, FaultsAndCountsHoldWhileTheCallLogRecordsNothing)
+{
+    world->Log().SetRecording(false);
+    EXPECT_NE(oapiLoadMeshGlobal("A"), nullptr);
+    EXPECT_NE(oapiLoadMeshGlobal("B"), nullptr);
+    EXPECT_EQ(world->Faults().CallCount(Fault::MeshLoad), 2);
+
+    world->Faults().FailNthCall(Fault::MeshLoad, 2);
+    EXPECT_NE(oapiLoadMeshGlobal("C"), nullptr);
+    EXPECT_EQ(oapiLoadMeshGlobal("D"), nullptr);
+    EXPECT_EQ(world->Faults().CallCount(Fault::MeshLoad), 4);
+    world->Faults().FailNthCall(Fault::MeshLoad, 2);
+    world->Faults().ClearFaults();
+    EXPECT_NE(oapiLoadMeshGlobal("E"), nullptr);
+    EXPECT_NE(oapiLoadMeshGlobal("F"), nullptr);
+    EXPECT_EQ(world->Faults().CallCount(Fault::MeshLoad), 6);
+    // The call numbered from the count so far, whichever way the calls went.
+    world->Faults().FailNthCall(Fault::MeshLoad, 1);
+    EXPECT_EQ(oapiLoadMeshGlobal("G"), nullptr);
+    EXPECT_EQ(world->Faults().CallCount(Fault::MeshLoad), 7);
+
+    // Files and creations (inside a step, as a module makes them) likewise.
+    world->Faults().ClearFaults();
+    FILEHANDLE f = oapiOpenFile("out.cfg", FILE_OUT, CONFIG);
+    EXPECT_NE(f, nullptr);
+    oapiCloseFile(f, FILE_OUT);
+    world->Faults().FailEveryCall(Fault::FileOpen, true);
+    EXPECT_EQ(oapiOpenFile("out.cfg", FILE_OUT, CONFIG), nullptr);
+    world->Faults().FailEveryCall(Fault::FileOpen, false);
+    EXPECT_EQ(world->Faults().CallCount(Fault::FileOpen), 2);
+    Hooks().postStep = [](Probe&) { oapiCreateVesselEx("Made", "Probe", nullptr); };
+    NewProbe("Maker");
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    EXPECT_NE(world->Calls().oapiGetVesselByName("Made"), nullptr);
+    EXPECT_EQ(world->Faults().CallCount(Fault::VesselCreation), 1);
+
+    // A getter override answers as soon as it is set, and is gone when cleared.
+    world->SetSimStep(0.5);
+    world->Faults().OverrideGetter("oapiGetSimStep", 2.0);
+    EXPECT_EQ(oapiGetSimStep(), 2.0);
+    world->Faults().ClearGetterOverrides();
+    EXPECT_EQ(oapiGetSimStep(), 0.5);
+    EXPECT_EQ(world->Log().size(), 0u);
+}
+
 }  // namespace
 }  // namespace host_tests

@@ -382,6 +382,35 @@ namespace host_tests {
 namespace {
 
 // A host built against another version of the interface.
+// Switched off, the log records no call; switched on again in the middle of
+// a run (here inside a module's callback), it records every call as before.
+TEST_F(HostTest, TheCallLogRecordsAgainWhenSwitchedOnMidRun)
+{
+    OBJHANDLE h = NewProbe("P");
+    int step = 0;
+    Hooks().postStep = [&](Probe& p) {
+        ++step;
+        p.SetSize(step);
+        if (step == 2) world->Log().SetRecording(true);
+        oapiGetVesselByName("p");
+    };
+    world->Log().SetRecording(false);
+    // The modules' calls skip the recording host meanwhile.
+    EXPECT_NE(vhost::InstalledHost(), &world->Calls());
+    world->Step(1);
+    EXPECT_EQ(world->Log().size(), 0u);
+    world->Step(1);
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    EXPECT_EQ(world->Log().AllTexts(),
+              (std::vector<std::string>{"oapiGetVesselByName(\"p\")", "clbkPreStep(3, 1, 51544.5)",
+                                        "clbkPostStep(3, 1, 51544.5)", "SetSize(3)", "oapiGetVesselByName(\"p\")"}));
+    EXPECT_EQ(world->Log()[0].vessel, "P");
+    EXPECT_EQ(world->Log()[3].vessel, "P");
+    EXPECT_EQ(world->Record(h).size_m, 3.0);
+    EXPECT_EQ(vhost::InstalledHost(), &world->Calls());
+}
+
 class OtherVersionHost : public vhost::FaultHost {
 public:
     OtherVersionHost(vhost::Host& inner, int version) : FaultHost(inner), version_(version) {}
