@@ -95,7 +95,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 
 OBJHANDLE HostCalls::oapiGetGbodyByName(const char* name)
 {
-    const Body* b = name ? objects_.BodyNamed(name) : nullptr;
+    const Body* b = objects_.BodyNamedText(name);
     return b ? ObjectTable::HandleOf(*b) : nullptr;
 }
 

@@ -33,13 +33,13 @@ bool HostCalls::DefaultDrawHUD(OBJHANDLE vessel, int mode, const HUDPAINTSPEC* h
 
 OBJHANDLE HostCalls::oapiGetVesselByName(const char* name)
 {
-    const VesselRecord* v = name ? objects_.VesselNamed(name) : nullptr;
+    const VesselRecord* v = objects_.VesselNamedText(name);
     return v ? ObjectTable::HandleOf(*v) : nullptr;
 }
 
 OBJHANDLE HostCalls::oapiGetObjectByName(const char* name)
 {
-    const ObjectRecord* obj = name ? objects_.ObjectNamed(name) : nullptr;
+    const ObjectRecord* obj = objects_.ObjectNamedText(name);
     return obj ? ObjectTable::HandleOf(*obj) : nullptr;
 }
 

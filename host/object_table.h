@@ -75,6 +75,11 @@ public:
     VesselRecord* VesselNamed(std::string_view name) const { return vesselByName_.Find(name); }
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
     ObjectRecord* ObjectNamed(std::string_view name) const;
+    // The same for a module's text (null: none), answered from the recent
+    // lookups of the same text where they still hold (name_index.h).
+    VesselRecord* VesselNamedText(const char* name) const;
+    Body* BodyNamedText(const char* name) const;
+    ObjectRecord* ObjectNamedText(const char* name) const;
 
     // ---- Parts of a vessel ---------------------------------------------------
 
@@ -126,6 +131,10 @@ private:
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
     void DropUnlinked() const;
+    // Changes whenever a name index changes (the cached answers' generation).
+    std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
+    template <typename T, typename Lookup>
+    T* CachedLookup(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
     Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
@@ -141,6 +150,9 @@ private:
     mutable std::size_t unlinked_ = 0;
     NameIndex<VesselRecord> vesselByName_;  // live vessels
     NameIndex<Body> bodyByName_;
+    NameLookupCache<VesselRecord> vesselByText_;
+    NameLookupCache<Body> bodyByText_;
+    NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;

@@ -49,6 +49,53 @@ TEST_F(HostTest, LookupsAreCaseInsensitiveAndForgetDeletedVessels)
     EXPECT_NE(world->CreateVessel("alpha", "Probe"), nullptr);
 }
 
+// Lookups by the same text again and again (a module's literal or its own
+// buffer) follow every change of the names, and of the text in the buffer.
+TEST_F(HostTest, RepeatedLookupsByTheSameTextFollowEveryChange)
+{
+    world->Log().SetRecording(false);
+    char name[40] = "Alpha";
+    EXPECT_EQ(oapiGetVesselByName(name), nullptr);
+    EXPECT_EQ(oapiGetObjectByName(name), nullptr);
+    OBJHANDLE alpha = NewProbe("ALPHA");
+    EXPECT_EQ(oapiGetVesselByName(name), alpha);
+    EXPECT_EQ(oapiGetObjectByName(name), alpha);
+    // The buffer reused for other names, shorter, longer, in other cases.
+    OBJHANDLE alps = NewProbe("Alps");
+    std::strcpy(name, "Alps");
+    EXPECT_EQ(oapiGetVesselByName(name), alps);
+    std::strcpy(name, "alphA");
+    EXPECT_EQ(oapiGetVesselByName(name), alpha);
+    std::strcpy(name, "Alphabet");
+    EXPECT_EQ(oapiGetVesselByName(name), nullptr);
+    std::strcpy(name, "Alpha");
+    EXPECT_EQ(oapiGetVesselByName(name), alpha);
+    // Deleted, made again under the same name, a body of that name.
+    world->DestroyVessel(alpha);
+    EXPECT_EQ(oapiGetVesselByName(name), nullptr);
+    EXPECT_EQ(oapiGetObjectByName(name), nullptr);
+    OBJHANDLE again = NewProbe("alpha");
+    EXPECT_NE(again, alpha);
+    EXPECT_EQ(oapiGetVesselByName(name), again);
+    EXPECT_EQ(oapiGetGbodyByName("Moon"), nullptr);
+    EXPECT_EQ(oapiGetObjectByName("Moon"), nullptr);
+    OBJHANDLE moon = vhost::World::HandleOf(world->AddBody("MOON", 1737400, 7.35e22));
+    EXPECT_EQ(oapiGetGbodyByName("Moon"), moon);
+    EXPECT_EQ(oapiGetObjectByName("Moon"), moon);
+    // A deletion a module asks for, carried out after its step.
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() == again) oapiDeleteVessel(again, nullptr);
+    };
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    EXPECT_EQ(oapiGetVesselByName(name), nullptr);
+    // A name too long to be kept is looked up every time.
+    const std::string longName(60, 'L');
+    EXPECT_EQ(oapiGetVesselByName(longName.c_str()), nullptr);
+    OBJHANDLE lengthy = NewProbe(longName);
+    EXPECT_EQ(oapiGetVesselByName(longName.c_str()), lengthy);
+}
+
 TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
 {
     OBJHANDLE h = world->LoadVessel("P", "Probe", {"RPOS 1 2 3", "XYZ 1"});
