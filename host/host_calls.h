@@ -21,6 +21,7 @@
 #include "flight_model.h"
 #include "host_interface.h"
 #include "object_table.h"
+#include "physics/surface.h"
 #include "records.h"
 #include "recording_sketchpad.h"
 #include "status_record.h"
@@ -217,6 +218,17 @@ private:
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
     FaultableCalls faultable_;
+    // The last answer of oapiGlobalToEqu with the inputs it was computed
+    // from (a module asks the same twice in a step): given again bit for bit
+    // the same inputs, it is the same answer.
+    struct EquatorialInputs {
+        Mat3 rot;
+        Vec3 origin_global_m;
+        Vec3 point_global_m;
+    };
+    EquatorialInputs lastEquInputs_{};
+    phys::EquatorialCoords lastEqu_{};
+    bool lastEquValid_ = false;
 };
 
 }  // namespace vhost

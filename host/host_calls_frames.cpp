@@ -1,5 +1,7 @@
 // host_calls_frames.cpp - the host calls of positions, rotations and frames
 // of vessels and bodies.
+#include <cstring>
+
 #include "host_calls.h"
 #include "physics/surface.h"
 
@@ -86,8 +88,16 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
     phys::EquatorialCoords equ;
-    if (const ObjectRecord* o = objects_.Object(hObj))
-        equ = phys::EquatorialFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
+    if (const ObjectRecord* o = objects_.Object(hObj)) {
+        const EquatorialInputs in{o->rot, flight_.GlobalPos(*o), ToVec3(glob)};
+        static_assert(sizeof(EquatorialInputs) == 15 * sizeof(double), "the inputs are compared byte for byte");
+        if (!lastEquValid_ || std::memcmp(&in, &lastEquInputs_, sizeof in) != 0) {
+            lastEqu_ = phys::EquatorialFromGlobal(in.rot, in.origin_global_m, in.point_global_m);
+            lastEquInputs_ = in;
+            lastEquValid_ = true;
+        }
+        equ = lastEqu_;
+    }
     if (lng) *lng = equ.lng_rad;
     if (lat) *lat = equ.lat_rad;
     if (rad) *rad = equ.rad_m;

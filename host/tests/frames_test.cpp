@@ -99,5 +99,37 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
     EXPECT_EQ(rad, 0);
 }
 
+// The same point asked for again follows the object as it moves and turns.
+TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
+{
+    OBJHANDLE v = NewProbe("V");
+    OBJHANDLE w = NewProbe("W");
+    world->SetPosition(w, Vec3{0, 0, 100});
+    const VECTOR3 point = _V(0, 0, 10);
+    struct Case {
+        Vec3 pos;
+        double turn_rad;  // about the vessel's y axis
+        OBJHANDLE obj;
+        double lng, lat, rad;
+    };
+    const Case cases[] = {
+        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},
+        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},  // unchanged: the same answer
+        {Vec3{0, 0, 0}, 0, w, -kPi / 2, 0, 90},
+        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},
+        {Vec3{0, 3, 6}, 0, v, kPi / 2, -std::asin(0.6), 5},  // moved: (0, -3, 4) away
+        {Vec3{0, 0, 0}, kPi / 2, v, kPi, 0, 10},              // turned: global +z is its -x
+    };
+    for (const Case& c : cases) {
+        world->SetPosition(v, c.pos);
+        world->SetRotation(v, MatrixFromEulerAngles(Vec3{0, c.turn_rad, 0}));
+        double lng = -1, lat = -1, rad = -1;
+        oapiGlobalToEqu(c.obj, point, &lng, &lat, &rad);
+        EXPECT_NEAR(lng, c.lng, kTol);
+        EXPECT_NEAR(lat, c.lat, kTol);
+        EXPECT_NEAR(rad, c.rad, kTol);
+    }
+}
+
 }  // namespace
 }  // namespace host_tests
