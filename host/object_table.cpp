@@ -59,26 +59,10 @@ Body& ObjectTable::AddBody(const std::string& name, double radius_m, double mass
     return b;
 }
 
-ObjectRecord* ObjectTable::Object(OBJHANDLE h) const
+bool ObjectTable::IsObjectHandle(OBJHANDLE h) const
 {
-    if (!h) return nullptr;
     auto it = handles_.find(h);
-    if (it == handles_.end() || it->second.kind != HandleKind::Object) return nullptr;
-    ObjectRecord* obj = reinterpret_cast<ObjectRecord*>(h);
-    if (obj->kind == ObjectRecord::Kind::Vessel && static_cast<VesselRecord*>(obj)->deleted) return nullptr;
-    return obj;
-}
-
-VesselRecord* ObjectTable::Vessel(OBJHANDLE h) const
-{
-    ObjectRecord* obj = Object(h);
-    return obj && obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
-}
-
-VesselRecord* ObjectTable::LiveVessel(OBJHANDLE h) const
-{
-    VesselRecord* v = Vessel(h);
-    return v && v->live ? v : nullptr;
+    return it != handles_.end() && it->second.kind == HandleKind::Object;
 }
 
 Body* ObjectTable::BodyOf(OBJHANDLE h) const
@@ -91,11 +75,8 @@ bool ObjectTable::IsVessel(OBJHANDLE h) const { return AnyVessel(h) != nullptr; 
 
 VesselRecord* ObjectTable::AnyVessel(OBJHANDLE h) const
 {
-    if (!h) return nullptr;
-    auto it = handles_.find(h);
-    if (it == handles_.end() || it->second.kind != HandleKind::Object) return nullptr;
-    ObjectRecord* obj = reinterpret_cast<ObjectRecord*>(h);
-    return obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
+    ObjectRecord* obj = AnyObject(h);
+    return obj && obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
 }
 
 const Body* ObjectTable::ReferenceBody(const VesselRecord& v) const

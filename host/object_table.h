@@ -47,10 +47,23 @@ public:
                   const Mat3& rot);
 
     // Vessels (not deleted) and bodies; null for anything else.
-    ObjectRecord* Object(OBJHANDLE h) const;
+    ObjectRecord* Object(OBJHANDLE h) const
+    {
+        ObjectRecord* obj = AnyObject(h);
+        if (obj && obj->kind == ObjectRecord::Kind::Vessel && static_cast<VesselRecord*>(obj)->deleted) return nullptr;
+        return obj;
+    }
     // A vessel that is not deleted, a live one, a body; null otherwise.
-    VesselRecord* Vessel(OBJHANDLE h) const;
-    VesselRecord* LiveVessel(OBJHANDLE h) const;
+    VesselRecord* Vessel(OBJHANDLE h) const
+    {
+        ObjectRecord* obj = Object(h);
+        return obj && obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
+    }
+    VesselRecord* LiveVessel(OBJHANDLE h) const
+    {
+        VesselRecord* v = Vessel(h);
+        return v && v->live ? v : nullptr;
+    }
     Body* BodyOf(OBJHANDLE h) const;
     // Whether h is a vessel's handle, deleted vessels included.
     bool IsVessel(OBJHANDLE h) const;
@@ -130,6 +143,18 @@ private:
     };
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
+    // The record of any object handle (deleted vessels included), or null.
+    // The last handle found is kept: a handle once registered as an
+    // object's stays one for the table's life, and the calls of a module
+    // mostly name the same vessel one after the other.
+    ObjectRecord* AnyObject(OBJHANDLE h) const
+    {
+        if (!h) return nullptr;
+        if (h != lastObject_ && !IsObjectHandle(h)) return nullptr;
+        lastObject_ = h;
+        return reinterpret_cast<ObjectRecord*>(h);
+    }
+    bool IsObjectHandle(OBJHANDLE h) const;
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
     std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
@@ -154,6 +179,7 @@ private:
     NameLookupCache<Body> bodyByText_;
     NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
+    mutable OBJHANDLE lastObject_ = nullptr;  // the last handle AnyObject found
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;

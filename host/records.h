@@ -240,6 +240,7 @@ struct VesselRecord : ObjectRecord {
 
     // Lifecycle
     VESSEL* instance = nullptr;
+    int instanceVersion = 0;     // the instance's Version(), kept when it is made
     bool live = false;           // visible to lookups and stepped
     bool deletePending = false;  // oapiDeleteVessel asked, not yet carried out
     bool deleted = false;        // gone: the handle no longer works

@@ -288,6 +288,8 @@ bool World::InstantiateVessel(VesselRecord& v)
         v.deleted = true;
         return false;
     }
+    // Kept for the callbacks that depend on it (asked once, not per call).
+    v.instanceVersion = v.instance->Version();
     return true;
 }
 
@@ -301,7 +303,7 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
         requested.thruster = const_cast<VESSELSTATUS2_THRUSTSPEC*>(pending->thrust.data());
         requested.nthruster = static_cast<DWORD>(pending->thrust.size());
     }
-    if (v.instance->Version() < 2) {
+    if (v.instanceVersion < 2) {
         // A plain VESSEL has no callbacks.
         if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_, flight_);
         return;
@@ -453,7 +455,7 @@ std::vector<std::string> World::SaveVessel(OBJHANDLE vessel)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    if (!v || v->instance->Version() < 2) return {};
+    if (!v || v->instanceVersion < 2) return {};
     FILEHANDLE scn = files_.NewStream({}, true);
     NoteCallback(v, "clbkSaveState", Arg::File());
     {
@@ -494,7 +496,7 @@ void World::Step(double dt)
 
 bool World::StepCallback(VesselRecord& v, bool post)
 {
-    if (!v.live || v.instance->Version() < 2) return false;
+    if (!v.live || v.instanceVersion < 2) return false;
     VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
     NoteCallback(&v, post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
     CallbackScope scope(*this, &v);
@@ -523,7 +525,7 @@ int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    if (!v || v->instance->Version() < 2) return 0;
+    if (!v || v->instanceVersion < 2) return 0;
     NoteCallback(v, "clbkConsumeBufferedKey", key, down);
     CallbackScope scope(*this, v);
     return static_cast<VESSEL2*>(v->instance)->clbkConsumeBufferedKey(key, down, keyState_.data());
@@ -533,7 +535,7 @@ int World::DirectKey(OBJHANDLE vessel)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    if (!v || v->instance->Version() < 2) return 0;
+    if (!v || v->instanceVersion < 2) return 0;
     NoteCallback(v, "clbkConsumeDirectKey");
     CallbackScope scope(*this, v);
     return static_cast<VESSEL2*>(v->instance)->clbkConsumeDirectKey(keyState_.data());
@@ -543,7 +545,7 @@ bool World::DrawHUD(OBJHANDLE vessel, RecordingSketchpad& skp, int mode)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    if (!v || v->instance->Version() < 3) return false;
+    if (!v || v->instanceVersion < 3) return false;
     // The display covers the whole viewport, 40 degrees high.
     HUDPAINTSPEC hps{};
     hps.W = static_cast<int>(sim_.viewportW);
@@ -568,7 +570,7 @@ int World::SendGeneric(OBJHANDLE vessel, int msgid, int prm, void* context)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    if (!v || v->instance->Version() < 3) return 0;
+    if (!v || v->instanceVersion < 3) return 0;
     NoteCallback(v, "clbkGeneric", msgid, prm, Arg::Pointer(context));
     NoteMessage(*v, msgid, prm);
     CallbackScope scope(*this, v);
