@@ -290,6 +290,7 @@ bool World::InstantiateVessel(VesselRecord& v)
     }
     // Kept for the callbacks that depend on it (asked once, not per call).
     v.instanceVersion = v.instance->Version();
+    recordOfInstance_[v.instance] = &v;
     return true;
 }
 
@@ -587,14 +588,10 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
         hostDelivery_ = nullptr;
         return;
     }
-    const VesselRecord* v = nullptr;
-    for (const VesselRecord* live : objects_.LiveVessels()) {
-        if (live->instance == receiver) {
-            v = live;
-            break;
-        }
-    }
-    if (!v) return;
+    const auto* entry = recordOfInstance_.find(receiver);
+    if (!entry) return;
+    const VesselRecord* v = entry->second;
+    if (!v->live || v->instance != receiver) return;
     // Recorded here rather than by the recording host: only the World knows
     // whether the report is of a message it delivered itself (noted already)
     // and which vessel received it.

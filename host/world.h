@@ -320,6 +320,10 @@ private:
     RecordingHost recording_;
 
     std::unordered_map<const VesselRecord*, VesselClass> vesselClass_;
+    // The record each instance was made for (an entry holds while that
+    // record is live and still has that instance; a later instance at the
+    // same address replaces it).
+    PointerMap<VesselRecord*> recordOfInstance_;
     std::string lastError_;
     std::vector<PendingCreation> pendingCreate_;
     std::vector<VesselRecord*> pendingDelete_;
