@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -133,11 +134,7 @@ public:
     {
         const Entry& e = entries_[Slot(text)];
         if (e.key != text || e.generation != generation) return false;
-        // Stops at the first difference, so never reads past text's end.
-        for (std::size_t i = 0;; ++i) {
-            if (e.text[i] != text[i]) return false;
-            if (text[i] == '\0') break;
-        }
+        if (std::strcmp(e.text, text) != 0) return false;
         value = e.value;
         return true;
     }

@@ -12,7 +12,9 @@
 #ifndef VHOST_OBJECT_TABLE_H
 #define VHOST_OBJECT_TABLE_H
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -144,14 +146,18 @@ private:
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
     // The record of any object handle (deleted vessels included), or null.
-    // The last handle found is kept: a handle once registered as an
-    // object's stays one for the table's life, and the calls of a module
-    // mostly name the same vessel one after the other.
+    // The handles found recently are kept in a few slots by address: a
+    // handle once registered as an object's stays one for the table's life,
+    // and a module's step names the same few objects again and again.
     ObjectRecord* AnyObject(OBJHANDLE h) const
     {
         if (!h) return nullptr;
-        if (h != lastObject_ && !IsObjectHandle(h)) return nullptr;
-        lastObject_ = h;
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
+        OBJHANDLE& recent = recentObjects_[static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 61)];
+        if (h != recent) {
+            if (!IsObjectHandle(h)) return nullptr;
+            recent = h;
+        }
         return reinterpret_cast<ObjectRecord*>(h);
     }
     bool IsObjectHandle(OBJHANDLE h) const;
@@ -179,7 +185,7 @@ private:
     NameLookupCache<Body> bodyByText_;
     NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
-    mutable OBJHANDLE lastObject_ = nullptr;  // the last handle AnyObject found
+    mutable std::array<OBJHANDLE, 8> recentObjects_{};  // object handles AnyObject found lately
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;
