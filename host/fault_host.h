@@ -42,11 +42,11 @@ private:
 
 class FaultHost : public Host {
 public:
-    // Counts every call of the kinds that can fail itself.
+    // Counts every call of the kinds that can fail, failed or passed on.
     explicit FaultHost(Host& inner) : inner_(inner), counts_(&own_), countsPassed_(true) {}
     // Counts the calls it fails into passed, where the wrapped host counts
-    // the calls of those kinds that it passes on (and that the runtime may
-    // make to the wrapped host directly).
+    // the calls of those kinds that reach it: those passed on, and those the
+    // runtime makes to the wrapped host directly.
     FaultHost(Host& inner, FaultableCalls& passed) : inner_(inner), counts_(&passed), countsPassed_(false) {}
     FaultHost(const FaultHost&) = delete;
     FaultHost& operator=(const FaultHost&) = delete;
