@@ -58,6 +58,13 @@ void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
     throw std::out_of_range(what);
 }
 
+void FlightModel::PositionsAt(double mjd, phys::BodyPositions& positions)
+{
+    if (sky_.PositionsAt(mjd, positions)) return;
+    phys::BodyStates states;
+    StatesAt(mjd, states);  // throws, saying why
+}
+
 void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
@@ -396,7 +403,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     } else {
         StatesAt(mjdStart, stepBodies_.start);
     }
-    StatesAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.mid);
+    PositionsAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.midPos_global_m);
     StatesAt(mjdEnd, stepBodies_.end);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;

@@ -20,8 +20,9 @@
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
-//   0. the bodies' states at the step's start, middle and end, once for the
-//      whole step (physics/solar_system.h, interpolated ephemerides);
+//   0. the bodies' states at the step's start and end and their positions
+//      in its middle, once for the whole step (physics/solar_system.h,
+//      interpolated ephemerides; the start is the last step's end);
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -139,6 +140,8 @@ private:
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
+    // Their positions alone; throws as StatesAt.
+    void PositionsAt(double mjd, phys::BodyPositions& positions);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
     // Lands v if its lowest point ended the step below its reference body's
     // surface; pos0, vel0, rot0: its global state at the step's start.

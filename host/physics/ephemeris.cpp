@@ -76,7 +76,7 @@ Ephemeris::Sample Ephemeris::MakeSample(std::int64_t index) const
     return s;
 }
 
-bool Ephemeris::At(double mjd, EphemerisState& out)
+bool Ephemeris::Select(double mjd, double& dt_s)
 {
     if (!Covers(mjd)) return false;
     std::int64_t index = static_cast<std::int64_t>(std::floor((mjd - kFirstMjd) / kSampleInterval_days));
@@ -94,8 +94,32 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
         }
         index_ = index;
     }
+    dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
+    return true;
+}
 
-    const double dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
+bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
+    // The position terms of At, the same expressions.
+    const double tau = dt_s / kSampleInterval_s;
+    const double tau2 = tau * tau, tau3 = tau2 * tau;
+    const double h00 = 2 * tau3 - 3 * tau2 + 1, h10 = tau3 - 2 * tau2 + tau;
+    const double h01 = -2 * tau3 + 3 * tau2, h11 = tau3 - tau2;
+    const double H = kSampleInterval_s;
+    const Sample& a = first_;
+    const Sample& b = second_;
+    earthPos_helio_m = a.earthPos_m * h00 + a.earthVel_m_s * (H * h10) + b.earthPos_m * h01 +
+                       b.earthVel_m_s * (H * h11);
+    moonPos_geo_m = a.moonPos_m * h00 + a.moonVel_m_s * (H * h10) + b.moonPos_m * h01 + b.moonVel_m_s * (H * h11);
+    return true;
+}
+
+bool Ephemeris::At(double mjd, EphemerisState& out)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
     const double tau = dt_s / kSampleInterval_s;
     const double tau2 = tau * tau, tau3 = tau2 * tau;
     const double h00 = 2 * tau3 - 3 * tau2 + 1, h10 = tau3 - 2 * tau2 + tau;

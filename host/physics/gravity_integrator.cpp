@@ -31,10 +31,10 @@ Vec3 RelativeAcceleration(const StepPulls::Stage& stage, std::size_t ref, const 
     return a + accel_ext_m_s2;
 }
 
-void StagePullsOf(const BodyStates& states, std::size_t ref, StepPulls::Stage& stage)
+void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls::Stage& stage)
 {
     for (std::size_t k = 0; k < kBodyCount; ++k) {
-        const Vec3 d_k = states[k].pos_global_m - states[ref].pos_global_m;
+        const Vec3 d_k = pos_global_m[k] - pos_global_m[ref];
         stage.offset_m[k] = d_k;
         stage.pullOnRef_m_s2[k] = k == ref ? Vec3{} : PullToward(d_k, GetBodyConstants(k).gm_m3_s2);
     }
@@ -67,9 +67,9 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
     const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
     const std::array<StepPulls::Stage, 3>& stage = pulls.ref[ref];
     if (!pulls.ready[ref]) {
-        StagePullsOf(bodies.start, ref, pulls.ref[ref][0]);
-        StagePullsOf(bodies.mid, ref, pulls.ref[ref][1]);
-        StagePullsOf(bodies.end, ref, pulls.ref[ref][2]);
+        StagePullsOf(PositionsOf(bodies.start), ref, pulls.ref[ref][0]);
+        StagePullsOf(bodies.midPos_global_m, ref, pulls.ref[ref][1]);
+        StagePullsOf(PositionsOf(bodies.end), ref, pulls.ref[ref][2]);
         pulls.ready[ref] = true;
     }
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};

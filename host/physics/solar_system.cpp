@@ -77,6 +77,23 @@ bool SolarSystem::StatesAt(double mjd, BodyStates& states)
     return true;
 }
 
+bool SolarSystem::PositionsAt(double mjd, BodyPositions& positions)
+{
+    Vec3 earth_m, moonFromEarth_m;
+    if (!ephemeris_.PositionsAt(mjd, earth_m, moonFromEarth_m)) return false;
+    positions[kSun] = Vec3{};
+    positions[kEarth] = earth_m;
+    positions[kMoon] = earth_m + moonFromEarth_m;
+    return true;
+}
+
+BodyPositions PositionsOf(const BodyStates& states)
+{
+    BodyPositions p;
+    for (std::size_t k = 0; k < kBodyCount; ++k) p[k] = states[k].pos_global_m;
+    return p;
+}
+
 std::size_t FindDominantBody(const BodyStates& states, const Vec3& pos_global_m)
 {
     std::size_t best = kSun;
