@@ -274,6 +274,8 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 
 namespace {
 
+bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 // The altitude of a vessel's lowest touchdown point (its centre without
 // points) above a body's mean radius, from its position relative to the
 // body's centre and its rotation.
@@ -287,19 +289,11 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
 
 }  // namespace
 
-void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
+void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n, Vec3& torque_vessel_nm)
 {
-    const phys::BodyStates& startStates = stepBodies_.start;
-    const phys::BodyStates& endStates = stepBodies_.end;
-    const Body* ref = objects_.ReferenceBody(v);
-    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
-
-    // Thrust: every thruster's demand, summed per tank; then each tank feeds
-    // its thrusters for the part of the step it can (the supply scales force,
+    // Every thruster's demand, summed per tank; then each tank feeds its
+    // thrusters for the part of the step it can (the supply scales force,
     // torque and flow alike).
-    double mass_kg = v.emptyMass_kg;
-    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
     tankDemand_.assign(v.propellants.size(), TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
         if (!t.prop || t.level <= 0) continue;
@@ -312,7 +306,6 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         tank.torque_vessel_nm += demand.torque_vessel_nm;
         tank.flow_kg_s += demand.flow_kg_s;
     }
-    Vec3 force_vessel_n, torque_vessel_nm;
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
         PropellantRecord& p = v.propellants[i];
         const TankDemand& tank = tankDemand_[i];
@@ -321,11 +314,36 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         torque_vessel_nm += tank.torque_vessel_nm * fraction;
         p.mass_kg = phys::DrainTank(p.mass_kg, tank.flow_kg_s * fraction, dt);
     }
+}
+
+void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
+{
+    const phys::BodyStates& startStates = stepBodies_.start;
+    const phys::BodyStates& endStates = stepBodies_.end;
+    const Body* ref = objects_.ReferenceBody(v);
+    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+
+    // Thrust, with the mass at the start of the step.
+    double mass_kg = v.emptyMass_kg;
+    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
+    Vec3 force_vessel_n, torque_vessel_nm;
+    if (v.thrusters.empty()) {
+        // No demand: what the loop below gives a tank that feeds nothing.
+        for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
+    } else {
+        FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+    }
 
     // Drag in Earth's air, from the state at the start of the step.
     const Mat3 rot0 = v.rot;
     const phys::BodyState& earth = startStates[phys::kEarth];
-    const double q_pa = phys::EarthDynamicPressure_pa(earth, pos0, vel0);
+    // The last step computed it here when this step starts where that one
+    // ended (the same state, Earth where it was).
+    const VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
+    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ && Same(air.pos_global_m, pos0) &&
+                       Same(air.vel_global_m_s, vel0);
+    const double q_pa = known ? air.q_pa : phys::EarthDynamicPressure_pa(earth, pos0, vel0);
     if (q_pa > 0) {
         phys::DragParameters drag;
         drag.cwZPos = v.cwZPos;
@@ -354,16 +372,21 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
-    CheckGroundContact(v, pos0, vel0, rot0);
+    CheckGroundContact(v, dominant, pos0, vel0, rot0);
+    if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
+
+    // The dynamic pressure at the new state, the global values as
+    // GlobalPos and GlobalVel give them once the bodies stand at the end.
+    const Vec3 pos1 = endStates[dominant].pos_global_m + v.rpos_m;
+    const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.rvel_m_s;
+    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1);
+    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_, pos1, vel1, v.dynPressure_pa};
 }
 
-void FlightModel::CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0)
+void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,
+                                     const Mat3& rot0)
 {
-    const Body* body = objects_.ReferenceBody(v);
-    if (!body) return;
-    std::size_t index = 0;
-    while (index < solarBodies_.size() && solarBodies_[index] != body) ++index;
-    if (index == solarBodies_.size()) return;
+    const Body* body = solarBodies_[index];
     // Far above the ground (by more than the farthest touchdown point) is
     // the common case, and costs one square root.
     const double centre_m = phys::Norm(v.rpos_m) - body->radius_m;
@@ -398,7 +421,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     touchdowns_.clear();
     if (!solarSystem_) return;
     // The last step's end is this one's start (the bodies stand there).
-    if (mjdStart == endMjd_) {
+    const bool continued = mjdStart == endMjd_;
+    if (continued) {
         stepBodies_.start = stepBodies_.end;
     } else {
         StatesAt(mjdStart, stepBodies_.start);
@@ -407,6 +431,11 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     StatesAt(mjdEnd, stepBodies_.end);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
+    continued_ = continued;
+    ++stepSerial_;
+    // Free vessels (each with its dynamic pressure at the new state), then
+    // the bodies move, landed vessels stand on them, children follow their
+    // parents.
     for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
         FlyFreeVessel(*v, dt);
@@ -414,16 +443,15 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
     for (VesselRecord* v : vessels) {
-        if (v->live && v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
-    }
-    for (VesselRecord* v : vessels) {
-        if (v->live && ParentPoint(*v)) FollowParent(*v);
+        if (!v->live || v->status != 1 || ParentPoint(*v)) continue;
+        PlaceLanded(*v);
+        v->dynPressure_pa = 0.0;  // it moves with the air
     }
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : vessels) {
-        if (!v->live) continue;
-        const bool standing = v->status == 1 && !ParentPoint(*v);
-        v->dynPressure_pa = standing ? 0.0 : phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
+        if (!v->live || !ParentPoint(*v)) continue;
+        FollowParent(*v);
+        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }
 }
 

@@ -143,9 +143,12 @@ private:
     // Their positions alone; throws as StatesAt.
     void PositionsAt(double mjd, phys::BodyPositions& positions);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
+    // Drains the vessel's tanks for its thrusters and adds up what they give.
+    void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v if its lowest point ended the step below its reference body's
-    // surface; pos0, vel0, rot0: its global state at the step's start.
-    void CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
+    // surface (solar body `index`); pos0, vel0, rot0: its global state at
+    // the step's start.
+    void CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
 
     ObjectTable& objects_;
     bool solarSystem_ = false;
@@ -153,6 +156,8 @@ private:
     phys::StepBodies stepBodies_;      // the running step's (reused)
     phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of
+    unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
+    bool continued_ = false;           // the running step starts where the last one ended
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     // Per tank of the vessel being flown: what its thrusters ask of it at

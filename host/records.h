@@ -229,6 +229,14 @@ struct VesselRecord : ObjectRecord {
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;
     double dynPressure_pa = 0;
+    // The flight model's: the global state a free vessel's dynamic pressure
+    // was computed for at the end of the step of that serial (0: none), so
+    // that the next step, starting where it ended, does not compute it again.
+    struct AirAtStepEnd {
+        unsigned long long step = 0;
+        Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
+        double q_pa = 0;
+    } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.
     ViewState view;

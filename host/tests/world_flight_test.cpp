@@ -461,5 +461,43 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
     }
 }
 
+TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
+{
+    // Fast through the air at 60 km, then (between two steps) set to move
+    // at 1 m/s through the air: the second step feels next to no drag
+    // (5e-4 Pa on 1 m^2, slowing the 1,000 kg vessel by 5e-7 m/s), as a
+    // vessel without any does (the pressure of the state the first step
+    // ended in, some 2 kPa, would slow it by about 2 m/s).
+    const VECTOR3 n = EarthPole();
+    const double w = EarthSpin_rad_s();
+    const VECTOR3 r = _V(kEarthRadius_m + 60e3, 0, 0);
+    const VECTOR3 prograde = Scaled(Cross(_V(1, 0, 0), n), 1 / Length(Cross(_V(1, 0, 0), n)));
+    const VECTOR3 fast = Plus(Scaled(Cross(r, n), w), Scaled(prograde, 2000));
+    const Lines state = {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", fast)};
+    const OBJHANDLE dragged = Load("Dragged", state), bare = Load("Bare", state);
+    for (OBJHANDLE h : {dragged, bare}) Rec(h).emptyMass_kg = 1000;
+    vhost::VesselRecord& d = Rec(dragged);
+    d.cwZPos = d.cwZNeg = d.cwX = d.cwY = 1;
+    d.crossSections_m2 = vhost::Vec3{1, 1, 1};
+    world->Step(1);
+    EXPECT_GT(world->Calls().GetDynPressure(dragged), 1000);
+    const VECTOR3 velBefore = V(Rec(bare).rvel_m_s);
+
+    const vhost::Body& e = world->BodyRecord(earth);
+    const VECTOR3 pos = Plus(V(e.pos_global_m), V(Rec(bare).rpos_m));
+    const VECTOR3 withAir = Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Rec(bare).rpos_m))),
+                                 Scaled(prograde, 1));
+    for (OBJHANDLE h : {dragged, bare}) {
+        world->SetPosition(h, vhost::ToVec3(pos));
+        world->SetVelocity(h, vhost::ToVec3(withAir));
+    }
+    world->Step(1);
+    EXPECT_LT(world->Calls().GetDynPressure(dragged), 1);
+    // The same state in, the same state out, but for the drag of 1 m/s.
+    ExpectNear(V(Rec(dragged).rvel_m_s), V(Rec(bare).rvel_m_s), 1e-5, "velocity");
+    ExpectNear(V(Rec(dragged).rpos_m), V(Rec(bare).rpos_m), 1e-5, "position");
+    EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
+}
+
 }  // namespace
 }  // namespace host_tests
