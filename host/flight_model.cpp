@@ -82,6 +82,7 @@ void FlightModel::EnableSolarSystem(double mjd)
         SetState(*solarBodies_[i], states[i]);
     }
     solarSystem_ = true;
+    ++placeSerial_;
 }
 
 void FlightModel::MoveBodiesTo(double mjd)
@@ -90,15 +91,13 @@ void FlightModel::MoveBodiesTo(double mjd)
     phys::BodyStates states;
     StatesAt(mjd, states);
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], states[i]);
+    ++placeSerial_;  // landed vessels stand on the bodies as they are now
 }
 
 void FlightModel::MoveTo(double mjd)
 {
     if (!solarSystem_) return;
     MoveBodiesTo(mjd);
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
-    }
     for (VesselRecord* v : objects_.LiveVessels()) {
         if (ParentPoint(*v)) FollowParent(*v);
     }
@@ -112,6 +111,7 @@ Vec3 FlightModel::GlobalPos(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
     const auto& v = static_cast<const VesselRecord&>(obj);
+    Current(v);
     const Body* ref = objects_.ReferenceBody(v);
     return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
 }
@@ -120,6 +120,7 @@ Vec3 FlightModel::GlobalVel(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).vel_global_m_s;
     const auto& v = static_cast<const VesselRecord&>(obj);
+    Current(v);
     const Body* ref = objects_.ReferenceBody(v);
     return ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 }
@@ -128,6 +129,8 @@ Vec3 FlightModel::RelativePos(const ObjectRecord& a, const ObjectRecord& b) cons
 {
     const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
     const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
+    if (aVessel) Current(static_cast<const VesselRecord&>(a));
+    if (bVessel) Current(static_cast<const VesselRecord&>(b));
     const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
     const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
     if (aVessel && bVessel && aRef == bRef)
@@ -151,8 +154,19 @@ void FlightModel::SetReference(VesselRecord& v, OBJHANDLE body) const
 // Landed vessels
 // ---------------------------------------------------------------------------
 
+void FlightModel::Refresh(const VesselRecord& record) const
+{
+    // Not yet where its place says (loading: the place is not known yet),
+    // or a child, which follows its parent instead.
+    if (!record.surfaceGiven || ParentPoint(const_cast<VesselRecord&>(record))) return;
+    VesselRecord& v = const_cast<VesselRecord&>(record);
+    PlaceLanded(v);
+    v.dynPressure_pa = 0.0;
+}
+
 void FlightModel::PlaceLanded(VesselRecord& v) const
 {
+    v.placedFor = placeSerial_;
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     // The place in the body's axes is recomputed only when what it stands
@@ -258,6 +272,7 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
     // A parent that is a child itself goes first (the chain is bounded:
     // Attach refuses attachments that would make a loop).
     if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
+    Current(*parent);
     const phys::VesselMotion m =
         phys::FollowParent(MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
     const Body* parentRef = objects_.ReferenceBody(*parent);
@@ -413,6 +428,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
         phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
     v.altitude_m.reset();
+    v.dynPressure_pa = 0.0;
     touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});
 }
 
@@ -434,19 +450,15 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     continued_ = continued;
     ++stepSerial_;
     // Free vessels (each with its dynamic pressure at the new state), then
-    // the bodies move, landed vessels stand on them, children follow their
-    // parents.
+    // the bodies move (landed vessels stand on them when next read),
+    // children follow their parents.
     for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
         FlyFreeVessel(*v, dt);
     }
     const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
-    for (VesselRecord* v : vessels) {
-        if (!v->live || v->status != 1 || ParentPoint(*v)) continue;
-        PlaceLanded(*v);
-        v->dynPressure_pa = 0.0;  // it moves with the air
-    }
+    ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : vessels) {
         if (!v->live || !ParentPoint(*v)) continue;

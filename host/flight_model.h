@@ -35,11 +35,13 @@
 //      mean radius touches down (Touchdowns());
 //   3. the bodies move to the new date;
 //   4. every landed vessel stands on its body's turned surface (its place
-//      in the body's axes is kept, so this is two matrix products);
+//      in the body's axes is kept, so this is two matrix products) when
+//      something next reads where it is (Current);
 //   5. every attached child takes its place in its parent's frame;
 //   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
 //      at its new state, for GetDynPressure (0 for a landed vessel, which
-//      moves with the air).
+//      moves with the air); a free vessel's is computed as it flies, and
+//      the next step takes it up where it starts from the same state.
 // A step allocates nothing once the vessels exist (unless a vessel touches
 // down): the scratch lists keep their capacity.
 //
@@ -116,6 +118,16 @@ public:
 
     // A landed vessel stands where its surface coordinates say.
     void PlaceLanded(VesselRecord& v) const;
+    // A landed vessel's position, velocity, rotation, spin and dynamic
+    // pressure (0: it moves with the air) follow its body when they are read,
+    // not at every step: whatever reads or writes those fields of a vessel
+    // that may be landed calls this first (GlobalPos and the others here do).
+    // The record is one of the table's, which are not const: only those
+    // fields change.
+    void Current(const VesselRecord& v) const
+    {
+        if (v.status == 1 && v.placedFor != placeSerial_) Refresh(v);
+    }
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
 
@@ -137,6 +149,7 @@ public:
 
 private:
     void MoveBodiesTo(double mjd);
+    void Refresh(const VesselRecord& v) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
@@ -158,6 +171,7 @@ private:
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
     bool continued_ = false;           // the running step starts where the last one ended
+    unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     // Per tank of the vessel being flown: what its thrusters ask of it at

@@ -25,12 +25,14 @@ void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 void HostCalls::Local2Global(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& global)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     global = ToVECTOR3(v ? v->rot * ToVec3(local) + flight_.GlobalPos(*v) : Vec3{});
 }
 
 void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     // R * local + position - reference body position, where the last two
     // are the vessel's position relative to its reference body.
     rel = ToVECTOR3(v ? v->rot * ToVec3(local) + v->rpos_m : Vec3{});
@@ -39,6 +41,7 @@ void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
@@ -54,6 +57,7 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
     const VesselRecord* v = objects_.Vessel(vessel);
     if (!v) return 0.0;
     if (v->altitude_m) return *v->altitude_m;
+    flight_.Current(*v);
     const Body* ref = objects_.ReferenceBody(*v);
     return ref ? phys::AltitudeAboveMeanRadius_m(v->rpos_m, ref->radius_m) : 0.0;
 }
@@ -61,6 +65,7 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
 double HostCalls::GetDynPressure(OBJHANDLE vessel)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     return v ? v->dynPressure_pa : 0.0;
 }
 
@@ -86,8 +91,10 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
     phys::EquatorialCoords equ;
-    if (const ObjectRecord* o = objects_.Object(hObj))
-        equ = phys::EquatorialFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
+    if (const ObjectRecord* o = objects_.Object(hObj)) {
+        const Vec3 origin_m = flight_.GlobalPos(*o);  // first: a landed vessel's rotation follows its body
+        equ = phys::EquatorialFromGlobal(o->rot, origin_m, ToVec3(glob));
+    }
     if (lng) *lng = equ.lng_rad;
     if (lat) *lat = equ.lat_rad;
     if (rad) *rad = equ.rad_m;

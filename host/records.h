@@ -213,6 +213,9 @@ struct VesselRecord : ObjectRecord {
         Vec3 pos_body_m{0, 0, 0};
         Mat3 rot_vessel_to_body = Mat3::Identity();
     } landedPlace;
+    // Which placement of the bodies (FlightModel::Current) a landed vessel's
+    // position, velocity, rotation and spin are of.
+    unsigned long long placedFor = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in
