@@ -387,7 +387,12 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
-    CheckGroundContact(v, dominant, pos0, vel0, rot0);
+    // Ground contact.  Far above the ground (by more than the farthest
+    // touchdown point) is the common case, and costs one square root.
+    const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
+    double reach2_m2 = 0;
+    for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
+    if (!(centre_m > 0 && centre_m * centre_m > reach2_m2)) CheckGroundContact(v, dominant, pos0, vel0, rot0);
     if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
 
     // The dynamic pressure at the new state, the global values as
@@ -402,12 +407,6 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
                                      const Mat3& rot0)
 {
     const Body* body = solarBodies_[index];
-    // Far above the ground (by more than the farthest touchdown point) is
-    // the common case, and costs one square root.
-    const double centre_m = phys::Norm(v.rpos_m) - body->radius_m;
-    double reach2_m2 = 0;
-    for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
-    if (centre_m > 0 && centre_m * centre_m > reach2_m2) return;
     const double h1_m = LowestAltitude_m(v, v.rpos_m, v.rot, body->radius_m);
     if (h1_m > 0) return;
 

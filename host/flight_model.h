@@ -159,8 +159,8 @@ private:
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v if its lowest point ended the step below its reference body's
-    // surface (solar body `index`); pos0, vel0, rot0: its global state at
-    // the step's start.
+    // surface (solar body `index`; v is near it); pos0, vel0, rot0: its
+    // global state at the step's start.
     void CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
 
     ObjectTable& objects_;
