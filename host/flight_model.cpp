@@ -19,16 +19,6 @@ namespace vhost {
 
 namespace {
 
-phys::BodyState StateOf(const Body& b)
-{
-    phys::BodyState s;
-    s.pos_global_m = b.pos_global_m;
-    s.vel_global_m_s = b.vel_global_m_s;
-    s.rot_body_to_global = b.rot;
-    s.angvel_global_rad_s = b.angvel_global_rad_s;
-    return s;
-}
-
 void SetState(Body& b, const phys::BodyState& s)
 {
     b.pos_global_m = s.pos_global_m;
@@ -181,12 +171,12 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
         c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
                                       stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
     }
-    const phys::LandedState s =
-        phys::LandedStateAt(StateOf(*body), phys::SurfacePlace{c.pos_body_m, c.rot_vessel_to_body});
-    v.rpos_m = s.pos_rel_m;
-    v.rvel_m_s = s.vel_rel_m_s;
-    v.rot = s.rot_vessel_to_global;
-    v.vrot_local_rad_s = s.angvel_vessel_rad_s;
+    const phys::LandedMotion m =
+        phys::LandedMotionAt(body->rot, body->angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
+    v.rpos_m = m.pos_rel_m;
+    v.rvel_m_s = m.vel_rel_m_s;
+    v.rot = m.rot_vessel_to_global;
+    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
 }
 
 void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
