@@ -333,11 +333,18 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     double mass_kg = v.emptyMass_kg;
     for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
     Vec3 force_vessel_n, torque_vessel_nm;
-    if (v.thrusters.empty()) {
-        // No demand: what the loop below gives a tank that feeds nothing.
-        for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
-    } else {
+    bool firing = false;
+    for (const ThrusterRecord& t : v.thrusters) {
+        if (t.prop && t.level > 0) {
+            firing = true;
+            break;
+        }
+    }
+    if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+    } else {
+        // No demand: what FeedThrusters gives a tank that feeds nothing.
+        for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
     }
 
     // Drag in Earth's air, from the state at the start of the step.
