@@ -146,12 +146,11 @@ void FlightModel::SetReference(VesselRecord& v, OBJHANDLE body) const
 
 void FlightModel::Refresh(const VesselRecord& record) const
 {
-    // Not yet where its place says (loading: the place is not known yet),
-    // or a child, which follows its parent instead.
-    if (!record.surfaceGiven || ParentPoint(const_cast<VesselRecord&>(record))) return;
     VesselRecord& v = const_cast<VesselRecord&>(record);
-    PlaceLanded(v);
+    if (ParentPoint(v)) return;  // a child follows its parent instead
     v.dynPressure_pa = 0.0;
+    // (While it loads, its place may not be known yet.)
+    if (v.surfaceGiven) PlaceLanded(v);
 }
 
 void FlightModel::PlaceLanded(VesselRecord& v) const
