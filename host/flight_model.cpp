@@ -19,16 +19,6 @@ namespace vhost {
 
 namespace {
 
-phys::BodyState StateOf(const Body& b)
-{
-    phys::BodyState s;
-    s.pos_global_m = b.pos_global_m;
-    s.vel_global_m_s = b.vel_global_m_s;
-    s.rot_body_to_global = b.rot;
-    s.angvel_global_rad_s = b.angvel_global_rad_s;
-    return s;
-}
-
 void SetState(Body& b, const phys::BodyState& s)
 {
     b.pos_global_m = s.pos_global_m;
@@ -58,6 +48,13 @@ void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
     throw std::out_of_range(what);
 }
 
+void FlightModel::PositionsAt(double mjd, phys::BodyPositions& positions)
+{
+    if (sky_.PositionsAt(mjd, positions)) return;
+    phys::BodyStates states;
+    StatesAt(mjd, states);  // throws, saying why
+}
+
 void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
@@ -75,6 +72,7 @@ void FlightModel::EnableSolarSystem(double mjd)
         SetState(*solarBodies_[i], states[i]);
     }
     solarSystem_ = true;
+    ++placeSerial_;
 }
 
 void FlightModel::MoveBodiesTo(double mjd)
@@ -83,15 +81,13 @@ void FlightModel::MoveBodiesTo(double mjd)
     phys::BodyStates states;
     StatesAt(mjd, states);
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], states[i]);
+    ++placeSerial_;  // landed vessels stand on the bodies as they are now
 }
 
 void FlightModel::MoveTo(double mjd)
 {
     if (!solarSystem_) return;
     MoveBodiesTo(mjd);
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
-    }
     for (VesselRecord* v : objects_.LiveVessels()) {
         if (ParentPoint(*v)) FollowParent(*v);
     }
@@ -105,6 +101,7 @@ Vec3 FlightModel::GlobalPos(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
     const auto& v = static_cast<const VesselRecord&>(obj);
+    Current(v);
     const Body* ref = objects_.ReferenceBody(v);
     return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
 }
@@ -113,6 +110,7 @@ Vec3 FlightModel::GlobalVel(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).vel_global_m_s;
     const auto& v = static_cast<const VesselRecord&>(obj);
+    Current(v);
     const Body* ref = objects_.ReferenceBody(v);
     return ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
 }
@@ -121,6 +119,8 @@ Vec3 FlightModel::RelativePos(const ObjectRecord& a, const ObjectRecord& b) cons
 {
     const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
     const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
+    if (aVessel) Current(static_cast<const VesselRecord&>(a));
+    if (bVessel) Current(static_cast<const VesselRecord&>(b));
     const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
     const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
     if (aVessel && bVessel && aRef == bRef)
@@ -144,8 +144,18 @@ void FlightModel::SetReference(VesselRecord& v, OBJHANDLE body) const
 // Landed vessels
 // ---------------------------------------------------------------------------
 
+void FlightModel::Refresh(const VesselRecord& record) const
+{
+    VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (ParentPoint(v)) return;  // a child follows its parent instead
+    v.dynPressure_pa = 0.0;
+    // (While it loads, its place may not be known yet.)
+    if (v.surfaceGiven) PlaceLanded(v);
+}
+
 void FlightModel::PlaceLanded(VesselRecord& v) const
 {
+    v.placedFor = placeSerial_;
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     // The place in the body's axes is recomputed only when what it stands
@@ -160,12 +170,12 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
         c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
                                       stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
     }
-    const phys::LandedState s =
-        phys::LandedStateAt(StateOf(*body), phys::SurfacePlace{c.pos_body_m, c.rot_vessel_to_body});
-    v.rpos_m = s.pos_rel_m;
-    v.rvel_m_s = s.vel_rel_m_s;
-    v.rot = s.rot_vessel_to_global;
-    v.vrot_local_rad_s = s.angvel_vessel_rad_s;
+    const phys::LandedMotion m =
+        phys::LandedMotionAt(body->rot, body->angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
+    v.rpos_m = m.pos_rel_m;
+    v.rvel_m_s = m.vel_rel_m_s;
+    v.rot = m.rot_vessel_to_global;
+    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
 }
 
 void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
@@ -251,6 +261,7 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
     // A parent that is a child itself goes first (the chain is bounded:
     // Attach refuses attachments that would make a loop).
     if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
+    Current(*parent);
     const phys::VesselMotion m =
         phys::FollowParent(MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
     const Body* parentRef = objects_.ReferenceBody(*parent);
@@ -267,6 +278,8 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 
 namespace {
 
+bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 // The altitude of a vessel's lowest touchdown point (its centre without
 // points) above a body's mean radius, from its position relative to the
 // body's centre and its rotation.
@@ -280,19 +293,11 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
 
 }  // namespace
 
-void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
+void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n, Vec3& torque_vessel_nm)
 {
-    const phys::BodyStates& startStates = stepBodies_.start;
-    const phys::BodyStates& endStates = stepBodies_.end;
-    const Body* ref = objects_.ReferenceBody(v);
-    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
-
-    // Thrust: every thruster's demand, summed per tank; then each tank feeds
-    // its thrusters for the part of the step it can (the supply scales force,
+    // Every thruster's demand, summed per tank; then each tank feeds its
+    // thrusters for the part of the step it can (the supply scales force,
     // torque and flow alike).
-    double mass_kg = v.emptyMass_kg;
-    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
     tankDemand_.assign(v.propellants.size(), TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
         if (!t.prop || t.level <= 0) continue;
@@ -305,7 +310,6 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         tank.torque_vessel_nm += demand.torque_vessel_nm;
         tank.flow_kg_s += demand.flow_kg_s;
     }
-    Vec3 force_vessel_n, torque_vessel_nm;
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
         PropellantRecord& p = v.propellants[i];
         const TankDemand& tank = tankDemand_[i];
@@ -314,11 +318,43 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         torque_vessel_nm += tank.torque_vessel_nm * fraction;
         p.mass_kg = phys::DrainTank(p.mass_kg, tank.flow_kg_s * fraction, dt);
     }
+}
+
+void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
+{
+    const phys::BodyStates& startStates = stepBodies_.start;
+    const phys::BodyStates& endStates = stepBodies_.end;
+    const Body* ref = objects_.ReferenceBody(v);
+    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+
+    // Thrust, with the mass at the start of the step.
+    double mass_kg = v.emptyMass_kg;
+    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
+    Vec3 force_vessel_n, torque_vessel_nm;
+    bool firing = false;
+    for (const ThrusterRecord& t : v.thrusters) {
+        if (t.prop && t.level > 0) {
+            firing = true;
+            break;
+        }
+    }
+    if (firing) {
+        FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+    } else {
+        // No demand: what FeedThrusters gives a tank that feeds nothing.
+        for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
+    }
 
     // Drag in Earth's air, from the state at the start of the step.
     const Mat3 rot0 = v.rot;
     const phys::BodyState& earth = startStates[phys::kEarth];
-    const double q_pa = phys::EarthDynamicPressure_pa(earth, pos0, vel0);
+    // The last step computed it here when this step starts where that one
+    // ended (the same state, Earth where it was).
+    const VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
+    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ && Same(air.pos_global_m, pos0) &&
+                       Same(air.vel_global_m_s, vel0);
+    const double q_pa = known ? air.q_pa : phys::EarthDynamicPressure_pa(earth, pos0, vel0);
     if (q_pa > 0) {
         phys::DragParameters drag;
         drag.cwZPos = v.cwZPos;
@@ -347,22 +383,26 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
-    CheckGroundContact(v, pos0, vel0, rot0);
-}
-
-void FlightModel::CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0)
-{
-    const Body* body = objects_.ReferenceBody(v);
-    if (!body) return;
-    std::size_t index = 0;
-    while (index < solarBodies_.size() && solarBodies_[index] != body) ++index;
-    if (index == solarBodies_.size()) return;
-    // Far above the ground (by more than the farthest touchdown point) is
-    // the common case, and costs one square root.
-    const double centre_m = phys::Norm(v.rpos_m) - body->radius_m;
+    // Ground contact.  Far above the ground (by more than the farthest
+    // touchdown point) is the common case, and costs one square root.
+    const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
     double reach2_m2 = 0;
     for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
-    if (centre_m > 0 && centre_m * centre_m > reach2_m2) return;
+    if (!(centre_m > 0 && centre_m * centre_m > reach2_m2)) CheckGroundContact(v, dominant, pos0, vel0, rot0);
+    if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
+
+    // The dynamic pressure at the new state, the global values as
+    // GlobalPos and GlobalVel give them once the bodies stand at the end.
+    const Vec3 pos1 = endStates[dominant].pos_global_m + v.rpos_m;
+    const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.rvel_m_s;
+    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1);
+    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_, pos1, vel1, v.dynPressure_pa};
+}
+
+void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,
+                                     const Mat3& rot0)
+{
+    const Body* body = solarBodies_[index];
     const double h1_m = LowestAltitude_m(v, v.rpos_m, v.rot, body->radius_m);
     if (h1_m > 0) return;
 
@@ -383,6 +423,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Ve
         phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
     v.altitude_m.reset();
+    v.dynPressure_pa = 0.0;
     touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});
 }
 
@@ -391,32 +432,33 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     touchdowns_.clear();
     if (!solarSystem_) return;
     // The last step's end is this one's start (the bodies stand there).
-    if (mjdStart == endMjd_) {
+    const bool continued = mjdStart == endMjd_;
+    if (continued) {
         stepBodies_.start = stepBodies_.end;
     } else {
         StatesAt(mjdStart, stepBodies_.start);
     }
-    StatesAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.mid);
+    PositionsAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.midPos_global_m);
     StatesAt(mjdEnd, stepBodies_.end);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
+    continued_ = continued;
+    ++stepSerial_;
+    // Free vessels (each with its dynamic pressure at the new state), then
+    // the bodies move (landed vessels stand on them when next read),
+    // children follow their parents.
     for (VesselRecord* v : vessels) {
         if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
         FlyFreeVessel(*v, dt);
     }
     const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
-    for (VesselRecord* v : vessels) {
-        if (v->live && v->status == 1 && !ParentPoint(*v)) PlaceLanded(*v);
-    }
-    for (VesselRecord* v : vessels) {
-        if (v->live && ParentPoint(*v)) FollowParent(*v);
-    }
+    ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : vessels) {
-        if (!v->live) continue;
-        const bool standing = v->status == 1 && !ParentPoint(*v);
-        v->dynPressure_pa = standing ? 0.0 : phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
+        if (!v->live || !ParentPoint(*v)) continue;
+        FollowParent(*v);
+        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }
 }
 

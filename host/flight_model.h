@@ -20,8 +20,9 @@
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
-//   0. the bodies' states at the step's start, middle and end, once for the
-//      whole step (physics/solar_system.h, interpolated ephemerides);
+//   0. the bodies' states at the step's start and end and their positions
+//      in its middle, once for the whole step (physics/solar_system.h,
+//      interpolated ephemerides; the start is the last step's end);
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -34,11 +35,13 @@
 //      mean radius touches down (Touchdowns());
 //   3. the bodies move to the new date;
 //   4. every landed vessel stands on its body's turned surface (its place
-//      in the body's axes is kept, so this is two matrix products);
+//      in the body's axes is kept, so this is two matrix products) when
+//      something next reads where it is (Current);
 //   5. every attached child takes its place in its parent's frame;
 //   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
 //      at its new state, for GetDynPressure (0 for a landed vessel, which
-//      moves with the air).
+//      moves with the air); a free vessel's is computed as it flies, and
+//      the next step takes it up where it starts from the same state.
 // A step allocates nothing once the vessels exist (unless a vessel touches
 // down): the scratch lists keep their capacity.
 //
@@ -115,6 +118,16 @@ public:
 
     // A landed vessel stands where its surface coordinates say.
     void PlaceLanded(VesselRecord& v) const;
+    // A landed vessel's position, velocity, rotation, spin and dynamic
+    // pressure (0: it moves with the air) follow its body when they are read,
+    // not at every step: whatever reads or writes those fields of a vessel
+    // that may be landed calls this first (GlobalPos and the others here do).
+    // The record is one of the table's, which are not const: only those
+    // fields change.
+    void Current(const VesselRecord& v) const
+    {
+        if (v.status == 1 && v.placedFor != placeSerial_) Refresh(v);
+    }
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
 
@@ -136,13 +149,19 @@ public:
 
 private:
     void MoveBodiesTo(double mjd);
+    void Refresh(const VesselRecord& v) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
+    // Their positions alone; throws as StatesAt.
+    void PositionsAt(double mjd, phys::BodyPositions& positions);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
+    // Drains the vessel's tanks for its thrusters and adds up what they give.
+    void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v if its lowest point ended the step below its reference body's
-    // surface; pos0, vel0, rot0: its global state at the step's start.
-    void CheckGroundContact(VesselRecord& v, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
+    // surface (solar body `index`; v is near it); pos0, vel0, rot0: its
+    // global state at the step's start.
+    void CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
 
     ObjectTable& objects_;
     bool solarSystem_ = false;
@@ -150,6 +169,9 @@ private:
     phys::StepBodies stepBodies_;      // the running step's (reused)
     phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of
+    unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
+    bool continued_ = false;           // the running step starts where the last one ended
+    unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     // Per tank of the vessel being flown: what its thrusters ask of it at

@@ -27,12 +27,14 @@ void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 void HostCalls::Local2Global(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& global)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     global = ToVECTOR3(v ? v->rot * ToVec3(local) + flight_.GlobalPos(*v) : Vec3{});
 }
 
 void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     // R * local + position - reference body position, where the last two
     // are the vessel's position relative to its reference body.
     rel = ToVECTOR3(v ? v->rot * ToVec3(local) + v->rpos_m : Vec3{});
@@ -41,6 +43,7 @@ void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
@@ -56,6 +59,7 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
     const VesselRecord* v = objects_.Vessel(vessel);
     if (!v) return 0.0;
     if (v->altitude_m) return *v->altitude_m;
+    flight_.Current(*v);
     const Body* ref = objects_.ReferenceBody(*v);
     return ref ? phys::AltitudeAboveMeanRadius_m(v->rpos_m, ref->radius_m) : 0.0;
 }
@@ -63,6 +67,7 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
 double HostCalls::GetDynPressure(OBJHANDLE vessel)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
+    if (v) flight_.Current(*v);
     return v ? v->dynPressure_pa : 0.0;
 }
 
@@ -89,7 +94,8 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = objects_.Object(hObj)) {
-        const EquatorialInputs in{o->rot, flight_.GlobalPos(*o), ToVec3(glob)};
+        const Vec3 origin_m = flight_.GlobalPos(*o);  // first: a landed vessel's rotation follows its body
+        const EquatorialInputs in{o->rot, origin_m, ToVec3(glob)};
         static_assert(sizeof(EquatorialInputs) == 15 * sizeof(double), "the inputs are compared byte for byte");
         if (!lastEquValid_ || std::memcmp(&in, &lastEquInputs_, sizeof in) != 0) {
             lastEqu_ = phys::EquatorialFromGlobal(in.rot, in.origin_global_m, in.point_global_m);

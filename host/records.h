@@ -213,6 +213,9 @@ struct VesselRecord : ObjectRecord {
         Vec3 pos_body_m{0, 0, 0};
         Mat3 rot_vessel_to_body = Mat3::Identity();
     } landedPlace;
+    // Which placement of the bodies (FlightModel::Current) a landed vessel's
+    // position, velocity, rotation and spin are of.
+    unsigned long long placedFor = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in
@@ -229,6 +232,14 @@ struct VesselRecord : ObjectRecord {
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;
     double dynPressure_pa = 0;
+    // The flight model's: the global state a free vessel's dynamic pressure
+    // was computed for at the end of the step of that serial (0: none), so
+    // that the next step, starting where it ended, does not compute it again.
+    struct AirAtStepEnd {
+        unsigned long long step = 0;
+        Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
+        double q_pa = 0;
+    } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.
     ViewState view;

@@ -129,6 +129,7 @@ VesselRecord& World::Record(OBJHANDLE vessel)
 {
     VesselRecord* v = objects_.AnyVessel(vessel);
     if (!v) throw std::invalid_argument("not a vessel handle");
+    flight_.Current(*v);
     return *v;
 }
 
@@ -183,6 +184,7 @@ void World::SetPosition(OBJHANDLE obj, const Vec3& pos_global_m)
         static_cast<Body*>(o)->pos_global_m = pos_global_m;
     } else {
         auto* v = static_cast<VesselRecord*>(o);
+        flight_.Current(*v);
         const Body* ref = objects_.ReferenceBody(*v);
         v->rpos_m = ref ? pos_global_m - ref->pos_global_m : pos_global_m;
     }
@@ -196,6 +198,7 @@ void World::SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s)
         static_cast<Body*>(o)->vel_global_m_s = vel_global_m_s;
     } else {
         auto* v = static_cast<VesselRecord*>(o);
+        flight_.Current(*v);
         const Body* ref = objects_.ReferenceBody(*v);
         v->rvel_m_s = ref ? vel_global_m_s - ref->vel_global_m_s : vel_global_m_s;
     }
@@ -205,6 +208,7 @@ void World::SetRotation(OBJHANDLE obj, const Mat3& rot)
 {
     ObjectRecord* o = objects_.Object(obj);
     if (!o) throw std::invalid_argument("SetRotation: not an object");
+    if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(*static_cast<VesselRecord*>(o));
     o->rot = rot;
 }
 
@@ -321,6 +325,7 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
         VESSELSTATUS2 status{};
         status.version = 2;
         StatusLists statusLists;
+        flight_.Current(v);
         FillStatus(v, objects_, status, statusLists);
         NoteCallback(&v, "clbkLoadStateEx", Arg::File());
         {
@@ -635,6 +640,7 @@ bool Finite(const Mat3& m)
 OBJHANDLE World::FirstUnsoundVessel() const
 {
     for (const VesselRecord* v : objects_.LiveVessels()) {
+        flight_.Current(*v);
         if (!Finite(v->rpos_m) || !Finite(v->rvel_m_s) || !Finite(v->vrot_local_rad_s) || !Finite(v->rot))
             return HandleOf(*v);
     }

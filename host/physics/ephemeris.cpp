@@ -41,6 +41,25 @@ Mat3 IcrsToGlobal()
     return r;
 }
 
+// The cubic Hermite basis at tau in [0, 1] and the position it gives from
+// the positions and velocities at both samples.
+struct HermiteBasis {
+    explicit HermiteBasis(double tau)
+    {
+        const double tau2 = tau * tau, tau3 = tau2 * tau;
+        h00 = 2 * tau3 - 3 * tau2 + 1;
+        h10 = tau3 - 2 * tau2 + tau;
+        h01 = -2 * tau3 + 3 * tau2;
+        h11 = tau3 - tau2;
+    }
+    Vec3 Position(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Vec3& v1) const
+    {
+        constexpr double H = kSampleInterval_s;
+        return r0 * h00 + v0 * (H * h10) + r1 * h01 + v1 * (H * h11);
+    }
+    double h00, h10, h01, h11;
+};
+
 }  // namespace
 
 bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
@@ -76,7 +95,7 @@ Ephemeris::Sample Ephemeris::MakeSample(std::int64_t index) const
     return s;
 }
 
-bool Ephemeris::At(double mjd, EphemerisState& out)
+bool Ephemeris::Select(double mjd, double& dt_s)
 {
     if (!Covers(mjd)) return false;
     std::int64_t index = static_cast<std::int64_t>(std::floor((mjd - kFirstMjd) / kSampleInterval_days));
@@ -94,12 +113,27 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
         }
         index_ = index;
     }
+    dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
+    return true;
+}
 
-    const double dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
+bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
+    const HermiteBasis w(dt_s / kSampleInterval_s);
+    earthPos_helio_m = w.Position(first_.earthPos_m, first_.earthVel_m_s, second_.earthPos_m, second_.earthVel_m_s);
+    moonPos_geo_m = w.Position(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
+    return true;
+}
+
+bool Ephemeris::At(double mjd, EphemerisState& out)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
     const double tau = dt_s / kSampleInterval_s;
-    const double tau2 = tau * tau, tau3 = tau2 * tau;
-    const double h00 = 2 * tau3 - 3 * tau2 + 1, h10 = tau3 - 2 * tau2 + tau;
-    const double h01 = -2 * tau3 + 3 * tau2, h11 = tau3 - tau2;
+    const double tau2 = tau * tau;
+    const HermiteBasis w(tau);
     // The derivatives of the basis by tau.
     const double d00 = 6 * tau2 - 6 * tau, d10 = 3 * tau2 - 4 * tau + 1;
     const double d01 = -d00, d11 = 3 * tau2 - 2 * tau;
@@ -107,12 +141,10 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
     const Sample& a = first_;
     const Sample& b = second_;
 
-    out.earthPos_helio_m = a.earthPos_m * h00 + a.earthVel_m_s * (H * h10) + b.earthPos_m * h01 +
-                           b.earthVel_m_s * (H * h11);
+    out.earthPos_helio_m = w.Position(a.earthPos_m, a.earthVel_m_s, b.earthPos_m, b.earthVel_m_s);
     out.earthVel_helio_m_s = (a.earthPos_m * d00 + b.earthPos_m * d01) / H + a.earthVel_m_s * d10 +
                              b.earthVel_m_s * d11;
-    out.moonPos_geo_m = a.moonPos_m * h00 + a.moonVel_m_s * (H * h10) + b.moonPos_m * h01 +
-                        b.moonVel_m_s * (H * h11);
+    out.moonPos_geo_m = w.Position(a.moonPos_m, a.moonVel_m_s, b.moonPos_m, b.moonVel_m_s);
     out.moonVel_geo_m_s = (a.moonPos_m * d00 + b.moonPos_m * d01) / H + a.moonVel_m_s * d10 +
                           b.moonVel_m_s * d11;
 

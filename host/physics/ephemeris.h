@@ -119,6 +119,9 @@ public:
     // The state at the date (MJD) into out.  A date not covered returns
     // false and leaves out as it was.
     [[nodiscard]] bool At(double mjd, EphemerisState& out);
+    // Earth's and the Moon's positions alone (At's values to the bit), for
+    // a date where nothing else is needed.
+    [[nodiscard]] bool PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m);
 
 private:
     struct Sample {
@@ -129,6 +132,9 @@ private:
     };
 
     Sample MakeSample(std::int64_t index) const;
+    // Readies the samples around a covered date and gives the time from the
+    // first; false for a date not covered.
+    bool Select(double mjd, double& dt_s);
 
     Mat3 icrsToGlobal_;
     // Samples index_ and index_ + 1; index_ < 0 before the first query.

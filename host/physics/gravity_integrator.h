@@ -61,10 +61,13 @@ struct PointMassState {
 // The bodies' gravitational acceleration at a global point, global frame.
 Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m);
 
-// The bodies' states at the start, middle and end of a step: computed once
-// per step for every vessel the step flies.
+// The bodies at the start, middle and end of a step: computed once per step
+// for every vessel the step flies.  In the middle only their positions
+// count (the pulls of the middle stages).
 struct StepBodies {
-    BodyStates start, mid, end;
+    BodyStates start;
+    BodyPositions midPos_global_m;
+    BodyStates end;
 };
 
 // Advances the state over one step of dt_s seconds, under gravity (the

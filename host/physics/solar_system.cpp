@@ -77,19 +77,36 @@ bool SolarSystem::StatesAt(double mjd, BodyStates& states)
     return true;
 }
 
+bool SolarSystem::PositionsAt(double mjd, BodyPositions& positions)
+{
+    Vec3 earth_m, moonFromEarth_m;
+    if (!ephemeris_.PositionsAt(mjd, earth_m, moonFromEarth_m)) return false;
+    positions[kSun] = Vec3{};
+    positions[kEarth] = earth_m;
+    positions[kMoon] = earth_m + moonFromEarth_m;
+    return true;
+}
+
+BodyPositions PositionsOf(const BodyStates& states)
+{
+    BodyPositions p;
+    for (std::size_t k = 0; k < kBodyCount; ++k) p[k] = states[k].pos_global_m;
+    return p;
+}
+
 std::size_t FindDominantBody(const BodyStates& states, const Vec3& pos_global_m)
 {
-    std::size_t best = kSun;
-    double best_soi_m = 0;  // the Sun's: unbounded
-    for (std::size_t i = 0; i < kBodyCount; ++i) {
-        const double soi_m = BodyTable()[i].soiRadius_m;
-        if (soi_m <= 0) continue;
-        if (Norm(pos_global_m - states[i].pos_global_m) < soi_m && (best_soi_m == 0 || soi_m < best_soi_m)) {
-            best = i;
-            best_soi_m = soi_m;
-        }
+    // The bodies with a bounded sphere, smallest sphere first (the Moon's
+    // lies inside Earth's): the first that holds the point dominates.
+    static const struct Sphere {
+        std::size_t body;
+        double radius_m;
+    } spheres[] = {{kMoon, BodyTable()[kMoon].soiRadius_m}, {kEarth, BodyTable()[kEarth].soiRadius_m}};
+    static_assert(kBodyCount == 3, "every body with a bounded sphere is listed");
+    for (const Sphere& s : spheres) {
+        if (Norm(pos_global_m - states[s.body].pos_global_m) < s.radius_m) return s.body;
     }
-    return best;
+    return kSun;
 }
 
 }  // namespace vhost::phys

@@ -90,6 +90,8 @@ struct BodyState {
 };
 
 using BodyStates = std::array<BodyState, kBodyCount>;
+// The bodies' positions alone (global frame, m).
+using BodyPositions = std::array<Vec3, kBodyCount>;
 
 // The constants of body i (i < kBodyCount).
 const BodyConstants& GetBodyConstants(std::size_t i);
@@ -112,10 +114,17 @@ public:
     // The states of all bodies at the date into states; false, and states
     // unchanged, when the date is not covered.  Allocates nothing.
     [[nodiscard]] bool StatesAt(double mjd, BodyStates& states);
+    // Their positions alone, those of StatesAt to the bit, at a fraction of
+    // the cost (no orientation, no velocity); false, and positions
+    // unchanged, when the date is not covered.
+    [[nodiscard]] bool PositionsAt(double mjd, BodyPositions& positions);
 
 private:
     Ephemeris ephemeris_;
 };
+
+// The positions of the states.
+BodyPositions PositionsOf(const BodyStates& states);
 
 // The body whose gravity dominates at a global point: the body with the
 // smallest sphere of influence that holds the point, else the Sun.  This is

@@ -62,15 +62,28 @@ SurfacePlace PlaceOnSurface(double meanRadius_m, double lng_rad, double lat_rad,
                         Mat3::FromColumns(Cross(axes.up, forward), axes.up, forward)};
 }
 
+LandedMotion LandedMotionAt(const Mat3& rot_body_to_global, const Vec3& angvel_global_rad_s, const Vec3& pos_body_m,
+                            const Mat3& rot_vessel_to_body)
+{
+    LandedMotion m;
+    m.pos_rel_m = rot_body_to_global * pos_body_m;
+    m.vel_rel_m_s = Cross(angvel_global_rad_s, m.pos_rel_m);
+    m.rot_vessel_to_global = rot_body_to_global * rot_vessel_to_body;
+    m.angvel_vessel_rad_s = m.rot_vessel_to_global.Transposed() * angvel_global_rad_s;
+    return m;
+}
+
 LandedState LandedStateAt(const BodyState& body, const SurfacePlace& place)
 {
+    const LandedMotion m =
+        LandedMotionAt(body.rot_body_to_global, body.angvel_global_rad_s, place.pos_body_m, place.rot_vessel_to_body);
     LandedState s;
-    s.pos_rel_m = body.rot_body_to_global * place.pos_body_m;
-    s.vel_rel_m_s = Cross(body.angvel_global_rad_s, s.pos_rel_m);
+    s.pos_rel_m = m.pos_rel_m;
+    s.vel_rel_m_s = m.vel_rel_m_s;
     s.pos_global_m = body.pos_global_m + s.pos_rel_m;
     s.vel_global_m_s = body.vel_global_m_s + s.vel_rel_m_s;
-    s.rot_vessel_to_global = body.rot_body_to_global * place.rot_vessel_to_body;
-    s.angvel_vessel_rad_s = s.rot_vessel_to_global.Transposed() * body.angvel_global_rad_s;
+    s.rot_vessel_to_global = m.rot_vessel_to_global;
+    s.angvel_vessel_rad_s = m.angvel_vessel_rad_s;
     return s;
 }
 

@@ -105,6 +105,17 @@ SurfacePlace PlaceOnSurface(double meanRadius_m, double lng_rad, double lat_rad,
 // The state of a vessel at that place on the body as it is now.
 LandedState LandedStateAt(const BodyState& body, const SurfacePlace& place);
 
+// Its part relative to the body's centre, from the body's rotation and spin
+// alone (LandedStateAt's values to the bit).
+struct LandedMotion {
+    Vec3 pos_rel_m;
+    Vec3 vel_rel_m_s;
+    Mat3 rot_vessel_to_global = Mat3::Identity();
+    Vec3 angvel_vessel_rad_s;
+};
+LandedMotion LandedMotionAt(const Mat3& rot_body_to_global, const Vec3& angvel_global_rad_s, const Vec3& pos_body_m,
+                            const Mat3& rot_vessel_to_body);
+
 // Both in one: the state of a vessel standing so on the body.
 LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
                            double heading_rad, double standHeight_m);

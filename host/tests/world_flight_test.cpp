@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "host_fixture.h"
 
@@ -459,6 +460,120 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
             EXPECT_EQ(got, 0.0);
         }
     }
+}
+
+TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
+{
+    // Fast through the air at 60 km, then (between two steps) set to move
+    // at 1 m/s through the air: the second step feels next to no drag
+    // (5e-4 Pa on 1 m^2, slowing the 1,000 kg vessel by 5e-7 m/s), as a
+    // vessel without any does (the pressure of the state the first step
+    // ended in, some 2 kPa, would slow it by about 2 m/s).
+    const VECTOR3 n = EarthPole();
+    const double w = EarthSpin_rad_s();
+    const VECTOR3 r = _V(kEarthRadius_m + 60e3, 0, 0);
+    const VECTOR3 prograde = Scaled(Cross(_V(1, 0, 0), n), 1 / Length(Cross(_V(1, 0, 0), n)));
+    const VECTOR3 fast = Plus(Scaled(Cross(r, n), w), Scaled(prograde, 2000));
+    const Lines state = {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", fast)};
+    const OBJHANDLE dragged = Load("Dragged", state), bare = Load("Bare", state);
+    for (OBJHANDLE h : {dragged, bare}) Rec(h).emptyMass_kg = 1000;
+    vhost::VesselRecord& d = Rec(dragged);
+    d.cwZPos = d.cwZNeg = d.cwX = d.cwY = 1;
+    d.crossSections_m2 = vhost::Vec3{1, 1, 1};
+    world->Step(1);
+    EXPECT_GT(world->Calls().GetDynPressure(dragged), 1000);
+    const VECTOR3 velBefore = V(Rec(bare).rvel_m_s);
+
+    const vhost::Body& e = world->BodyRecord(earth);
+    const VECTOR3 pos = Plus(V(e.pos_global_m), V(Rec(bare).rpos_m));
+    const VECTOR3 withAir = Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Rec(bare).rpos_m))),
+                                 Scaled(prograde, 1));
+    for (OBJHANDLE h : {dragged, bare}) {
+        world->SetPosition(h, vhost::ToVec3(pos));
+        world->SetVelocity(h, vhost::ToVec3(withAir));
+    }
+    world->Step(1);
+    EXPECT_LT(world->Calls().GetDynPressure(dragged), 1);
+    // The same state in, the same state out, but for the drag of 1 m/s.
+    ExpectNear(V(Rec(dragged).rvel_m_s), V(Rec(bare).rvel_m_s), 1e-5, "velocity");
+    ExpectNear(V(Rec(dragged).rpos_m), V(Rec(bare).rpos_m), 1e-5, "position");
+    EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
+}
+
+TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInEveryGetter)
+{
+    // One vessel per getter, all at one place, none read for a day (Earth
+    // turns about 361 degrees: where a vessel stood at the start lies 110 km
+    // away): each getter is the first to read its vessel and finds it where
+    // the place lies on Earth as it is now.
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    struct Getter {
+        const char* name;
+        // What the getter gives, in Earth-relative global axes (a point or
+        // a direction, as given).
+        std::function<VECTOR3(OBJHANDLE v, const VECTOR3& earthPos)> read;
+        // What it should give for the place's r (from Earth's centre), the
+        // vessel's up direction and the surface's velocity.
+        std::function<VECTOR3(const VECTOR3& r, const VECTOR3& up, const VECTOR3& vel)> want;
+        double tol;
+    };
+    vhost::Host& calls = world->Calls();
+    VECTOR3 upAbove10m{};  // from Earth's centre, once the day is flown
+    const Getter getters[] = {
+        {"GetGlobalPos", [&](OBJHANDLE v, const VECTOR3& e) { VECTOR3 p; calls.GetGlobalPos(v, p); return Minus(p, e); },
+         [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-3},
+        {"oapiGetRelativePos",
+         [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 p; calls.oapiGetRelativePos(v, earth, &p); return p; },
+         [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
+        {"Local2Rel", [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 p; calls.Local2Rel(v, _V(0, 1, 0), p); return p; },
+         [](const VECTOR3& r, const VECTOR3& up, const VECTOR3&) { return Plus(r, up); }, 1e-6},
+        {"Local2Global",
+         [&](OBJHANDLE v, const VECTOR3& e) { VECTOR3 p; calls.Local2Global(v, _V(0, 1, 0), p); return Minus(p, e); },
+         [](const VECTOR3& r, const VECTOR3& up, const VECTOR3&) { return Plus(r, up); }, 1e-3},
+        {"GlobalRot", [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; },
+         [](const VECTOR3&, const VECTOR3& up, const VECTOR3&) { return up; }, 1e-9},
+        {"GetStatusEx position",
+         [&](OBJHANDLE v, const VECTOR3&) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rpos; },
+         [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
+        {"GetStatusEx velocity",
+         [&](OBJHANDLE v, const VECTOR3&) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; },
+         [](const VECTOR3&, const VECTOR3&, const VECTOR3& vel) { return vel; }, 1e-6},
+        // The point 10 m above the vessel, in the vessel's own frame: the
+        // pole of its equatorial coordinates (latitude 90 degrees, 10 m;
+        // the global point is kept to 3e-5 m).
+        {"oapiGlobalToEqu",
+         [&](OBJHANDLE v, const VECTOR3& e) {
+             double lng, lat, rad;
+             calls.oapiGlobalToEqu(v, Plus(e, upAbove10m), &lng, &lat, &rad);
+             return _V(lat, rad, 0);
+         },
+         [](const VECTOR3&, const VECTOR3&, const VECTOR3&) { return _V(kPi / 2, 10, 0); }, 1e-4},
+        {"the record", [&](OBJHANDLE v, const VECTOR3&) { return V(Rec(v).rpos_m); },
+         [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
+        {"GetDynPressure", [&](OBJHANDLE v, const VECTOR3&) { return _V(calls.GetDynPressure(v), 0, 0); },
+         [](const VECTOR3&, const VECTOR3&, const VECTOR3&) { return _V(0, 0, 0); }, 0},
+    };
+    std::vector<OBJHANDLE> vessels;
+    for (const Getter& g : getters) {
+        vessels.push_back(Load(g.name, {"STATUS Landed Earth", "POS 30 45", "HEADING 90"}));
+        world->SetDynPressure(vessels.back(), 5);  // what the vessel feels no more once it is placed again
+    }
+    Fly(60, 1440);
+
+    // The place on Earth as it is now: Earth's body axes (its rotation's
+    // columns) at longitude 30, latitude 45, 2 m up; the ground's velocity
+    // w x r about the pole.
+    const vhost::Body& e = world->BodyRecord(earth);
+    const VECTOR3 x = V(e.rot.Column(0)), y = V(e.rot.Column(1)), z = V(e.rot.Column(2));
+    const double c = std::cos(45 * kDeg);
+    const VECTOR3 up = Plus(Plus(Scaled(x, c * std::cos(30 * kDeg)), Scaled(y, std::sin(45 * kDeg))),
+                            Scaled(z, c * std::sin(30 * kDeg)));
+    const VECTOR3 r = Scaled(up, kEarthRadius_m + 2);
+    const VECTOR3 vel = Scaled(Cross(r, y), EarthSpin_rad_s());
+    upAbove10m = Plus(r, Scaled(up, 10));
+    for (std::size_t i = 0; i < vessels.size(); ++i)
+        ExpectNear(getters[i].read(vessels[i], V(e.pos_global_m)), getters[i].want(r, up, vel), getters[i].tol,
+                   getters[i].name);
 }
 
 }  // namespace

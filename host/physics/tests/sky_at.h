@@ -25,7 +25,8 @@ inline BodyState BodyAt(std::size_t body, double mjd) { return StatesAt(mjd)[bod
 // takes them.
 inline StepBodies StepFrom(double mjd, double dt_s)
 {
-    return StepBodies{StatesAt(mjd), StatesAt(mjd + 0.5 * dt_s / kSecondsPerDay), StatesAt(mjd + dt_s / kSecondsPerDay)};
+    return StepBodies{StatesAt(mjd), PositionsOf(StatesAt(mjd + 0.5 * dt_s / kSecondsPerDay)),
+                      StatesAt(mjd + dt_s / kSecondsPerDay)};
 }
 
 }  // namespace vhost::phys::testing

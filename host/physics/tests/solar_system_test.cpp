@@ -224,6 +224,31 @@ TEST_F(SolarSystemTest, DatesNotCoveredAreRefused)
     EXPECT_TRUE(sky.StatesAt(Ephemeris::kLastMjd, s));
 }
 
+TEST_F(SolarSystemTest, PositionsAloneAreTheStatesPositionsToTheBit)
+{
+    // Queried in turn with the full states of other dates, as a step does,
+    // so that the ephemerides' kept samples move between the queries.
+    SolarSystem positionsSky;
+    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75,
+                       Ephemeris::kFirstMjd, Ephemeris::kLastMjd}) {
+        const BodyStates s = At(mjd);
+        BodyStates other;
+        ASSERT_TRUE(positionsSky.StatesAt(mjd - 0.1, other) || mjd - 0.1 < Ephemeris::kFirstMjd);
+        BodyPositions p;
+        ASSERT_TRUE(positionsSky.PositionsAt(mjd, p)) << mjd;
+        for (std::size_t i = 0; i < kBodyCount; ++i) {
+            EXPECT_EQ(p[i].x, s[i].pos_global_m.x) << mjd << " body " << i;
+            EXPECT_EQ(p[i].y, s[i].pos_global_m.y) << mjd << " body " << i;
+            EXPECT_EQ(p[i].z, s[i].pos_global_m.z) << mjd << " body " << i;
+        }
+    }
+    BodyPositions p{};
+    for (double mjd : {Ephemeris::kFirstMjd - 1, Ephemeris::kLastMjd + 1, std::nan("")}) {
+        EXPECT_FALSE(positionsSky.PositionsAt(mjd, p)) << mjd;
+        EXPECT_EQ(p[kEarth].x, 0) << mjd;
+    }
+}
+
 TEST_F(SolarSystemTest, DominantBodyByItsSphereOfInfluence)
 {
     const BodyStates s = At(55197.0);
