@@ -81,6 +81,7 @@ struct FileTable::Entry {
 
     // Scenario streams
     std::vector<std::string> lines;
+    const std::vector<std::string>* source = &lines;  // the lines read: its own, or the caller's
     std::size_t next = 0;
     std::vector<char> current;  // the line last handed out, with its terminator
 
@@ -214,11 +215,18 @@ FILEHANDLE FileTable::NewStream(std::vector<std::string> lines, bool write)
     return h;
 }
 
+FILEHANDLE FileTable::NewStreamOver(const std::vector<std::string>& lines)
+{
+    FILEHANDLE h = NewStream({}, false);
+    Find(h)->source = &lines;
+    return h;
+}
+
 bool FileTable::ReadStreamLine(FILEHANDLE f, char*& line)
 {
     Entry* e = Find(f);
-    if (!e || e->kind != Entry::Kind::StreamRead || e->next >= e->lines.size()) return false;
-    const std::string& text = e->lines[e->next++];
+    if (!e || e->kind != Entry::Kind::StreamRead || e->next >= e->source->size()) return false;
+    const std::string& text = (*e->source)[e->next++];
     e->current.assign(text.begin(), text.end());
     e->current.push_back('\0');
     line = e->current.data();

@@ -42,6 +42,7 @@
 #define VHOST_SCENARIO_LINES_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flight_model.h"
@@ -55,7 +56,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
 
 // Applies one of the host's own lines to the vessel: "" when applied,
 // otherwise the reason it was refused (nothing changed then).
-std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& line, const ObjectTable& objects,
+std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view line, const ObjectTable& objects,
                                   FlightModel& flight);
 
 }  // namespace vhost

@@ -11,6 +11,8 @@ namespace vhost {
 
 // The text without its leading and trailing blanks (spaces, tabs, line breaks).
 std::string Trim(const std::string& s);
+// The same, as a view into s.
+std::string_view TrimView(std::string_view s);
 // The text in lower case (ASCII letters only).
 std::string Lower(const std::string& s);
 // An ASCII letter in lower case; any other character as it is.
@@ -27,6 +29,8 @@ bool ParseNumber(const std::string& text, double& out);
 // 1e+308; -0 is written 0.  Non-finite values are written as
 // nan, inf and -inf.
 std::string FormatNumber(double x);
+// Appends FormatNumber(x) to out.
+void AppendNumber(std::string& out, double x);
 
 // ---- Quoting input in messages ----------------------------------------------
 

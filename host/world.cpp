@@ -301,7 +301,7 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
     }
     if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_, flight_);
     if (lines) {
-        FILEHANDLE scn = files_.NewStream(*lines, false);
+        FILEHANDLE scn = files_.NewStreamOver(*lines);  // closed below, while *lines lives
         VESSELSTATUS2 status{};
         status.version = 2;
         StatusLists statusLists;
@@ -412,7 +412,8 @@ OBJHANDLE World::CreateVessel(const std::string& name, const std::string& classN
     return MakeVessel(name, className, nullptr);
 }
 
-OBJHANDLE World::LoadVessel(const std::string& name, const std::string& className, std::vector<std::string> lines)
+OBJHANDLE World::LoadVessel(const std::string& name, const std::string& className,
+                            const std::vector<std::string>& lines)
 {
     return MakeVessel(name, className, &lines);
 }

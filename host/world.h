@@ -119,7 +119,7 @@ public:
     OBJHANDLE CreateVessel(const std::string& name, const std::string& className);
     // ovcInit, clbkSetClassCaps, clbkLoadStateEx over lines, clbkPostCreation.
     OBJHANDLE LoadVessel(const std::string& name, const std::string& className,
-                         std::vector<std::string> lines);
+                         const std::vector<std::string>& lines);
     // clbkSaveState; the lines written, in order.
     std::vector<std::string> SaveVessel(OBJHANDLE vessel);
     // ovcExit now; the handle no longer works.
