@@ -15,6 +15,8 @@ namespace vhost {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 1024;
+// Lines a write stream has room for from the start: a usual vessel block.
+constexpr std::size_t kUsualStreamLines = 16;
 // Longest item line read; longer lines are skipped whole.
 constexpr std::size_t kMaxItemLine = 4096;
 
@@ -210,6 +212,7 @@ FILEHANDLE FileTable::NewStream(std::vector<std::string> lines, bool write)
     auto f = std::make_unique<Entry>();
     f->kind = write ? Entry::Kind::StreamWrite : Entry::Kind::StreamRead;
     f->lines = std::move(lines);
+    if (write) f->lines.reserve(kUsualStreamLines);  // a vessel's block, written without growing the list
     auto* h = reinterpret_cast<FILEHANDLE>(f.get());
     files_[h] = std::move(f);
     return h;

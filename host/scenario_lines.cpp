@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "physics/rigid_body.h"
@@ -30,9 +32,14 @@ void AppendTriple(std::string& out, const Vec3& v)
     AppendNumber(out, v.z);
 }
 
+// Room for a line of numbers, so that writing it allocates once.
+constexpr std::size_t kLineRoom = 96;
+
 std::string TripleLine(const char* key, const Vec3& v)
 {
-    std::string line = key;
+    std::string line;
+    line.reserve(kLineRoom);
+    line += key;
     AppendTriple(line, v);
     return line;
 }
@@ -66,13 +73,53 @@ struct Cursor {
     }
 };
 
+// A number written as the host writes it ("-12.345", at most 15 digits,
+// at most 22 after the point, no exponent), read exactly at p: its digits
+// without the point make an integer below 2^53 and its scale a power of ten
+// up to 1e22, both exact doubles, so that their one (correctly rounded)
+// quotient is the correctly rounded value of the text, the value from_chars
+// gives.  False, with nothing read, for any other text.
+bool ReadShortDecimal(const char*& p, const char* end, double& out)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 15;  // 10^15 < 2^53
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative) ++q;
+    std::uint64_t digits = 0;
+    int count = 0, scale = 0;
+    bool point = false;
+    const char* const first = q;
+    for (; q != end; ++q) {
+        if (*q >= '0' && *q <= '9') {
+            if (++count > kMaxDigits) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            if (point) ++scale;
+        } else if (*q == '.' && !point && q != first) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (point && q[-1] == '.') || scale >= static_cast<int>(std::size(kPowersOfTen))) return false;
+    if (q != end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return false;
+    const double x = static_cast<double>(digits) / kPowersOfTen[scale];
+    out = negative ? -x : x;
+    p = q;
+    return true;
+}
+
 // Reads a finite number at the cursor; advances past it.
 bool ReadNumber(Cursor& c, double& out)
 {
-    // A plain decimal number is read by from_chars (the same correctly
-    // rounded value, far quicker); whatever else strtod takes (leading
-    // blanks or '+', hexadecimal, results out of range) goes to strtod.
+    // A short decimal number is read directly, a longer plain one by
+    // from_chars (both the same correctly rounded value, far quicker);
+    // whatever else strtod takes (leading blanks or '+', hexadecimal,
+    // results out of range) goes to strtod.
     c.SkipBlanks();
+    if (ReadShortDecimal(c.p, c.end, out)) return true;
     double x = 0;
     const std::from_chars_result r = std::from_chars(c.p, c.end, x);
     if (r.ec == std::errc() && r.ptr != c.p && (r.ptr == c.end || (*r.ptr != 'x' && *r.ptr != 'X'))) {
@@ -171,7 +218,9 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
     if (v.status == 1 && ref) {
         const bool posAsGiven = v.posGiven && v.surfLng_rad == v.posGivenLng_rad && v.surfLat_rad == v.posGivenLat_rad;
         const bool headingAsGiven = v.headingGiven && v.surfHeading_rad == v.headingGiven_rad;
-        std::string pos = "POS ";
+        std::string pos;
+        pos.reserve(kLineRoom);
+        pos += "POS ";
         AppendNumber(pos, posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad);
         pos += ' ';
         AppendNumber(pos, posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad);
@@ -188,7 +237,9 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         lines.push_back(TripleLine("VROT", v.vrot_local_rad_s * kDegPerRad));
     }
     if (!v.propellants.empty()) {
-        std::string line = "PRPLEVEL";
+        std::string line;
+        line.reserve(kLineRoom);
+        line += "PRPLEVEL";
         for (std::size_t i = 0; i < v.propellants.size(); ++i) {
             const PropellantRecord& p = v.propellants[i];
             line += ' ';
