@@ -26,7 +26,7 @@ bool Is(std::string_view line, const char* keyword) { return EqualNoCase(line, k
 void SplitWord(std::string_view line, std::string_view& word, std::string_view& rest)
 {
     std::size_t cut = 0;
-    while (cut < line.size() && !std::isspace(static_cast<unsigned char>(line[cut]))) ++cut;
+    while (cut < line.size() && !IsBlank(line[cut])) ++cut;
     word = line.substr(0, cut);
     rest = TrimView(line.substr(cut));
 }

@@ -59,8 +59,6 @@ bool SameRotation(const Mat3& a, const Mat3& b)
     return true;
 }
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 // A line's text, read from p up to its end.
 struct Cursor {
     const char* p;

@@ -9,6 +9,9 @@
 
 namespace vhost {
 
+// A blank as isspace sees it in the C locale (the program keeps that one):
+// space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // The text without its leading and trailing blanks (spaces, tabs, line breaks).
 std::string Trim(const std::string& s);
 // The same, as a view into s.
