@@ -288,6 +288,10 @@ std::string CoveredDates()
            ", the years 1900 to 2100";
 }
 
+// Room for a usual saved vessel block, so that the text is not copied as
+// it grows.
+constexpr std::size_t kUsualBlockBytes = 256;
+
 std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus)
 {
     std::string out = "BEGIN_DESC\n";
@@ -319,6 +323,7 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
             if (written.insert(*it).second) order.push_back(*it);
         }
     }
+    out.reserve(out.size() + order.size() * kUsualBlockBytes);
     for (OBJHANDLE h : order) {
         const VesselRecord& rec = world.Record(h);
         out += rec.name;

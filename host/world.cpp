@@ -97,7 +97,7 @@ void World::Shutdown()
         NoteCallback(nullptr, "ExitModule", Arg::Pointer(lib.Handle()));
         lib.exitModule(lib.Handle());
     }
-    vesselClass_.clear();
+    vesselClass_ = PointerMap<VesselClass>();
     classes_.UnloadAll();
     --driveDepth_;
 }

@@ -64,6 +64,7 @@
 #include "flight_model.h"
 #include "host_calls.h"
 #include "object_table.h"
+#include "pointer_map.h"
 #include "records.h"
 #include "recording_host.h"
 #include "recording_sketchpad.h"
@@ -311,7 +312,7 @@ private:
     FaultHost faults_;
     RecordingHost recording_;
 
-    std::unordered_map<const VesselRecord*, VesselClass> vesselClass_;
+    PointerMap<VesselClass> vesselClass_;  // every vessel made: its class's exports
     std::string lastError_;
     std::vector<PendingCreation> pendingCreate_;
     std::vector<VesselRecord*> pendingDelete_;
