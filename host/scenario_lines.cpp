@@ -278,7 +278,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
     std::string_view key, rest;
     SplitWord(TrimView(raw), key, rest);
 
-    if (EqualNoCase(key, "STATUS")) {
+    if (key.size() == 6 && EqualNoCase(key, "STATUS")) {
         std::string_view word, bodyName;
         SplitWord(rest, word, bodyName);
         int status;
@@ -301,11 +301,13 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         KeepAttached(v, flight);
         return "";
     }
-    Vec3* triple = EqualNoCase(key, "RPOS")   ? &v.rpos_m
+    const bool four = key.size() == 4;  // the length of each of the vector keys
+    Vec3* triple = !four                      ? nullptr
+                   : EqualNoCase(key, "RPOS") ? &v.rpos_m
                    : EqualNoCase(key, "RVEL") ? &v.rvel_m_s
                                               : nullptr;
-    const bool arot = !triple && EqualNoCase(key, "AROT");
-    const bool vrot = !triple && !arot && EqualNoCase(key, "VROT");
+    const bool arot = four && !triple && EqualNoCase(key, "AROT");
+    const bool vrot = four && !triple && !arot && EqualNoCase(key, "VROT");
     if (triple || arot || vrot) {
         Vec3 t;
         if (!ReadTriple(rest, t)) return std::string(key) + " needs three numbers";

@@ -266,7 +266,7 @@ bool World::InstantiateVessel(VesselRecord& v)
     const VesselClass cls = vesselClass_[&v];
     const OBJHANDLE h = HandleOf(v);
     if (cls.init) {
-        NoteCallback(&v, "ovcInit", objects_.DescribeObject(h), v.flightModel);
+        if (log_.Recording()) NoteCallback(&v, "ovcInit", objects_.DescribeObject(h), v.flightModel);
         CallbackScope scope(*this, &v);
         v.instance = cls.init(h, v.flightModel);
     }
