@@ -25,11 +25,11 @@ constexpr double kDegPerRad = 57.295779513082320877;
 void AppendTriple(std::string& out, const Vec3& v)
 {
     out += ' ';
-    AppendNumber(out, v.x);
+    FormatNumberTo(out, v.x);
     out += ' ';
-    AppendNumber(out, v.y);
+    FormatNumberTo(out, v.y);
     out += ' ';
-    AppendNumber(out, v.z);
+    FormatNumberTo(out, v.z);
 }
 
 // Room for a line of numbers, so that writing it allocates once.
@@ -219,12 +219,12 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         std::string pos;
         pos.reserve(kLineRoom);
         pos += "POS ";
-        AppendNumber(pos, posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad);
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad);
         pos += ' ';
-        AppendNumber(pos, posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad);
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad);
         lines.push_back(std::move(pos));
         std::string heading = "HEADING ";
-        AppendNumber(heading, headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad);
+        FormatNumberTo(heading, headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad);
         lines.push_back(std::move(heading));
     } else {
         lines.push_back(TripleLine("RPOS", v.rpos_m));
@@ -243,7 +243,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
             line += ' ';
             AppendIndex(line, i);
             line += ':';
-            AppendNumber(line, p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
+            FormatNumberTo(line, p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
         }
         lines.push_back(std::move(line));
     }
@@ -253,7 +253,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         thrust += thrust.empty() ? "THLEVEL " : " ";
         AppendIndex(thrust, i);
         thrust += ':';
-        AppendNumber(thrust, v.thrusters[i].level);
+        FormatNumberTo(thrust, v.thrusters[i].level);
     }
     if (!thrust.empty()) lines.push_back(std::move(thrust));
     const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);

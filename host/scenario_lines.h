@@ -23,9 +23,10 @@
 // parent's point; loaded, it stands there again whatever its own position
 // lines say (the parent comes first in a scenario, so that the place comes
 // from the parent's loaded state).
-// The position lines of the vessel's kind are always written.  Numbers use
-// "%.6f" (a negative zero is written as 0.000000), so that save, load and
-// save give the same lines.  Loading accepts the keys in any case and in any
+// The position lines of the vessel's kind are always written.  Numbers are
+// written in the fewest digits that read back as the same double
+// (FormatNumber; a negative zero as 0), so that save, load and save give
+// the same lines.  Loading accepts the keys in any case and in any
 // order (a landed vessel without POS stands below its RPOS, which the World
 // sees to at the end of loading); a line with another key, a malformed
 // value, an unknown body or parent is refused with the reason and changes

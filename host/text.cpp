@@ -93,11 +93,11 @@ bool ParseNumber(const std::string& text, double& out)
 std::string FormatNumber(double x)
 {
     std::string out;
-    AppendNumber(out, x);
+    FormatNumberTo(out, x);
     return out;
 }
 
-void AppendNumber(std::string& out, double x)
+void FormatNumberTo(std::string& out, double x)
 {
     if (x == 0) {
         out += '0';  // -0 too

@@ -32,8 +32,8 @@ bool ParseNumber(const std::string& text, double& out);
 // 1e+308; -0 is written 0.  Non-finite values are written as
 // nan, inf and -inf.
 std::string FormatNumber(double x);
-// Appends FormatNumber(x) to out.
-void AppendNumber(std::string& out, double x);
+// Appends FormatNumber(x) to out (no text of its own made).
+void FormatNumberTo(std::string& out, double x);
 
 // ---- Quoting input in messages ----------------------------------------------
 
