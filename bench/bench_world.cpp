@@ -75,11 +75,22 @@ void MissionFlight::FlyTo(double t_s, double dt_s)
     while (world_->SimTime() < t_s) Frame(dt_s);
 }
 
-OBJHANDLE MissionFlight::Vessel(const char* name)
+OBJHANDLE MissionFlight::Find(const char* name)
 {
     for (OBJHANDLE h : world_->Vessels())
         if (world_->Record(h).name == name) return h;
     return nullptr;
+}
+
+OBJHANDLE MissionFlight::Vessel(const char* name)
+{
+    const OBJHANDLE h = Find(name);
+    if (!h) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.1f", world_->SimTime());
+        throw std::runtime_error(std::string("the mission has no live vessel \"") + name + "\" at " + at + " s");
+    }
+    return h;
 }
 
 std::unique_ptr<MissionFlight> MissionInFullFlight()
@@ -91,9 +102,28 @@ std::unique_ptr<MissionFlight> MissionInFullFlight()
     });
     flight->FlyTo(46.0);
     flight->World().SetMessageHook(nullptr);
-    if (!flight->Vessel("baylid")) throw std::runtime_error("the mission at 46 s has no cover in flight");
+    if (!flight->Has("baylid")) throw std::runtime_error("the mission at 46 s has no cover in flight");
     if (progress == 0) throw std::runtime_error("the mission at 46 s runs no transfer");
     return flight;
+}
+
+std::unique_ptr<MissionFlight> MissionEarly()
+{
+    auto flight = std::make_unique<MissionFlight>();
+    flight->FlyTo(5.0);
+    for (const char* half : {"ShroudA", "ShroudB"}) flight->Vessel(half);
+    return flight;
+}
+
+const MissionVessel kMissionVessels[8] = {
+    {"Stargazer", Moment::FullFlight}, {"Outpost", Moment::FullFlight}, {"Dropstage", Moment::FullFlight},
+    {"ShroudA", Moment::Early},        {"ShroudB", Moment::Early},      {"baylid", Moment::FullFlight},
+    {"Moonbuggy", Moment::FullFlight}, {"Landerbase", Moment::FullFlight},
+};
+
+std::unique_ptr<MissionFlight> MissionAt(Moment moment)
+{
+    return moment == Moment::Early ? MissionEarly() : MissionInFullFlight();
 }
 
 std::string CrowdScenario(int n, Crowd kind)

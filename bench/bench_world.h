@@ -5,7 +5,9 @@
 //
 //   - the bundled mission flown with its key script, at 60 steps per second,
 //     up to the moment where the spacecraft tracks the Sun, sends data to
-//     the ground station and its released cover is still in flight;
+//     the ground station and its released cover is still in flight, and
+//     up to an early moment where the fairing halves still fly (they leave
+//     their altitude band and delete themselves near 20 s);
 //   - a crowd: the spacecraft and the ground station beside N passive
 //     vessels, free (the telescope cover's class, in low Earth orbit) or
 //     landed (lander bases on the Moon);
@@ -43,9 +45,15 @@ public:
     void FlyTo(double t_s, double dt_s = kFrameStep_s);
 
     vhost::World& World() { return *world_; }
+    // The live vessel of that name; throws std::runtime_error when there is
+    // none (a vessel deleted by now is not measured by mistake).
     OBJHANDLE Vessel(const char* name);
+    // Whether a live vessel of that name flies.
+    bool Has(const char* name) { return Find(name) != nullptr; }
 
 private:
+    OBJHANDLE Find(const char* name);
+
     std::unique_ptr<vhost::World> world_;
     std::unique_ptr<vhost::KeyPlayer> keys_;
     OBJHANDLE focus_ = nullptr;
@@ -56,6 +64,21 @@ private:
 // mission's first one ended near 37 s; S at 42 and 43 s start another).
 // Throws std::runtime_error when the flight does not reach that state.
 std::unique_ptr<MissionFlight> MissionInFullFlight();
+
+// The mission at 5 s: every vessel of the scenario flies, the fairing halves
+// in their band.  Throws std::runtime_error when one of them is gone.
+std::unique_ptr<MissionFlight> MissionEarly();
+
+// The mission's vessels whose step callbacks are measured, each in the
+// flight where it is live: the full flight, or the early one for the
+// vessels gone by 46 s.
+enum class Moment { FullFlight, Early };
+struct MissionVessel {
+    const char* name;
+    Moment moment;
+};
+extern const MissionVessel kMissionVessels[8];
+std::unique_ptr<MissionFlight> MissionAt(Moment moment);
 
 enum class Crowd { Free, Landed };
 

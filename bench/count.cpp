@@ -4,8 +4,9 @@
 //
 //   vhost_count CASE [N]
 //
-// Cases: callbacks (each mission vessel's clbkPreStep and clbkPostStep, and
-// the spacecraft's whole step, in full flight), mission (the bundled
+// Cases: callbacks (each mission vessel's clbkPreStep and clbkPostStep, in
+// full flight or, for the fairing halves, early in the mission, and the
+// spacecraft's whole step in full flight), mission (the bundled
 // mission's frame: keys and step), free N / landed N (the host's whole step
 // with the spacecraft, the ground station and N passive vessels), beside N
 // (the spacecraft's step among N free passive vessels).
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "bench_world.h"
@@ -50,23 +52,34 @@ void Measure(const std::string& label, int few, int many, Fn&& fn)
     Region(label, many, fn);
 }
 
+// A vessel that deletes itself while it is measured leaves nothing to
+// measure: the figure would be the cost of finding no vessel.
+void CheckLive(vhost::World& world, OBJHANDLE h, const char* name)
+{
+    if (!world.IsLiveVessel(h))
+        throw std::runtime_error(std::string("vessel \"") + name + "\" was deleted while its callbacks were measured");
+}
+
 void Callbacks()
 {
-    auto flight = bench::MissionInFullFlight();
-    vhost::World& world = flight->World();
-    world.SetSimStep(kFrozenStep_s);
-    const char* const vessels[] = {"Stargazer", "Outpost", "Dropstage", "ShroudA",
-                                   "ShroudB",   "baylid",  "Moonbuggy", "Landerbase"};
-    for (const char* name : vessels) {
-        const OBJHANDLE h = flight->Vessel(name);
-        Measure(std::string("pre.") + name, 100, 1100, [&] { world.PreStepOne(h); });
-        Measure(std::string("post.") + name, 100, 1100, [&] { world.PostStepOne(h); });
+    for (bench::Moment moment : {bench::Moment::FullFlight, bench::Moment::Early}) {
+        auto flight = bench::MissionAt(moment);
+        vhost::World& world = flight->World();
+        world.SetSimStep(kFrozenStep_s);
+        for (const bench::MissionVessel& v : bench::kMissionVessels) {
+            if (v.moment != moment) continue;
+            const OBJHANDLE h = flight->Vessel(v.name);
+            Measure(std::string("pre.") + v.name, 100, 1100, [&] { world.PreStepOne(h); });
+            Measure(std::string("post.") + v.name, 100, 1100, [&] { world.PostStepOne(h); });
+            CheckLive(world, h, v.name);
+        }
+        if (moment != bench::Moment::FullFlight) continue;
+        const OBJHANDLE h = flight->Vessel("Stargazer");
+        Measure("spacecraft", 100, 1100, [&] {
+            world.PreStepOne(h);
+            world.PostStepOne(h);
+        });
     }
-    const OBJHANDLE h = flight->Vessel("Stargazer");
-    Measure("spacecraft", 100, 1100, [&] {
-        world.PreStepOne(h);
-        world.PostStepOne(h);
-    });
 }
 
 void Mission()

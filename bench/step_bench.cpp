@@ -3,29 +3,41 @@
 // step with 1 ... 10,000 passive vessels, the bundled mission's frame.
 #include <benchmark/benchmark.h>
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "bench_world.h"
 
 namespace bench {
+
+// bench_main.cpp: a case that cannot measure what it is meant to.
+void Fail(benchmark::State& state, const std::string& why);
+
 namespace {
 
 // A step so short that the running transfer never completes while a
 // callback is called over and over at the same simulation time.
 constexpr double kFrozenStep_s = 1e-9;
 
-const char* const kMissionVessels[] = {"Stargazer", "Outpost",   "Dropstage",  "ShroudA",
-                                       "ShroudB",   "baylid",    "Moonbuggy",  "Landerbase"};
-
-void Callback(benchmark::State& state, const char* vessel, bool post)
+void Callback(benchmark::State& state, MissionVessel vessel, bool post)
 {
-    auto flight = MissionInFullFlight();
+    std::unique_ptr<MissionFlight> flight;
+    OBJHANDLE h = nullptr;
+    try {
+        flight = MissionAt(vessel.moment);
+        h = flight->Vessel(vessel.name);
+    } catch (const std::exception& e) {
+        Fail(state, e.what());
+        return;
+    }
     vhost::World& world = flight->World();
-    const OBJHANDLE h = flight->Vessel(vessel);
     world.SetSimStep(kFrozenStep_s);
     for (auto _ : state) {
         benchmark::DoNotOptimize(post ? world.PostStepOne(h) : world.PreStepOne(h));
     }
+    if (!world.IsLiveVessel(h))
+        Fail(state, std::string("vessel \"") + vessel.name + "\" was deleted while its callbacks were measured");
 }
 
 void SpacecraftStep(benchmark::State& state)
@@ -73,11 +85,10 @@ void SpacecraftBeside(benchmark::State& state)
 
 void RegisterStepBenchmarks()
 {
-    for (const char* vessel : kMissionVessels) {
-        benchmark::RegisterBenchmark((std::string("Callback/") + vessel + "/clbkPreStep").c_str(), Callback, vessel,
-                                     false);
-        benchmark::RegisterBenchmark((std::string("Callback/") + vessel + "/clbkPostStep").c_str(), Callback, vessel,
-                                     true);
+    for (const MissionVessel& vessel : kMissionVessels) {
+        const std::string name = std::string("Callback/") + vessel.name;
+        benchmark::RegisterBenchmark((name + "/clbkPreStep").c_str(), Callback, vessel, false);
+        benchmark::RegisterBenchmark((name + "/clbkPostStep").c_str(), Callback, vessel, true);
     }
     benchmark::RegisterBenchmark("SpacecraftStep/full_flight", SpacecraftStep);
     benchmark::RegisterBenchmark("MissionFrame", MissionFrame);

@@ -15,6 +15,8 @@ namespace vhost {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 1024;
+// Lines a write stream has room for from the start: a usual vessel block.
+constexpr std::size_t kUsualStreamLines = 16;
 // Longest item line read; longer lines are skipped whole.
 constexpr std::size_t kMaxItemLine = 4096;
 
@@ -81,6 +83,7 @@ struct FileTable::Entry {
 
     // Scenario streams
     std::vector<std::string> lines;
+    const std::vector<std::string>* source = &lines;  // the lines read: its own, or the caller's
     std::size_t next = 0;
     std::vector<char> current;  // the line last handed out, with its terminator
 
@@ -209,16 +212,24 @@ FILEHANDLE FileTable::NewStream(std::vector<std::string> lines, bool write)
     auto f = std::make_unique<Entry>();
     f->kind = write ? Entry::Kind::StreamWrite : Entry::Kind::StreamRead;
     f->lines = std::move(lines);
+    if (write) f->lines.reserve(kUsualStreamLines);  // a vessel's block, written without growing the list
     auto* h = reinterpret_cast<FILEHANDLE>(f.get());
     files_[h] = std::move(f);
+    return h;
+}
+
+FILEHANDLE FileTable::NewStreamOver(const std::vector<std::string>& lines)
+{
+    FILEHANDLE h = NewStream({}, false);
+    Find(h)->source = &lines;
     return h;
 }
 
 bool FileTable::ReadStreamLine(FILEHANDLE f, char*& line)
 {
     Entry* e = Find(f);
-    if (!e || e->kind != Entry::Kind::StreamRead || e->next >= e->lines.size()) return false;
-    const std::string& text = e->lines[e->next++];
+    if (!e || e->kind != Entry::Kind::StreamRead || e->next >= e->source->size()) return false;
+    const std::string& text = (*e->source)[e->next++];
     e->current.assign(text.begin(), text.end());
     e->current.push_back('\0');
     line = e->current.data();

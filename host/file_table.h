@@ -55,6 +55,9 @@ public:
 
     // A stream reading lines, or (write) collecting written lines.
     FILEHANDLE NewStream(std::vector<std::string> lines, bool write);
+    // A stream reading the caller's lines without a copy of them: they must
+    // stay as they are until the stream is closed.
+    FILEHANDLE NewStreamOver(const std::vector<std::string>& lines);
     // The next line of a read stream, valid until the next call on it;
     // false at the end or for anything else.
     bool ReadStreamLine(FILEHANDLE f, char*& line);

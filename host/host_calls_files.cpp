@@ -16,10 +16,9 @@ void HostCalls::ParseScenarioLineEx(OBJHANDLE vessel, char* line, void* status)
     (void)status;  // the World applies lines to the vessel directly
     VesselRecord* v = objects_.Vessel(vessel);
     if (!v || !line) return;
-    const std::string text = line;
-    std::string why = ApplyHostScenarioLine(*v, text, objects_, flight_);
+    std::string why = ApplyHostScenarioLine(*v, line, objects_, flight_);
     if (!why.empty()) {
-        v->unparsed.push_back(text);
+        v->unparsed.emplace_back(line);
         v->unparsedWhy.push_back(std::move(why));
     }
 }

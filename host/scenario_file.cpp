@@ -12,38 +12,40 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vhost {
 
 namespace {
 
-bool Is(const std::string& line, const char* keyword) { return EqualNoCase(line, keyword); }
+bool Is(std::string_view line, const char* keyword) { return EqualNoCase(line, keyword); }
 
 // The first blank-separated word of a line and the trimmed rest.
-void SplitWord(const std::string& line, std::string& word, std::string& rest)
+void SplitWord(std::string_view line, std::string_view& word, std::string_view& rest)
 {
     std::size_t cut = 0;
-    while (cut < line.size() && !std::isspace(static_cast<unsigned char>(line[cut]))) ++cut;
+    while (cut < line.size() && !IsBlank(line[cut])) ++cut;
     word = line.substr(0, cut);
-    rest = Trim(line.substr(cut));
+    rest = TrimView(line.substr(cut));
 }
 
 // Input text quoted in a message: a short, printable excerpt of it.
-std::string Quoted(const std::string& s) { return "\"" + Excerpt(s) + "\""; }
+std::string Quoted(std::string_view s) { return "\"" + Excerpt(std::string(s)) + "\""; }
 
-// Splits text into lines without their line breaks ("\n" or "\r\n").
-std::vector<std::string> SplitLines(const std::string& text)
+// Splits text into lines without their line breaks ("\n" or "\r\n"); the
+// lines are views into text.
+std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
+        at = end + 1;
     }
     return lines;
 }
@@ -65,8 +67,8 @@ public:
                 Focus(begin);
             } else if (Is(line_, "BEGIN_SHIPS")) {
                 Ships(begin);
-            } else if (Lower(line_).rfind("begin_", 0) == 0) {
-                Fail(number_, "unknown block " + Excerpt(line_));
+            } else if (Lower(std::string(line_)).rfind("begin_", 0) == 0) {
+                Fail(number_, "unknown block " + Excerpt(std::string(line_)));
             } else {
                 Fail(number_, "unexpected line outside a block: " + Quoted(line_));
             }
@@ -80,7 +82,7 @@ private:
     {
         if (next_ >= lines_.size()) return false;
         raw_ = lines_[next_++];
-        line_ = Trim(raw_);
+        line_ = TrimView(raw_);
         number_ = static_cast<int>(next_);
         return true;
     }
@@ -91,7 +93,7 @@ private:
     {
         while (Next()) {
             if (Is(line_, "END_DESC")) return;
-            out_.description.push_back(raw_);
+            out_.description.emplace_back(raw_);
         }
         Fail(begin, "BEGIN_DESC has no END_DESC");
     }
@@ -101,16 +103,16 @@ private:
         while (Next()) {
             if (line_.empty()) continue;
             if (Is(line_, "END_ENVIRONMENT")) return;
-            std::string item, rest;
+            std::string_view item, rest;
             SplitWord(line_, item, rest);
             if (Is(item, "System")) {
                 if (!Is(rest, "Sol")) Fail(number_, "unknown system " + Quoted(rest) + " (the host knows Sol)");
             } else if (Is(item, "Date")) {
-                std::string kind, value;
+                std::string_view kind, value;
                 SplitWord(rest, kind, value);
                 if (!Is(kind, "MJD")) Fail(number_, "the date must be given as \"Date MJD <number>\"");
                 double mjd = 0;
-                if (!ParseNumber(value, mjd)) Fail(number_, "bad number " + Quoted(value) + " for the date");
+                if (!ParseNumber(std::string(value), mjd)) Fail(number_, "bad number " + Quoted(value) + " for the date");
                 out_.hasDate = true;
                 out_.mjd = mjd;
                 out_.dateLine = number_;
@@ -126,10 +128,10 @@ private:
         while (Next()) {
             if (line_.empty()) continue;
             if (Is(line_, "END_FOCUS")) return;
-            std::string item, rest;
+            std::string_view item, rest;
             SplitWord(line_, item, rest);
             if (!Is(item, "Ship") || rest.empty()) Fail(number_, "the focus must be given as \"Ship <name>\"");
-            out_.focus = rest;
+            out_.focus = std::string(rest);
             out_.focusLine = number_;
         }
         Fail(begin, "BEGIN_FOCUS has no END_FOCUS");
@@ -150,9 +152,12 @@ private:
         const std::size_t colon = line_.find(':');
         if (colon == std::string::npos) Fail(number_, "vessel line without ':' (expected <name>:<class>): " + Quoted(line_));
         ScenarioVessel v;
-        v.name = Trim(line_.substr(0, colon));
-        v.className = Trim(line_.substr(colon + 1));
+        v.name = std::string(TrimView(line_.substr(0, colon)));
+        v.className = std::string(TrimView(line_.substr(colon + 1)));
         v.line = number_;
+        // Room for a usual block, so that reading it grows neither list.
+        v.lines.reserve(kUsualBlockLines);
+        v.lineNumbers.reserve(kUsualBlockLines);
         if (v.name.empty() || v.className.empty())
             Fail(number_, "vessel line needs a name and a class (<name>:<class>): " + Quoted(line_));
         const auto earlier = lineOfName_.emplace(Lower(v.name), number_);
@@ -166,15 +171,17 @@ private:
             }
             if (Is(line_, "END_SHIPS")) Fail(number_, "vessel " + Quoted(v.name) + " has no END before END_SHIPS");
             if (line_.empty()) continue;
-            v.lines.push_back(line_);
+            v.lines.emplace_back(line_);
             v.lineNumbers.push_back(number_);
         }
         Fail(v.line, "vessel " + Quoted(v.name) + " has no END");
     }
 
-    std::vector<std::string> lines_;
+    static constexpr std::size_t kUsualBlockLines = 8;
+
+    std::vector<std::string_view> lines_;  // views into the text
     std::size_t next_ = 0;
-    std::string raw_, line_;
+    std::string_view raw_, line_;
     int number_ = 0;
     Scenario out_;
     std::unordered_map<std::string, int> lineOfName_;  // each vessel's lower-cased name: its line
@@ -185,7 +192,7 @@ private:
 int LineOf(const ScenarioVessel& v, const std::string& text, std::size_t& from)
 {
     for (std::size_t i = from; i < v.lines.size(); ++i) {
-        if (v.lines[i] == text || Trim(v.lines[i]) == Trim(text)) {
+        if (v.lines[i] == text || TrimView(v.lines[i]) == TrimView(text)) {
             from = i + 1;
             return v.lineNumbers[i];
         }
@@ -207,9 +214,9 @@ namespace {
 // The line of the vessel's block whose first word is key (any case), or 0.
 int LineWithKey(const ScenarioVessel& v, const char* key)
 {
-    std::string word, rest;
+    std::string_view word, rest;
     for (std::size_t i = 0; i < v.lines.size(); ++i) {
-        SplitWord(Trim(v.lines[i]), word, rest);
+        SplitWord(TrimView(v.lines[i]), word, rest);
         if (EqualNoCase(word, key)) return v.lineNumbers[i];
     }
     return 0;
@@ -229,15 +236,16 @@ void CheckOrbitingPlace(const World& world, const Scenario& scenario, const Scen
                         const VesselRecord& rec)
 {
     if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
+    const int rposLine = LineWithKey(sv, "RPOS");
+    const bool atCentre = rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0;
+    if (rposLine != 0 && !atCentre) return;
     const Body* ref = world.Objects().ReferenceBody(rec);
     const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (ref ? " " + ref->name : std::string());
-    const int rposLine = LineWithKey(sv, "RPOS");
     if (rposLine == 0)
         throw InputError(scenario.file, sv.line,
                          orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " +
                              (ref ? ref->name + "'s" : std::string("its body's")) + " centre");
-    if (rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0)
-        throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+    throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
 }
 
 }  // namespace
@@ -264,9 +272,9 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
         CheckOrbitingPlace(world, scenario, sv, rec);
     }
     if (!scenario.focus.empty()) {
-        for (OBJHANDLE h : world.Vessels()) {
-            if (EqualNoCase(world.Record(h).name, scenario.focus)) return h;
-        }
+        // Live vessels' names differ without regard to case: the one found
+        // is the only one.
+        if (VesselRecord* v = world.Objects().VesselNamed(scenario.focus)) return World::HandleOf(*v);
         throw InputError(scenario.file, scenario.focusLine,
                          "the focus vessel " + Quoted(scenario.focus) + " is not in the scenario");
     }
@@ -280,6 +288,10 @@ std::string CoveredDates()
            ", the years 1900 to 2100";
 }
 
+// Room for a usual saved vessel block, so that the text is not copied as
+// it grows.
+constexpr std::size_t kUsualBlockBytes = 256;
+
 std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus)
 {
     std::string out = "BEGIN_DESC\n";
@@ -292,26 +304,37 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
 
     // Parents first: a child's ATTACHED line names a vessel loaded before it.
     const std::vector<OBJHANDLE> vessels = world.Vessels();
-    std::set<OBJHANDLE> written;
+    std::unordered_set<OBJHANDLE> written;
+    written.reserve(vessels.size());
     std::vector<OBJHANDLE> order;
+    order.reserve(vessels.size());
     auto parentOf = [&world](OBJHANDLE h) -> OBJHANDLE {
         for (const AttachmentRecord& a : world.Record(h).attachments) {
             if (a.toparent && a.attached && world.IsLiveVessel(a.attached)) return a.attached;
         }
         return nullptr;
     };
+    std::vector<OBJHANDLE> chain;
     for (OBJHANDLE h : vessels) {
-        std::vector<OBJHANDLE> chain;
+        chain.clear();
         for (OBJHANDLE up = h; up && !written.count(up) && chain.size() <= vessels.size(); up = parentOf(up))
             chain.push_back(up);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             if (written.insert(*it).second) order.push_back(*it);
         }
     }
+    out.reserve(out.size() + order.size() * kUsualBlockBytes);
     for (OBJHANDLE h : order) {
         const VesselRecord& rec = world.Record(h);
-        out += rec.name + ":" + rec.className + "\n";
-        for (const std::string& line : world.SaveVessel(h)) out += "  " + line + "\n";
+        out += rec.name;
+        out += ':';
+        out += rec.className;
+        out += '\n';
+        for (const std::string& line : world.SaveVessel(h)) {
+            out += "  ";
+            out += line;
+            out += '\n';
+        }
         out += "END\n";
     }
     out += "END_SHIPS\n";

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "physics/rigid_body.h"
@@ -20,7 +22,34 @@ constexpr double kDegPerRad = 57.295779513082320877;
 
 // Every number is saved in the shortest form that reads back as the same
 // double, so a saved and reloaded vessel is where it was to the last bit.
-std::string Triple(const Vec3& v) { return FormatNumber(v.x) + " " + FormatNumber(v.y) + " " + FormatNumber(v.z); }
+void AppendTriple(std::string& out, const Vec3& v)
+{
+    out += ' ';
+    FormatNumberTo(out, v.x);
+    out += ' ';
+    FormatNumberTo(out, v.y);
+    out += ' ';
+    FormatNumberTo(out, v.z);
+}
+
+// Room for a line of numbers, so that writing it allocates once.
+constexpr std::size_t kLineRoom = 96;
+
+std::string TripleLine(const char* key, const Vec3& v)
+{
+    std::string line;
+    line.reserve(kLineRoom);
+    line += key;
+    AppendTriple(line, v);
+    return line;
+}
+
+void AppendIndex(std::string& out, std::size_t i)
+{
+    char buf[24];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, i);
+    out.append(buf, r.ptr);
+}
 
 bool SameRotation(const Mat3& a, const Mat3& b)
 {
@@ -30,72 +59,134 @@ bool SameRotation(const Mat3& a, const Mat3& b)
     return true;
 }
 
-// Reads a finite number at p; advances p past it.
-bool ReadNumber(const char*& p, double& out)
+// A line's text, read from p up to its end.
+struct Cursor {
+    const char* p;
+    const char* end;
+    explicit Cursor(std::string_view s) : p(s.data()), end(s.data() + s.size()) {}
+    bool AtEnd() const { return p == end; }
+    void SkipBlanks()
+    {
+        while (p != end && IsBlank(*p)) ++p;
+    }
+};
+
+// A number written as the host writes it ("-12.345", at most 15 digits,
+// at most 22 after the point, no exponent), read exactly at p: its digits
+// without the point make an integer below 2^53 and its scale a power of ten
+// up to 1e22, both exact doubles, so that their one (correctly rounded)
+// quotient is the correctly rounded value of the text, the value from_chars
+// gives.  False, with nothing read, for any other text.
+bool ReadShortDecimal(const char*& p, const char* end, double& out)
 {
-    // A plain decimal number is read by from_chars (the same correctly
-    // rounded value, far quicker); whatever else strtod takes (leading
-    // blanks or '+', hexadecimal, results out of range) goes to strtod.
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 15;  // 10^15 < 2^53
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative) ++q;
+    std::uint64_t digits = 0;
+    int count = 0, scale = 0;
+    bool point = false;
+    const char* const first = q;
+    for (; q != end; ++q) {
+        if (*q >= '0' && *q <= '9') {
+            if (++count > kMaxDigits) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            if (point) ++scale;
+        } else if (*q == '.' && !point && q != first) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (point && q[-1] == '.') || scale >= static_cast<int>(std::size(kPowersOfTen))) return false;
+    if (q != end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return false;
+    const double x = static_cast<double>(digits) / kPowersOfTen[scale];
+    out = negative ? -x : x;
+    p = q;
+    return true;
+}
+
+// Reads a finite number at the cursor; advances past it.
+bool ReadNumber(Cursor& c, double& out)
+{
+    // A short decimal number is read directly, a longer plain one by
+    // from_chars (both the same correctly rounded value, far quicker);
+    // whatever else strtod takes (leading blanks or '+', hexadecimal,
+    // results out of range) goes to strtod.
+    c.SkipBlanks();
+    if (ReadShortDecimal(c.p, c.end, out)) return true;
     double x = 0;
-    const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), x);
-    if (r.ec == std::errc() && r.ptr != p && *r.ptr != 'x' && *r.ptr != 'X') {
+    const std::from_chars_result r = std::from_chars(c.p, c.end, x);
+    if (r.ec == std::errc() && r.ptr != c.p && (r.ptr == c.end || (*r.ptr != 'x' && *r.ptr != 'X'))) {
         if (!std::isfinite(x)) return false;
         out = x;
-        p = r.ptr;
+        c.p = r.ptr;
         return true;
     }
-    char* end = nullptr;
-    x = std::strtod(p, &end);
-    if (end == p || !std::isfinite(x)) return false;
+    const std::string text(c.p, c.end);  // strtod reads a terminated text
+    char* stop = nullptr;
+    x = std::strtod(text.c_str(), &stop);
+    if (stop == text.c_str() || !std::isfinite(x)) return false;
     out = x;
-    p = end;
+    c.p += stop - text.c_str();
     return true;
 }
 
-bool ReadIndex(const char*& p, long& out)
+bool ReadIndex(Cursor& c, long& out)
 {
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    char* end = nullptr;
-    const long n = std::strtol(p, &end, 10);
-    if (end == p || n < 0 || n > 1000000) return false;
+    if (c.AtEnd() || !std::isdigit(static_cast<unsigned char>(*c.p))) return false;
+    long n = 0;
+    const std::from_chars_result r = std::from_chars(c.p, c.end, n);
+    if (r.ec != std::errc() || n < 0 || n > 1000000) return false;
     out = n;
-    p = end;
+    c.p = r.ptr;
     return true;
 }
 
-bool OnlyBlanks(const char* p)
+bool OnlyBlanks(Cursor c)
 {
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    return *p == '\0';
+    c.SkipBlanks();
+    return c.AtEnd();
 }
 
 // Exactly three numbers and nothing else.
-bool ReadTriple(const std::string& text, Vec3& v)
+bool ReadTriple(std::string_view text, Vec3& v)
 {
-    const char* p = text.c_str();
+    Cursor c(text);
     double x, y, z;
-    if (!ReadNumber(p, x) || !ReadNumber(p, y) || !ReadNumber(p, z) || !OnlyBlanks(p)) return false;
+    if (!ReadNumber(c, x) || !ReadNumber(c, y) || !ReadNumber(c, z) || !OnlyBlanks(c)) return false;
     v = Vec3{x, y, z};
     return true;
 }
 
 // "i:level i:level ..." (at least one pair).
-bool ReadLevels(const std::string& text, std::vector<std::pair<long, double>>& out)
+bool ReadLevels(std::string_view text, std::vector<std::pair<long, double>>& out)
 {
-    const char* p = text.c_str();
+    Cursor c(text);
     while (true) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-        if (!*p) break;
+        c.SkipBlanks();
+        if (c.AtEnd()) break;
         long idx;
         double level;
-        if (!ReadIndex(p, idx) || *p != ':') return false;
-        ++p;
-        if (!ReadNumber(p, level)) return false;
-        if (*p && !std::isspace(static_cast<unsigned char>(*p))) return false;
+        if (!ReadIndex(c, idx) || c.AtEnd() || *c.p != ':') return false;
+        ++c.p;
+        if (!ReadNumber(c, level)) return false;
+        if (!c.AtEnd() && !IsBlank(*c.p)) return false;
         out.emplace_back(idx, level);
     }
     return !out.empty();
+}
+
+// The first blank-separated word of a line and the trimmed rest.
+void SplitWord(std::string_view line, std::string_view& word, std::string_view& rest)
+{
+    std::size_t cut = 0;
+    while (cut < line.size() && !IsBlank(line[cut])) ++cut;
+    word = line.substr(0, cut);
+    rest = TrimView(line.substr(cut));
 }
 
 // An attached vessel stands at its parent's point whatever its own lines
@@ -113,36 +204,58 @@ void KeepAttached(VesselRecord& v, FlightModel& flight)
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects)
 {
     std::vector<std::string> lines;
+    lines.reserve(8);
     const Body* ref = objects.ReferenceBody(v);
-    lines.push_back(std::string("STATUS ") + (v.status == 1 ? "Landed" : "Orbiting") + (ref ? " " + ref->name : ""));
+    std::string status = "STATUS ";
+    status += v.status == 1 ? "Landed" : "Orbiting";
+    if (ref) {
+        status += ' ';
+        status += ref->name;
+    }
+    lines.push_back(std::move(status));
     if (v.status == 1 && ref) {
         const bool posAsGiven = v.posGiven && v.surfLng_rad == v.posGivenLng_rad && v.surfLat_rad == v.posGivenLat_rad;
         const bool headingAsGiven = v.headingGiven && v.surfHeading_rad == v.headingGiven_rad;
-        lines.push_back("POS " + FormatNumber(posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad) + " " +
-                        FormatNumber(posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad));
-        lines.push_back("HEADING " + FormatNumber(headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad));
+        std::string pos;
+        pos.reserve(kLineRoom);
+        pos += "POS ";
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad);
+        pos += ' ';
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad);
+        lines.push_back(std::move(pos));
+        std::string heading = "HEADING ";
+        FormatNumberTo(heading, headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad);
+        lines.push_back(std::move(heading));
     } else {
-        lines.push_back("RPOS " + Triple(v.rpos_m));
-        lines.push_back("RVEL " + Triple(v.rvel_m_s));
+        lines.push_back(TripleLine("RPOS", v.rpos_m));
+        lines.push_back(TripleLine("RVEL", v.rvel_m_s));
         const bool asGiven = v.arotGiven && SameRotation(v.rot, v.arotGivenRot);
-        lines.push_back("AROT " + Triple(asGiven ? v.arotGiven_deg : phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
-        lines.push_back("VROT " + Triple(v.vrot_local_rad_s * kDegPerRad));
+        lines.push_back(
+            TripleLine("AROT", asGiven ? v.arotGiven_deg : phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
+        lines.push_back(TripleLine("VROT", v.vrot_local_rad_s * kDegPerRad));
     }
     if (!v.propellants.empty()) {
-        std::string line = "PRPLEVEL";
+        std::string line;
+        line.reserve(kLineRoom);
+        line += "PRPLEVEL";
         for (std::size_t i = 0; i < v.propellants.size(); ++i) {
             const PropellantRecord& p = v.propellants[i];
-            line += " " + std::to_string(i) + ":" +
-                    FormatNumber(p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
+            line += ' ';
+            AppendIndex(line, i);
+            line += ':';
+            FormatNumberTo(line, p.maxMass_kg > 0 ? p.mass_kg / p.maxMass_kg : 0.0);
         }
-        lines.push_back(line);
+        lines.push_back(std::move(line));
     }
     std::string thrust;
     for (std::size_t i = 0; i < v.thrusters.size(); ++i) {
-        if (v.thrusters[i].level != 0)
-            thrust += " " + std::to_string(i) + ":" + FormatNumber(v.thrusters[i].level);
+        if (v.thrusters[i].level == 0) continue;
+        thrust += thrust.empty() ? "THLEVEL " : " ";
+        AppendIndex(thrust, i);
+        thrust += ':';
+        FormatNumberTo(thrust, v.thrusters[i].level);
     }
-    if (!thrust.empty()) lines.push_back("THLEVEL" + thrust);
+    if (!thrust.empty()) lines.push_back(std::move(thrust));
     const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
     for (std::size_t c = 0; c < own.size(); ++c) {
         const AttachmentRecord* a = objects.Attachment(v, own[c]);
@@ -159,20 +272,15 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
     return lines;
 }
 
-std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const ObjectTable& objects,
+std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const ObjectTable& objects,
                                   FlightModel& flight)
 {
-    const std::string line = Trim(raw);
-    std::size_t cut = 0;
-    while (cut < line.size() && !std::isspace(static_cast<unsigned char>(line[cut]))) ++cut;
-    const std::string key = line.substr(0, cut);
-    const std::string rest = Trim(line.substr(cut));
+    std::string_view key, rest;
+    SplitWord(TrimView(raw), key, rest);
 
-    if (EqualNoCase(key, "STATUS")) {
-        std::size_t w = 0;
-        while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w]))) ++w;
-        const std::string word = rest.substr(0, w);
-        const std::string bodyName = Trim(rest.substr(w));
+    if (key.size() == 6 && EqualNoCase(key, "STATUS")) {
+        std::string_view word, bodyName;
+        SplitWord(rest, word, bodyName);
         int status;
         if (EqualNoCase(word, "Orbiting")) {
             status = 0;
@@ -184,7 +292,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         OBJHANDLE body = nullptr;
         if (!bodyName.empty()) {
             const Body* found = objects.BodyNamed(bodyName);
-            if (!found) return "unknown body \"" + Excerpt(bodyName) + "\"";
+            if (!found) return "unknown body \"" + Excerpt(std::string(bodyName)) + "\"";
             body = ObjectTable::HandleOf(*found);
         }
         flight.SetReference(v, body);
@@ -193,23 +301,29 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         KeepAttached(v, flight);
         return "";
     }
-    Vec3 t;
-    if (EqualNoCase(key, "RPOS") || EqualNoCase(key, "RVEL") || EqualNoCase(key, "AROT") || EqualNoCase(key, "VROT")) {
-        if (!ReadTriple(rest, t)) return key + " needs three numbers";
-        if (EqualNoCase(key, "RPOS")) v.rpos_m = t;
-        if (EqualNoCase(key, "RVEL")) v.rvel_m_s = t;
-        if (EqualNoCase(key, "AROT")) {
+    const bool four = key.size() == 4;  // the length of each of the vector keys
+    Vec3* triple = !four                      ? nullptr
+                   : EqualNoCase(key, "RPOS") ? &v.rpos_m
+                   : EqualNoCase(key, "RVEL") ? &v.rvel_m_s
+                                              : nullptr;
+    const bool arot = four && !triple && EqualNoCase(key, "AROT");
+    const bool vrot = four && !triple && !arot && EqualNoCase(key, "VROT");
+    if (triple || arot || vrot) {
+        Vec3 t;
+        if (!ReadTriple(rest, t)) return std::string(key) + " needs three numbers";
+        if (triple) *triple = t;
+        if (arot) {
             v.arotGiven_deg = t;
             v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
             v.arotGivenRot = v.rot;
             v.arotGiven = true;
         }
-        if (EqualNoCase(key, "VROT")) v.vrot_local_rad_s = t / kDegPerRad;
+        if (vrot) v.vrot_local_rad_s = t / kDegPerRad;
         KeepAttached(v, flight);
         return "";
     }
     if (EqualNoCase(key, "POS")) {
-        const char* p = rest.c_str();
+        Cursor p(rest);
         double lng, lat;
         if (!ReadNumber(p, lng) || !ReadNumber(p, lat) || !OnlyBlanks(p))
             return "POS needs two numbers: longitude (east) and latitude, degrees";
@@ -226,7 +340,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         return "";
     }
     if (EqualNoCase(key, "HEADING")) {
-        const char* p = rest.c_str();
+        Cursor p(rest);
         double hdg;
         if (!ReadNumber(p, hdg) || !OnlyBlanks(p)) return "HEADING needs one number, degrees";
         v.surfHeading_rad = hdg / kDegPerRad;
@@ -238,7 +352,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
     }
     if (EqualNoCase(key, "PRPLEVEL") || EqualNoCase(key, "THLEVEL")) {
         std::vector<std::pair<long, double>> levels;
-        if (!ReadLevels(rest, levels)) return key + " needs index:level pairs";
+        if (!ReadLevels(rest, levels)) return std::string(key) + " needs index:level pairs";
         const bool tanks = EqualNoCase(key, "PRPLEVEL");
         for (const auto& [idx, level] : levels) {
             const std::size_t i = static_cast<std::size_t>(idx);
@@ -249,15 +363,19 @@ std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& raw, const
         return "";
     }
     if (EqualNoCase(key, "ATTACHED")) {
-        const char* p = rest.c_str();
+        Cursor p(rest);
         long parentIdx, childIdx;
-        if (!ReadIndex(p, parentIdx) || *p != ':') return "ATTACHED needs parent-point:own-point,parent-name";
-        ++p;
-        if (!ReadIndex(p, childIdx) || *p != ',') return "ATTACHED needs parent-point:own-point,parent-name";
-        ++p;
-        const std::string parentName = Trim(p);
+        if (!ReadIndex(p, parentIdx) || p.AtEnd() || *p.p != ':')
+            return "ATTACHED needs parent-point:own-point,parent-name";
+        ++p.p;
+        if (!ReadIndex(p, childIdx) || p.AtEnd() || *p.p != ',')
+            return "ATTACHED needs parent-point:own-point,parent-name";
+        ++p.p;
+        const std::string_view parentName = TrimView(std::string_view(p.p, static_cast<std::size_t>(p.end - p.p)));
         VesselRecord* found = parentName.empty() ? nullptr : objects.VesselNamed(parentName);
-        if (!found) return "no vessel \"" + Excerpt(parentName) + "\" to attach to (a parent comes before its children)";
+        if (!found)
+            return "no vessel \"" + Excerpt(std::string(parentName)) +
+                   "\" to attach to (a parent comes before its children)";
         VesselRecord& parent = *found;
         const std::vector<ATTACHMENTHANDLE> points = parent.AttachmentsOfKind(false);
         const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);

@@ -23,9 +23,10 @@
 // parent's point; loaded, it stands there again whatever its own position
 // lines say (the parent comes first in a scenario, so that the place comes
 // from the parent's loaded state).
-// The position lines of the vessel's kind are always written.  Numbers use
-// "%.6f" (a negative zero is written as 0.000000), so that save, load and
-// save give the same lines.  Loading accepts the keys in any case and in any
+// The position lines of the vessel's kind are always written.  Numbers are
+// written in the fewest digits that read back as the same double
+// (FormatNumber; a negative zero as 0), so that save, load and save give
+// the same lines.  Loading accepts the keys in any case and in any
 // order (a landed vessel without POS stands below its RPOS, which the World
 // sees to at the end of loading); a line with another key, a malformed
 // value, an unknown body or parent is refused with the reason and changes
@@ -42,6 +43,7 @@
 #define VHOST_SCENARIO_LINES_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flight_model.h"
@@ -55,7 +57,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
 
 // Applies one of the host's own lines to the vessel: "" when applied,
 // otherwise the reason it was refused (nothing changed then).
-std::string ApplyHostScenarioLine(VesselRecord& v, const std::string& line, const ObjectTable& objects,
+std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view line, const ObjectTable& objects,
                                   FlightModel& flight);
 
 }  // namespace vhost

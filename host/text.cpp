@@ -12,11 +12,13 @@
 
 namespace vhost {
 
-std::string Trim(const std::string& s)
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+
+std::string_view TrimView(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -90,7 +92,17 @@ bool ParseNumber(const std::string& text, double& out)
 
 std::string FormatNumber(double x)
 {
-    if (x == 0) return "0";  // -0 too
+    std::string out;
+    FormatNumberTo(out, x);
+    return out;
+}
+
+void FormatNumberTo(std::string& out, double x)
+{
+    if (x == 0) {
+        out += '0';  // -0 too
+        return;
+    }
     // Plain decimals for the numbers a scenario usually holds (7000000 rather
     // than 7e+06), the shortest of both forms for very large or small ones.
     // Either way the fewest digits that read back as exactly x.  The longest
@@ -101,8 +113,11 @@ std::string FormatNumber(double x)
     const bool plain = a >= 1e-4 && a < 1e16;
     const std::to_chars_result r = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed)
                                          : std::to_chars(buf.data(), buf.data() + buf.size(), x);
-    if (r.ec != std::errc()) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
-    return std::string(buf.data(), r.ptr);
+    if (r.ec != std::errc()) {
+        out += std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+        return;
+    }
+    out.append(buf.data(), r.ptr);
 }
 
 std::string Excerpt(const std::string& s)

@@ -9,8 +9,13 @@
 
 namespace vhost {
 
+// A blank as isspace sees it in the C locale (the program keeps that one):
+// space, tab, line feed, vertical tab, form feed, carriage return.
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // The text without its leading and trailing blanks (spaces, tabs, line breaks).
 std::string Trim(const std::string& s);
+// The same, as a view into s.
+std::string_view TrimView(std::string_view s);
 // The text in lower case (ASCII letters only).
 std::string Lower(const std::string& s);
 // An ASCII letter in lower case; any other character as it is.
@@ -27,6 +32,8 @@ bool ParseNumber(const std::string& text, double& out);
 // 1e+308; -0 is written 0.  Non-finite values are written as
 // nan, inf and -inf.
 std::string FormatNumber(double x);
+// Appends FormatNumber(x) to out (no text of its own made).
+void FormatNumberTo(std::string& out, double x);
 
 // ---- Quoting input in messages ----------------------------------------------
 

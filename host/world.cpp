@@ -110,7 +110,7 @@ void World::Shutdown()
         NoteCallback(nullptr, "ExitModule", Arg::Pointer(lib.Handle()));
         lib.exitModule(lib.Handle());
     }
-    vesselClass_.clear();
+    vesselClass_ = PointerMap<VesselClass>();
     classes_.UnloadAll();
     --driveDepth_;
 }
@@ -283,7 +283,7 @@ bool World::InstantiateVessel(VesselRecord& v)
     const VesselClass cls = vesselClass_[&v];
     const OBJHANDLE h = HandleOf(v);
     if (cls.init) {
-        NoteCallback(&v, "ovcInit", objects_.DescribeObject(h), v.flightModel);
+        if (log_.Recording()) NoteCallback(&v, "ovcInit", objects_.DescribeObject(h), v.flightModel);
         CallbackScope scope(*this, &v);
         v.instance = cls.init(h, v.flightModel);
     }
@@ -321,7 +321,7 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
     }
     if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_, flight_);
     if (lines) {
-        FILEHANDLE scn = files_.NewStream(*lines, false);
+        FILEHANDLE scn = files_.NewStreamOver(*lines);  // closed below, while *lines lives
         VESSELSTATUS2 status{};
         status.version = 2;
         StatusLists statusLists;
@@ -433,7 +433,8 @@ OBJHANDLE World::CreateVessel(const std::string& name, const std::string& classN
     return MakeVessel(name, className, nullptr);
 }
 
-OBJHANDLE World::LoadVessel(const std::string& name, const std::string& className, std::vector<std::string> lines)
+OBJHANDLE World::LoadVessel(const std::string& name, const std::string& className,
+                            const std::vector<std::string>& lines)
 {
     return MakeVessel(name, className, &lines);
 }

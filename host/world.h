@@ -64,6 +64,7 @@
 #include "flight_model.h"
 #include "host_calls.h"
 #include "object_table.h"
+#include "pointer_map.h"
 #include "records.h"
 #include "recording_host.h"
 #include "recording_sketchpad.h"
@@ -122,7 +123,7 @@ public:
     OBJHANDLE CreateVessel(const std::string& name, const std::string& className);
     // ovcInit, clbkSetClassCaps, clbkLoadStateEx over lines, clbkPostCreation.
     OBJHANDLE LoadVessel(const std::string& name, const std::string& className,
-                         std::vector<std::string> lines);
+                         const std::vector<std::string>& lines);
     // clbkSaveState; the lines written, in order.
     std::vector<std::string> SaveVessel(OBJHANDLE vessel);
     // ovcExit now; the handle no longer works.
@@ -319,7 +320,7 @@ private:
     FaultHost faults_;
     RecordingHost recording_;
 
-    std::unordered_map<const VesselRecord*, VesselClass> vesselClass_;
+    PointerMap<VesselClass> vesselClass_;  // every vessel made: its class's exports
     // The record each instance was made for (an entry holds while that
     // record is live and still has that instance; a later instance at the
     // same address replaces it).

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,35 @@ TEST_F(ScenarioLinesTest, NumbersAreReadInEveryFormStrtodReads)
     EXPECT_EQ(v.vrot_local_rad_s.x, std::strtod("0.1", nullptr) / perDegree);
     EXPECT_EQ(v.vrot_local_rad_s.y, std::strtod("7821.283295", nullptr) / perDegree);
     EXPECT_EQ(v.vrot_local_rad_s.z, std::strtod("-6516010.000001", nullptr) / perDegree);
+}
+
+// Decimal numbers of every length, scale and sign, and the texts next to
+// the short form the host reads directly (a point without digits after it,
+// 15 and 16 digits, 22 and 23 after the point, an exponent), are read to
+// exactly the double strtod reads, the sign of a zero included.
+TEST_F(ScenarioLinesTest, DecimalNumbersAreReadToTheDoubleStrtodReads)
+{
+    std::vector<std::string> texts = {"0",  "-0", "0.000000", "-0.000000", "123.", "-7.", "999999999999999",
+                                      "9999999999999999", "0.0000000000000000000001", "0.00000000000000000000001",
+                                      "123456789012345e-3", "1.5E2", "6516010.000000", "-4900014.290"};
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 30000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 1));  // digits before the point
+        std::string t = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && point > 0) t += '.';
+            t += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(t);
+    }
+    vhost::VesselRecord& v = NewVessel("Digits");
+    for (const std::string& t : texts) {
+        ASSERT_EQ(Apply(v, {"RPOS " + t + " 0 0"}), Lines{}) << t;
+        const double expected = std::strtod(t.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&v.rpos_m.x, &expected, sizeof expected), 0)
+            << t << ": " << vhost::FormatNumber(v.rpos_m.x) << " read, strtod reads " << vhost::FormatNumber(expected);
+    }
 }
 
 TEST_F(ScenarioLinesTest, AChildWritesItsParentAndThePoints)
