@@ -96,6 +96,8 @@ protected:
                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::remove_all(root_);
         fs::copy(vhost::test::BuildRoot(), root_, fs::copy_options::recursive);
+        // A report a run of vessel-host left in the build's root is not this test's.
+        fs::remove(ReportPath());
         NewScene();
     }
     void TearDown() override
