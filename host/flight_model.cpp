@@ -163,8 +163,7 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     const double stand_m =
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!c.valid || c.lng_rad != v.surfLng_rad || c.lat_rad != v.surfLat_rad || c.heading_rad != v.surfHeading_rad ||
-        c.stand_m != stand_m || c.radius_m != body->radius_m) {
+    if (!PlaceHolds(v, stand_m, body->radius_m)) {
         const phys::SurfacePlace place =
             phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
         c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
@@ -176,6 +175,65 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     v.rvel_m_s = m.vel_rel_m_s;
     v.rot = m.rot_vessel_to_global;
     v.vrot_local_rad_s = m.angvel_vessel_rad_s;
+}
+
+bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
+{
+    const VesselRecord::LandedPlace& c = v.landedPlace;
+    return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
+           c.stand_m == stand_m && c.radius_m == radius_m;
+}
+
+namespace {
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool Finite(const Mat3& m)
+{
+    for (int r = 0; r < 3; ++r)
+        if (!Finite(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]})) return false;
+    return true;
+}
+
+// Every entry at most the bound in size (false for one that is not a
+// number).  A rotation applied to a vector bounded by 1e300, or a product of
+// matrices bounded so, stays far from overflowing.
+constexpr double kBound = 1e300;
+
+bool Bounded(const Vec3& v, double bound)
+{
+    return std::fabs(v.x) <= bound && std::fabs(v.y) <= bound && std::fabs(v.z) <= bound;
+}
+
+bool Bounded(const Mat3& m, double bound)
+{
+    for (int r = 0; r < 3; ++r)
+        if (!Bounded(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]}, bound)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool FlightModel::PlacesFinite(const VesselRecord& record) const
+{
+    VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (!v.surfaceGiven || ParentPoint(v)) return false;  // not placed from its surface coordinates
+    const Body* body = objects_.ReferenceBody(v);
+    if (!body) return false;
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    if (!PlaceHolds(v, stand_m, body->radius_m)) return false;
+    // Placing multiplies the place by the body's rotation (entries at most 1
+    // when it is sound) and its slow spin.
+    return Bounded(v.landedPlace.pos_body_m, kBound) && Bounded(v.landedPlace.rot_vessel_to_body, kBound) &&
+           Bounded(body->rot, 2.0) && Bounded(body->angvel_global_rad_s, 1e3);
+}
+
+bool FlightModel::StateFinite(const VesselRecord& v) const
+{
+    if (v.status == 1 && v.placedFor != placeSerial_ && PlacesFinite(v)) return true;
+    Current(v);
+    return Finite(v.rpos_m) && Finite(v.rvel_m_s) && Finite(v.vrot_local_rad_s) && Finite(v.rot);
 }
 
 void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const

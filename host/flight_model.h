@@ -128,6 +128,13 @@ public:
     {
         if (v.status == 1 && v.placedFor != placeSerial_) Refresh(v);
     }
+    // Whether the vessel's position, velocity, rotation and spin are finite.
+    // A landed vessel not placed since the bodies last moved is judged
+    // without placing it: while its place in its body's axes is still the one
+    // of its surface coordinates and, like the body's rotation and spin, finite
+    // and far inside the range of doubles (every entry at most kBound), a turn
+    // of the body cannot make its state infinite or not a number.
+    bool StateFinite(const VesselRecord& v) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
 
@@ -150,6 +157,12 @@ public:
 private:
     void MoveBodiesTo(double mjd);
     void Refresh(const VesselRecord& v) const;
+    // Whether v's kept place in its body's axes is that of its surface
+    // coordinates and stand height on that body.
+    static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
+    // Whether a landed vessel whose place is not yet current will be placed
+    // at a finite state (StateFinite); false when that is not sure.
+    bool PlacesFinite(const VesselRecord& v) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);

@@ -625,25 +625,10 @@ void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
 // Sound state
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool Finite(const Mat3& m)
-{
-    for (int r = 0; r < 3; ++r)
-        if (!Finite(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]})) return false;
-    return true;
-}
-
-}  // namespace
-
 OBJHANDLE World::FirstUnsoundVessel() const
 {
     for (const VesselRecord* v : objects_.LiveVessels()) {
-        flight_.Current(*v);
-        if (!Finite(v->rpos_m) || !Finite(v->rvel_m_s) || !Finite(v->vrot_local_rad_s) || !Finite(v->rot))
-            return HandleOf(*v);
+        if (!flight_.StateFinite(*v)) return HandleOf(*v);
     }
     return nullptr;
 }

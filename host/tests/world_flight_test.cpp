@@ -576,5 +576,27 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
                    getters[i].name);
 }
 
+TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
+{
+    // Landed vessels judged after steps in which nothing read them: the one
+    // standing on finite touchdown points is sound (and stands where Earth
+    // has turned it when it is read), the one whose touchdown points are not
+    // numbers is not, however long it was left unread.
+    double y_m = -2;
+    Hooks().classCaps = [&](Probe& p) { p.SetTouchdownPoints(_V(0, y_m, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    const OBJHANDLE sound = Load("Sound", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    Fly(60, 10);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    y_m = std::nan("");
+    const OBJHANDLE lost = Load("Lost", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    for (int i = 0; i < 3; ++i) {
+        Fly(60, 1);
+        EXPECT_EQ(world->FirstUnsoundVessel(), lost);
+    }
+    VECTOR3 p{};
+    world->Calls().oapiGetRelativePos(sound, earth, &p);
+    EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), kEarthRadius_m + 2, 1e-6);
+}
+
 }  // namespace
 }  // namespace host_tests
