@@ -132,7 +132,7 @@ public:
     // A landed vessel not placed since the bodies last moved is judged
     // without placing it: while its place in its body's axes is still the one
     // of its surface coordinates and, like the body's rotation and spin, finite
-    // and far inside the range of doubles (every entry at most kBound), a turn
+    // and far inside the range of doubles (every entry at most 1e300), a turn
     // of the body cannot make its state infinite or not a number.
     bool StateFinite(const VesselRecord& v) const;
     // A landed vessel loaded without a POS line stands below its position.
