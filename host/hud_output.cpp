@@ -9,6 +9,8 @@
 
 #if defined(VHOST_HAVE_CAIRO)
 #include <cairo.h>
+
+#include "png_file.h"
 #endif
 
 #if defined(VHOST_HAVE_CAIRO) && defined(__SANITIZE_ADDRESS__)
@@ -203,14 +205,7 @@ bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const
         }
     }
 
-    cairo_destroy(cr);
-    const cairo_status_t written = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (written != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(written);
-        return false;
-    }
-    return true;
+    return FinishPng(cr, surface, path, error);
 }
 
 #else

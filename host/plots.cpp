@@ -9,6 +9,8 @@
 
 #if defined(VHOST_HAVE_CAIRO)
 #include <cairo.h>
+
+#include "png_file.h"
 #endif
 
 #include "telemetry.h"
@@ -173,14 +175,7 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, left + plotW / 2 - 30, H - 6);
     cairo_show_text(cr, "time (s)");
-    cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return FinishPng(cr, surface, path, error);
 }
 
 #endif
