@@ -97,15 +97,6 @@ void FlightModel::MoveTo(double mjd)
 // Where objects are
 // ---------------------------------------------------------------------------
 
-Vec3 FlightModel::GlobalPos(const ObjectRecord& obj) const
-{
-    if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
-    const auto& v = static_cast<const VesselRecord&>(obj);
-    Current(v);
-    const Body* ref = objects_.ReferenceBody(v);
-    return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-}
-
 Vec3 FlightModel::GlobalVel(const ObjectRecord& obj) const
 {
     if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).vel_global_m_s;
@@ -113,21 +104,6 @@ Vec3 FlightModel::GlobalVel(const ObjectRecord& obj) const
     Current(v);
     const Body* ref = objects_.ReferenceBody(v);
     return ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
-}
-
-Vec3 FlightModel::RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
-{
-    const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
-    const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
-    if (aVessel) Current(static_cast<const VesselRecord&>(a));
-    if (bVessel) Current(static_cast<const VesselRecord&>(b));
-    const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
-    const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
-    if (aVessel && bVessel && aRef == bRef)
-        return static_cast<const VesselRecord&>(a).rpos_m - static_cast<const VesselRecord&>(b).rpos_m;
-    if (aVessel && aRef == &b) return static_cast<const VesselRecord&>(a).rpos_m;
-    if (bVessel && bRef == &a) return -static_cast<const VesselRecord&>(b).rpos_m;
-    return GlobalPos(a) - GlobalPos(b);
 }
 
 void FlightModel::SetReference(VesselRecord& v, OBJHANDLE body) const

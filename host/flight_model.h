@@ -104,12 +104,34 @@ public:
 
     // ---- Where objects are ------------------------------------------------------
 
-    Vec3 GlobalPos(const ObjectRecord& obj) const;
+    // (Inline, with RelativePos: modules ask for positions several times in
+    // every step.)
+    Vec3 GlobalPos(const ObjectRecord& obj) const
+    {
+        if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
+        const auto& v = static_cast<const VesselRecord&>(obj);
+        Current(v);
+        const Body* ref = objects_.ReferenceBody(v);
+        return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+    }
     Vec3 GlobalVel(const ObjectRecord& obj) const;
     // pos(a) - pos(b), computed through a shared reference body when there
     // is one, so that two vessels near a body far from the origin keep
     // their precision.
-    Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const;
+    Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
+    {
+        const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
+        const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
+        if (aVessel) Current(static_cast<const VesselRecord&>(a));
+        if (bVessel) Current(static_cast<const VesselRecord&>(b));
+        const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
+        const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
+        if (aVessel && bVessel && aRef == bRef)
+            return static_cast<const VesselRecord&>(a).rpos_m - static_cast<const VesselRecord&>(b).rpos_m;
+        if (aVessel && aRef == &b) return static_cast<const VesselRecord&>(a).rpos_m;
+        if (bVessel && bRef == &a) return -static_cast<const VesselRecord&>(b).rpos_m;
+        return GlobalPos(a) - GlobalPos(b);
+    }
     // A new reference body (null: none); the vessel stays where it is and
     // moves as it did.
     void SetReference(VesselRecord& v, OBJHANDLE body) const;

@@ -79,12 +79,10 @@ VesselRecord* ObjectTable::AnyVessel(OBJHANDLE h) const
     return obj && obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
 }
 
-const Body* ObjectTable::ReferenceBody(const VesselRecord& v) const
+const Body* ObjectTable::FindReferenceBody(const VesselRecord& v) const
 {
-    if (v.surfaceRef != v.refBodyOf || !v.refBody) {
-        v.refBody = BodyOf(v.surfaceRef);
-        v.refBodyOf = v.surfaceRef;
-    }
+    v.refBody = BodyOf(v.surfaceRef);
+    v.refBodyOf = v.surfaceRef;
     return v.refBody;
 }
 

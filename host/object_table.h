@@ -71,8 +71,13 @@ public:
     bool IsVessel(OBJHANDLE h) const;
     // The record of any vessel handle, deleted ones included; null otherwise.
     VesselRecord* AnyVessel(OBJHANDLE h) const;
-    // The body a vessel's position refers to, or null.
-    const Body* ReferenceBody(const VesselRecord& v) const;
+    // The body a vessel's position refers to, or null: the one kept with the
+    // vessel while its reference handle is the one it was found for (a body
+    // stays for the table's life), otherwise looked up and kept.
+    const Body* ReferenceBody(const VesselRecord& v) const
+    {
+        return v.surfaceRef == v.refBodyOf && v.refBody ? v.refBody : FindReferenceBody(v);
+    }
 
     // A live vessel is stepped and found by name and index; unlinking ends
     // that (the record stays).  Unlinking takes constant time: the index
@@ -161,6 +166,8 @@ private:
         return reinterpret_cast<ObjectRecord*>(h);
     }
     bool IsObjectHandle(OBJHANDLE h) const;
+    // ReferenceBody's lookup, keeping what it finds with the vessel.
+    const Body* FindReferenceBody(const VesselRecord& v) const;
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
     std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
