@@ -1,11 +1,38 @@
 // host_calls_frames.cpp - the host calls of positions, rotations and frames
 // of vessels and bodies.
+#include <cstdint>
 #include <cstring>
 
 #include "host_calls.h"
 #include "physics/surface.h"
 
 namespace vhost {
+
+namespace {
+
+std::uint64_t Bits(double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+// Bit for bit the same (0 and -0 differ, a NaN is its own copy), without
+// branching per entry.
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
+}
+
+bool SameBits(const Mat3& a, const Mat3& b)
+{
+    std::uint64_t diff = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) diff |= Bits(a.m[r][c]) ^ Bits(b.m[r][c]);
+    return diff == 0;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // VESSEL frame methods
@@ -95,11 +122,13 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = objects_.Object(hObj)) {
         const Vec3 origin_m = flight_.GlobalPos(*o);  // first: a landed vessel's rotation follows its body
-        const EquatorialInputs in{o->rot, origin_m, ToVec3(glob)};
-        static_assert(sizeof(EquatorialInputs) == 15 * sizeof(double), "the inputs are compared byte for byte");
-        if (!lastEquValid_ || std::memcmp(&in, &lastEquInputs_, sizeof in) != 0) {
-            lastEqu_ = phys::EquatorialFromGlobal(in.rot, in.origin_global_m, in.point_global_m);
-            lastEquInputs_ = in;
+        const Vec3 point_m = ToVec3(glob);
+        // The point first: it is what differs between the calls of one step.
+        EquatorialInputs& last = lastEquInputs_;
+        if (!lastEquValid_ || !SameBits(point_m, last.point_global_m) || !SameBits(origin_m, last.origin_global_m) ||
+            !SameBits(o->rot, last.rot)) {
+            lastEqu_ = phys::EquatorialFromGlobal(o->rot, origin_m, point_m);
+            last = EquatorialInputs{o->rot, origin_m, point_m};
             lastEquValid_ = true;
         }
         equ = lastEqu_;
