@@ -126,7 +126,31 @@ void FlightModel::Refresh(const VesselRecord& record) const
     if (ParentPoint(v)) return;  // a child follows its parent instead
     v.dynPressure_pa = 0.0;
     // (While it loads, its place may not be known yet.)
-    if (v.surfaceGiven) PlaceLanded(v);
+    if (!v.surfaceGiven) return;
+    // Its position, placed since the bodies moved, came from its kept place:
+    // the rest comes from that place too, as if it had been placed in full
+    // then (whatever changed its surface coordinates since without placing
+    // it shows at the next move, as it does after a placement in full).
+    const Body* body = objects_.ReferenceBody(v);
+    if (v.positionFor == placeSerial_ && body) {
+        v.placedFor = placeSerial_;
+        StandOn(v, *body);
+        return;
+    }
+    PlaceLanded(v);
+}
+
+void FlightModel::RefreshPosition(const VesselRecord& record) const
+{
+    VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
+    const Body* body = objects_.ReferenceBody(v);
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    // A new place (or none) is placed in full.
+    if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
+    v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
+    v.positionFor = placeSerial_;
 }
 
 void FlightModel::PlaceLanded(VesselRecord& v) const
@@ -145,8 +169,14 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
         c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
                                       stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
     }
+    StandOn(v, *body);
+}
+
+void FlightModel::StandOn(VesselRecord& v, const Body& body)
+{
+    const VesselRecord::LandedPlace& c = v.landedPlace;
     const phys::LandedMotion m =
-        phys::LandedMotionAt(body->rot, body->angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
+        phys::LandedMotionAt(body.rot, body.angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
     v.rpos_m = m.pos_rel_m;
     v.rvel_m_s = m.vel_rel_m_s;
     v.rot = m.rot_vessel_to_global;

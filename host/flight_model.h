@@ -36,7 +36,8 @@
 //   3. the bodies move to the new date;
 //   4. every landed vessel stands on its body's turned surface (its place
 //      in the body's axes is kept, so this is two matrix products) when
-//      something next reads where it is (Current);
+//      something next reads where it is (Current; a reader of its position
+//      alone places the position alone, CurrentPosition);
 //   5. every attached child takes its place in its parent's frame;
 //   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
 //      at its new state, for GetDynPressure (0 for a landed vessel, which
@@ -110,7 +111,7 @@ public:
     {
         if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
         const auto& v = static_cast<const VesselRecord&>(obj);
-        Current(v);
+        CurrentPosition(v);
         const Body* ref = objects_.ReferenceBody(v);
         return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
     }
@@ -120,17 +121,27 @@ public:
     // their precision.
     Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
     {
-        const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
-        const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
-        if (aVessel) Current(static_cast<const VesselRecord&>(a));
-        if (bVessel) Current(static_cast<const VesselRecord&>(b));
-        const Body* aRef = aVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(a)) : nullptr;
-        const Body* bRef = bVessel ? objects_.ReferenceBody(static_cast<const VesselRecord&>(b)) : nullptr;
-        if (aVessel && bVessel && aRef == bRef)
-            return static_cast<const VesselRecord&>(a).rpos_m - static_cast<const VesselRecord&>(b).rpos_m;
-        if (aVessel && aRef == &b) return static_cast<const VesselRecord&>(a).rpos_m;
-        if (bVessel && bRef == &a) return -static_cast<const VesselRecord&>(b).rpos_m;
-        return GlobalPos(a) - GlobalPos(b);
+        const Body* aRef = nullptr;
+        const Body* bRef = nullptr;
+        if (a.kind == ObjectRecord::Kind::Vessel) {
+            const auto& av = static_cast<const VesselRecord&>(a);
+            CurrentPosition(av);
+            aRef = objects_.ReferenceBody(av);
+            if (b.kind == ObjectRecord::Kind::Vessel) {
+                const auto& bv = static_cast<const VesselRecord&>(b);
+                CurrentPosition(bv);
+                bRef = objects_.ReferenceBody(bv);
+                if (aRef == bRef) return av.rpos_m - bv.rpos_m;
+            } else if (aRef == &b) {
+                return av.rpos_m;
+            }
+        } else if (b.kind == ObjectRecord::Kind::Vessel) {
+            const auto& bv = static_cast<const VesselRecord&>(b);
+            CurrentPosition(bv);
+            bRef = objects_.ReferenceBody(bv);
+            if (bRef == &a) return -bv.rpos_m;
+        }
+        return PlacedGlobalPos(a, aRef) - PlacedGlobalPos(b, bRef);
     }
     // A new reference body (null: none); the vessel stays where it is and
     // moves as it did.
@@ -143,12 +154,20 @@ public:
     // A landed vessel's position, velocity, rotation, spin and dynamic
     // pressure (0: it moves with the air) follow its body when they are read,
     // not at every step: whatever reads or writes those fields of a vessel
-    // that may be landed calls this first (GlobalPos and the others here do).
-    // The record is one of the table's, which are not const: only those
-    // fields change.
+    // that may be landed calls this first (GlobalVel and the others here do;
+    // GlobalPos and RelativePos, which read the position alone, call
+    // CurrentPosition).  The record is one of the table's, which are not
+    // const: only those fields change.
     void Current(const VesselRecord& v) const
     {
         if (v.status == 1 && v.placedFor != placeSerial_) Refresh(v);
+    }
+    // The same for the position alone (the position Current gives, to the
+    // bit): the other fields stay as they were until Current.  A module's
+    // step mostly asks where a landed vessel is, not how it is turned.
+    void CurrentPosition(const VesselRecord& v) const
+    {
+        if (v.status == 1 && v.placedFor != placeSerial_ && v.positionFor != placeSerial_) RefreshPosition(v);
     }
     // Whether the vessel's position, velocity, rotation and spin are finite.
     // A landed vessel not placed since the bodies last moved is judged
@@ -177,8 +196,19 @@ public:
     void FollowParent(VesselRecord& child, int depth = 0);
 
 private:
+    // GlobalPos of an object already current, with its reference body (a
+    // vessel's; null for a body).
+    static Vec3 PlacedGlobalPos(const ObjectRecord& obj, const Body* ref)
+    {
+        if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
+        const Vec3& rpos_m = static_cast<const VesselRecord&>(obj).rpos_m;
+        return ref ? ref->pos_global_m + rpos_m : rpos_m;
+    }
     void MoveBodiesTo(double mjd);
     void Refresh(const VesselRecord& v) const;
+    void RefreshPosition(const VesselRecord& v) const;
+    // A landed vessel's state from its kept place on the body as it is now.
+    static void StandOn(VesselRecord& v, const Body& body);
     // Whether v's kept place in its body's axes is that of its surface
     // coordinates and stand height on that body.
     static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);

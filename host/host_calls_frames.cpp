@@ -121,7 +121,9 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = objects_.Object(hObj)) {
-        const Vec3 origin_m = flight_.GlobalPos(*o);  // first: a landed vessel's rotation follows its body
+        // A landed vessel's rotation follows its body.
+        if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(static_cast<const VesselRecord&>(*o));
+        const Vec3 origin_m = flight_.GlobalPos(*o);
         const Vec3 point_m = ToVec3(glob);
         // The point first: it is what differs between the calls of one step.
         EquatorialInputs& last = lastEquInputs_;

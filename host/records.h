@@ -216,6 +216,9 @@ struct VesselRecord : ObjectRecord {
     // Which placement of the bodies (FlightModel::Current) a landed vessel's
     // position, velocity, rotation and spin are of.
     unsigned long long placedFor = 0;
+    // Which placement its position alone is of (FlightModel::
+    // CurrentPosition, for the readers of positions).
+    unsigned long long positionFor = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in

@@ -66,7 +66,7 @@ LandedMotion LandedMotionAt(const Mat3& rot_body_to_global, const Vec3& angvel_g
                             const Mat3& rot_vessel_to_body)
 {
     LandedMotion m;
-    m.pos_rel_m = rot_body_to_global * pos_body_m;
+    m.pos_rel_m = LandedPositionAt(rot_body_to_global, pos_body_m);
     m.vel_rel_m_s = Cross(angvel_global_rad_s, m.pos_rel_m);
     m.rot_vessel_to_global = rot_body_to_global * rot_vessel_to_body;
     m.angvel_vessel_rad_s = m.rot_vessel_to_global.Transposed() * angvel_global_rad_s;

@@ -116,6 +116,12 @@ struct LandedMotion {
 LandedMotion LandedMotionAt(const Mat3& rot_body_to_global, const Vec3& angvel_global_rad_s, const Vec3& pos_body_m,
                             const Mat3& rot_vessel_to_body);
 
+// Its position alone (LandedMotionAt's, to the bit).
+inline Vec3 LandedPositionAt(const Mat3& rot_body_to_global, const Vec3& pos_body_m)
+{
+    return rot_body_to_global * pos_body_m;
+}
+
 // Both in one: the state of a vessel standing so on the body.
 LandedState GetLandedState(const BodyState& body, double meanRadius_m, double lng_rad, double lat_rad,
                            double heading_rad, double standHeight_m);

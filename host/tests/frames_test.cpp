@@ -119,6 +119,7 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
         {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},
         {Vec3{0, 3, 6}, 0, v, kPi / 2, -std::asin(0.6), 5},  // moved: (0, -3, 4) away
         {Vec3{0, 0, 0}, kPi / 2, v, kPi, 0, 10},              // turned: global +z is its -x
+        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},                // turned back, nothing else changed
     };
     for (const Case& c : cases) {
         world->SetPosition(v, c.pos);

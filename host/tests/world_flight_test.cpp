@@ -598,5 +598,127 @@ TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), kEarthRadius_m + 2, 1e-6);
 }
 
+// A landed vessel whose position is read first after the bodies moved is
+// placed by its position alone; whatever reads it next finds it as if it had
+// been placed in full: bit for bit what a twin at the same place, read first
+// for its rotation, gives.  One vessel per getter, each read for its
+// position first, then by that getter.
+TEST_F(FlightTest, ALandedVesselReadFirstForItsPositionGivesTheBitsOfOneReadFirstForItsRotation)
+{
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    const Lines place = {"STATUS Landed Earth", "POS 30 45", "HEADING 90"};
+    vhost::Host& calls = world->Calls();
+    struct Read {
+        const char* name;
+        std::function<VECTOR3(OBJHANDLE v)> read;
+    };
+    const Read reads[] = {
+        {"GlobalRot", [&](OBJHANDLE v) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; }},
+        {"GetGlobalPos", [&](OBJHANDLE v) { VECTOR3 p; calls.GetGlobalPos(v, p); return p; }},
+        {"GetRelativePos", [&](OBJHANDLE v) { VECTOR3 p; calls.GetRelativePos(v, earth, p); return p; }},
+        {"oapiGetRelativePos", [&](OBJHANDLE v) { VECTOR3 p; calls.oapiGetRelativePos(earth, v, &p); return p; }},
+        {"Local2Global", [&](OBJHANDLE v) { VECTOR3 p; calls.Local2Global(v, _V(1, 2, 3), p); return p; }},
+        {"Local2Rel", [&](OBJHANDLE v) { VECTOR3 p; calls.Local2Rel(v, _V(1, 2, 3), p); return p; }},
+        {"oapiGlobalToEqu",
+         [&](OBJHANDLE v) {
+             double lng, lat, rad;
+             calls.oapiGlobalToEqu(v, _V(0, 0, 0), &lng, &lat, &rad);
+             return _V(lng, lat, rad);
+         }},
+        {"GetStatusEx velocity",
+         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; }},
+        {"GetStatusEx spin",
+         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.vrot; }},
+        {"GetAltitude", [&](OBJHANDLE v) { return _V(calls.GetAltitude(v), 0, 0); }},
+    };
+    const std::size_t n = sizeof reads / sizeof reads[0];
+    const OBJHANDLE twin = Load("Twin", place);
+    std::vector<OBJHANDLE> vessels;
+    for (std::size_t i = 0; i < n; ++i) vessels.push_back(Load(std::string("ByPosition") + std::to_string(i), place));
+    const VECTOR3 upBefore = reads[0].read(twin);
+    Fly(60, 10);  // Earth turns by 0.04 rad
+
+    const VECTOR3 up = reads[0].read(twin);  // the twin placed in full by its first read
+    EXPECT_GT(Length(Minus(up, upBefore)), 0.03);  // turned with Earth since
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(reads[i].name);
+        const VECTOR3 pos = reads[1].read(vessels[i]);
+        const VECTOR3 got = reads[i].read(vessels[i]);
+        const VECTOR3 want = reads[i].read(twin);
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.z, want.z);
+        const VECTOR3 twinPos = reads[1].read(twin);
+        EXPECT_EQ(pos.x, twinPos.x);
+        EXPECT_EQ(pos.y, twinPos.y);
+        EXPECT_EQ(pos.z, twinPos.z);
+    }
+}
+
+// Between two reads of a landed vessel's position in one step, whatever
+// writes its state (or moves the bodies) shows in the second read, however
+// the first one placed it.
+TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
+{
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    vhost::Host& calls = world->Calls();
+    const double r0 = kEarthRadius_m + 400e3;
+    const OBJHANDLE parent = Load("Parent", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)),
+                                             Line("RVEL", _V(0, 7000, 0)), "AROT 0 0 0"});
+    auto globalPos = [&](OBJHANDLE v) { VECTOR3 p; calls.GetGlobalPos(v, p); return p; };
+    auto earthPos = [&] { return V(world->BodyRecord(earth).pos_global_m); };
+    auto earthVel = [&] { return V(world->BodyRecord(earth).vel_global_m_s); };
+    // The place at longitude 30, latitude 45, 2 m up, on Earth as it is now
+    // (its body axes are its rotation's columns), from Earth's centre.
+    auto placeOnEarth = [&] {
+        const vhost::Body& e = world->BodyRecord(earth);
+        const VECTOR3 x = V(e.rot.Column(0)), y = V(e.rot.Column(1)), z = V(e.rot.Column(2));
+        const double c = std::cos(45 * kDeg);
+        const VECTOR3 up = Plus(Plus(Scaled(x, c * std::cos(30 * kDeg)), Scaled(y, std::sin(45 * kDeg))),
+                                Scaled(z, c * std::sin(30 * kDeg)));
+        return Scaled(up, kEarthRadius_m + 2);
+    };
+    struct Writer {
+        const char* name;
+        std::function<void(OBJHANDLE v)> write;
+        // What the second read gives, and what it should give.
+        std::function<VECTOR3(OBJHANDLE v)> read;
+        std::function<VECTOR3()> want;
+        double tol;
+    };
+    const Writer writers[] = {
+        {"a step (the bodies move)", [&](OBJHANDLE) { Fly(60, 1); },
+         [&](OBJHANDLE v) { return Minus(globalPos(v), earthPos()); }, placeOnEarth, 1e-3},
+        {"SetPosition", [&](OBJHANDLE v) { world->SetPosition(v, vhost::ToVec3(Plus(earthPos(), _V(0, r0, 0)))); },
+         [&](OBJHANDLE v) { VECTOR3 p; calls.GetRelativePos(v, earth, p); return p; },
+         [&] { return _V(0, r0, 0); }, 1e-3},
+        {"SetRotation", [&](OBJHANDLE v) { world->SetRotation(v, vhost::Mat3::Identity()); },
+         [&](OBJHANDLE v) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; },
+         [] { return _V(0, 1, 0); }, 0},
+        {"SetVelocity", [&](OBJHANDLE v) { world->SetVelocity(v, vhost::ToVec3(Plus(earthVel(), _V(1, 2, 3)))); },
+         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; },
+         [] { return _V(1, 2, 3); }, 1e-9},
+        // The child's point 2 m behind it meets the parent's 2 m ahead (both
+        // unturned): the child stands 4 m ahead of the parent.
+        {"AttachChild",
+         [&](OBJHANDLE v) {
+             EXPECT_TRUE(calls.AttachChild(parent, v, calls.GetAttachmentHandle(parent, false, 0),
+                                           calls.GetAttachmentHandle(v, true, 0)));
+         },
+         [&](OBJHANDLE v) { return Minus(globalPos(v), globalPos(parent)); }, [] { return _V(0, 0, 4); }, 1e-3},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const OBJHANDLE v = Load(std::string("Landed") + std::to_string(&w - writers),
+                                 {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+        Fly(60, 1);
+        // The first read: where Earth has turned it.
+        ExpectNear(Minus(globalPos(v), earthPos()), placeOnEarth(), 1e-3, "first read");
+        w.write(v);
+        const VECTOR3 want = w.want();
+        ExpectNear(w.read(v), want, w.tol, "second read");
+    }
+}
+
 }  // namespace
 }  // namespace host_tests
