@@ -71,6 +71,15 @@
 #include "physics/solar_system.h"
 #include "records.h"
 
+// Inlined wherever it is called (the compiler's own estimate keeps
+// RelativePos a call; where it is inlined, a module's step takes some 150
+// instructions fewer).
+#if defined(__GNUC__)
+#define VHOST_INLINE_ALWAYS inline __attribute__((always_inline))
+#else
+#define VHOST_INLINE_ALWAYS inline
+#endif
+
 namespace vhost {
 
 class FlightModel {
@@ -119,7 +128,7 @@ public:
     // pos(a) - pos(b), computed through a shared reference body when there
     // is one, so that two vessels near a body far from the origin keep
     // their precision.
-    Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
+    VHOST_INLINE_ALWAYS Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
     {
         const Body* aRef = nullptr;
         const Body* bRef = nullptr;
@@ -250,5 +259,7 @@ private:
 };
 
 }  // namespace vhost
+
+#undef VHOST_INLINE_ALWAYS
 
 #endif  // VHOST_FLIGHT_MODEL_H

@@ -77,8 +77,8 @@ void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel)
 {
     const VesselRecord* v = objects_.Vessel(vessel);
-    const Body* ref = v ? objects_.ReferenceBody(*v) : nullptr;
-    return ref ? ObjectTable::HandleOf(*ref) : nullptr;
+    // The handle the body was found for is the body's.
+    return v && objects_.ReferenceBody(*v) ? v->surfaceRef : nullptr;
 }
 
 double HostCalls::GetAltitude(OBJHANDLE vessel)
