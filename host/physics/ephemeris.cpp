@@ -151,8 +151,16 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
     const Vec3 cio = a.cio * (1 - tau) + b.cio * tau;
     const Vec3 cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
     const Vec3 pole = a.pole * (1 - tau) + b.pole * tau;
-    double era_rad = std::fmod(a.era_rad + kEarthRotationRate_rad_s * dt_s, kTwoPi);
-    if (era_rad < 0) era_rad += kTwoPi;
+    // The angle in [0, 2 pi): std::fmod's to the bit, which for an angle
+    // below two turns, as within a sample interval, is the angle or, exactly,
+    // the angle less a turn.
+    double era_rad = a.era_rad + kEarthRotationRate_rad_s * dt_s;
+    if (era_rad >= 0 && era_rad < 2 * kTwoPi) {
+        if (era_rad >= kTwoPi) era_rad -= kTwoPi;
+    } else {
+        era_rad = std::fmod(era_rad, kTwoPi);
+        if (era_rad < 0) era_rad += kTwoPi;
+    }
     const double c = std::cos(era_rad), s = std::sin(era_rad);
     out.earthRotationAngle_rad = era_rad;
     out.earthSpin_rad_s = kEarthRotationRate_rad_s;
