@@ -48,13 +48,6 @@ void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
     throw std::out_of_range(what);
 }
 
-void FlightModel::PositionsAt(double mjd, phys::BodyPositions& positions)
-{
-    if (sky_.PositionsAt(mjd, positions)) return;
-    phys::BodyStates states;
-    StatesAt(mjd, states);  // throws, saying why
-}
-
 void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
@@ -496,8 +489,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     } else {
         StatesAt(mjdStart, stepBodies_.start);
     }
-    PositionsAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.midPos_global_m);
     StatesAt(mjdEnd, stepBodies_.end);
+    stepBodies_.midPos_global_m = phys::MidStepPositions(stepBodies_.start, stepBodies_.end, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
     continued_ = continued;

@@ -20,9 +20,10 @@
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
-//   0. the bodies' states at the step's start and end and their positions
-//      in its middle, once for the whole step (physics/solar_system.h,
-//      interpolated ephemerides; the start is the last step's end);
+//   0. the bodies' states at the step's start and end (physics/
+//      solar_system.h, interpolated ephemerides; the start is the last
+//      step's end) and from them their positions in its middle
+//      (physics/gravity_integrator.h), once for the whole step;
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -166,8 +167,6 @@ private:
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
-    // Their positions alone; throws as StatesAt.
-    void PositionsAt(double mjd, phys::BodyPositions& positions);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);

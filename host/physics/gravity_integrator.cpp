@@ -78,6 +78,16 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
+BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s)
+{
+    BodyPositions mid;
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        mid[k] = (start[k].pos_global_m + end[k].pos_global_m) * 0.5 +
+                 (start[k].vel_global_m_s - end[k].vel_global_m_s) * (dt_s * 0.125);
+    }
+    return mid;
+}
+
 void StepPullsOf(const StepBodies&, StepPulls& pulls) { pulls.ready.fill(false); }
 
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,

@@ -84,6 +84,17 @@ struct StepBodies {
     BodyStates end;
 };
 
+// The bodies' positions in the middle of a step of dt_s seconds, from their
+// states at its start and end: the cubic through both positions with both
+// velocities, r = (r0 + r1) / 2 + (v0 - v1) dt / 8.  Within one of the
+// ephemerides' sample intervals the bodies move on such a cubic
+// (ephemeris.h), and this is their position to rounding; across a sample,
+// where the interpolated motion changes its cubic, it differs by a few
+// nanometres at 60 s.  (The ephemerides asked for the middle's date are
+// only as close: a date near MJD 55000 resolves 3e-7 s, 1 cm of Earth's
+// motion; gravity_integrator_test.)
+BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s);
+
 // Advances the state over one step of dt_s seconds, under gravity (the
 // bodies at the step's start, middle and end) and the external force
 // (global frame, newtons) on the given mass.  Returns the reference body

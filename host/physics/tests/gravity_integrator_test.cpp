@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/constants.h"
+#include "physics/ephemeris.h"
 #include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
 #include "physics_expect.h"
@@ -169,6 +170,36 @@ TEST_F(GravityIntegratorTest, TidesHeldOverAStepKeepToThoseOfEveryStage)
         }
         EXPECT_TRUE(VecNear(state_.pos_global_m, everyStage.pos_global_m, c.tol_m))
             << "body " << c.body << ", radius " << c.radius_m << " m, dt " << c.dt_s << " s";
+    }
+}
+
+TEST(StepBodiesTest, MidStepPositionsAreTheBodiesInTheStepsMiddle)
+{
+    // Against the ephemerides asked for the middle's date, over steps within
+    // one sample interval and steps whose middle is a sample (kStartMjd is
+    // one: the halves lie on different cubics).  A date near MJD 55000
+    // resolves 3e-7 s, in which Earth moves 1 cm and the Moon 0.3 mm
+    // about it: the ephemerides' own middle is only that close to the
+    // step's.  Without the velocity term the middle would be off by
+    // a dt^2 / 8: 3 m for Earth at 60 s, 120 m for the Moon about Earth at
+    // 600 s.
+    const struct {
+        double startMjd, dt_s;
+    } cases[] = {
+        {kStartMjd + 0.01, 0.1},  {kStartMjd + 0.01, 60},  {kStartMjd + 0.001, 600},
+        {kStartMjd - 0.05 / kSecondsPerDay, 0.1}, {kStartMjd - 30 / kSecondsPerDay, 60},
+        {kStartMjd - 300 / kSecondsPerDay, 600},
+    };
+    for (const auto& c : cases) {
+        const double endMjd = c.startMjd + c.dt_s / kSecondsPerDay;
+        const BodyPositions mid = MidStepPositions(testing::StatesAt(c.startMjd), testing::StatesAt(endMjd), c.dt_s);
+        const BodyStates want = testing::StatesAt(c.startMjd + 0.5 * c.dt_s / kSecondsPerDay);
+        for (std::size_t k = 0; k < kBodyCount; ++k) {
+            EXPECT_TRUE(VecNear(mid[k], want[k].pos_global_m, 0.02))
+                << "start MJD " << c.startMjd << ", dt " << c.dt_s << " s, body " << k;
+        }
+        EXPECT_TRUE(VecNear(mid[kMoon] - mid[kEarth], want[kMoon].pos_global_m - want[kEarth].pos_global_m, 1e-3))
+            << "start MJD " << c.startMjd << ", dt " << c.dt_s << " s";
     }
 }
 
