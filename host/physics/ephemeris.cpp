@@ -60,7 +60,36 @@ struct HermiteBasis {
     double h00, h10, h01, h11;
 };
 
+// pi / 2 = kHalfPiHi + kHalfPiLo (+ 3.5e-27): the first with its last 20
+// bits clear, so that q kHalfPiHi is exact for |q| < 2^20.
+constexpr double kHalfPiHi = 1.5707963267341256;
+constexpr double kHalfPiLo = 6.077100506506192e-11;
+constexpr double kTwoOverPi = 0.6366197723675814;
+
 }  // namespace
+
+CosSin TurnCosSin(double x)
+{
+    if (!(std::fabs(x) <= 2 * kTwoPi)) return CosSin{std::cos(x), std::sin(x)};
+    const int q = static_cast<int>(x * kTwoOverPi + (x < 0 ? -0.5 : 0.5));
+    const double r = (x - q * kHalfPiHi) - q * kHalfPiLo;
+    const double z = r * r;
+    // The Taylor coefficients, 1 / n! with alternating signs.
+    const double sinPoly =
+        -1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+        z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)))))));
+    const double cosPoly =
+        1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 + z * (1.0 / 479001600 +
+        z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000))))));
+    const double sin_r = r + r * z * sinPoly;
+    const double cos_r = (1 - 0.5 * z) + z * z * cosPoly;
+    switch (q & 3) {
+    case 0: return CosSin{cos_r, sin_r};
+    case 1: return CosSin{-sin_r, cos_r};
+    case 2: return CosSin{-cos_r, -sin_r};
+    default: return CosSin{sin_r, -cos_r};
+    }
+}
 
 bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
 
@@ -161,7 +190,8 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
         era_rad = std::fmod(era_rad, kTwoPi);
         if (era_rad < 0) era_rad += kTwoPi;
     }
-    const double c = std::cos(era_rad), s = std::sin(era_rad);
+    const CosSin turn = TurnCosSin(era_rad);
+    const double c = turn.cosine, s = turn.sine;
     out.earthRotationAngle_rad = era_rad;
     out.earthSpin_rad_s = kEarthRotationRate_rad_s;
     out.earthPole_global = pole;

@@ -72,7 +72,8 @@ std::size_t FindBody(std::string_view name)
 
 Mat3 TurnAboutPole(double w_rad)
 {
-    const double c = std::cos(w_rad), s = std::sin(w_rad);
+    const CosSin turn = TurnCosSin(w_rad);
+    const double c = turn.cosine, s = turn.sine;
     return Mat3::FromColumns(Vec3{c, 0, s}, kPole, Vec3{-s, 0, c});
 }
 
