@@ -146,37 +146,6 @@ void FlightModel::Refresh(const VesselRecord& record) const
     if (v.surfaceGiven) PlaceLanded(v);
 }
 
-void FlightModel::PlaceLanded(VesselRecord& v) const
-{
-    v.placedFor = placeSerial_;
-    const Body* body = objects_.ReferenceBody(v);
-    if (!body) return;
-    // The place in the body's axes is recomputed only when what it stands
-    // on changed (a scenario line, a status record, new touchdown points).
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, stand_m, body->radius_m)) {
-        const phys::SurfacePlace place =
-            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
-        c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
-                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
-    }
-    const phys::LandedMotion m =
-        phys::LandedMotionAt(body->rot, body->angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
-    v.rpos_m = m.pos_rel_m;
-    v.rvel_m_s = m.vel_rel_m_s;
-    v.rot = m.rot_vessel_to_global;
-    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
-}
-
-bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
-{
-    const VesselRecord::LandedPlace& c = v.landedPlace;
-    return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
-           c.stand_m == stand_m && c.radius_m == radius_m;
-}
-
 namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -207,6 +176,40 @@ bool Bounded(const Mat3& m, double bound)
 
 }  // namespace
 
+void FlightModel::PlaceLanded(VesselRecord& v) const
+{
+    v.placedFor = placeSerial_;
+    const Body* body = objects_.ReferenceBody(v);
+    if (!body) return;
+    // The place in the body's axes is recomputed only when what it stands
+    // on changed (a scenario line, a status record, new touchdown points).
+    // It is kept only when it lies far inside the range of doubles, as
+    // StateFinite takes a kept place to.
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    VesselRecord::LandedPlace& c = v.landedPlace;
+    if (!PlaceHolds(v, stand_m, body->radius_m)) {
+        const phys::SurfacePlace place =
+            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
+        const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
+        c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
+                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
+    }
+    const phys::LandedMotion m =
+        phys::LandedMotionAt(body->rot, body->angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
+    v.rpos_m = m.pos_rel_m;
+    v.rvel_m_s = m.vel_rel_m_s;
+    v.rot = m.rot_vessel_to_global;
+    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
+}
+
+bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
+{
+    const VesselRecord::LandedPlace& c = v.landedPlace;
+    return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
+           c.stand_m == stand_m && c.radius_m == radius_m;
+}
+
 bool FlightModel::PlacesFinite(const VesselRecord& record) const
 {
     VesselRecord& v = const_cast<VesselRecord&>(record);
@@ -215,11 +218,11 @@ bool FlightModel::PlacesFinite(const VesselRecord& record) const
     if (!body) return false;
     const double stand_m =
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    // A place that holds is kept, and so far inside the range of doubles
+    // (PlaceLanded); placing multiplies it by the body's rotation (entries at
+    // most 1 when it is sound) and its slow spin.
     if (!PlaceHolds(v, stand_m, body->radius_m)) return false;
-    // Placing multiplies the place by the body's rotation (entries at most 1
-    // when it is sound) and its slow spin.
-    return Bounded(v.landedPlace.pos_body_m, kBound) && Bounded(v.landedPlace.rot_vessel_to_body, kBound) &&
-           Bounded(body->rot, 2.0) && Bounded(body->angvel_global_rad_s, 1e3);
+    return Bounded(body->rot, 2.0) && Bounded(body->angvel_global_rad_s, 1e3);
 }
 
 bool FlightModel::StateFinite(const VesselRecord& v) const

@@ -159,7 +159,8 @@ private:
     void MoveBodiesTo(double mjd);
     void Refresh(const VesselRecord& v) const;
     // Whether v's kept place in its body's axes is that of its surface
-    // coordinates and stand height on that body.
+    // coordinates and stand height on that body (a place is kept only when
+    // every entry is at most 1e300 in size).
     static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
     // Whether a landed vessel whose place is not yet current will be placed
     // at a finite state (StateFinite); false when that is not sure.
