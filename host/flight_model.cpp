@@ -2,6 +2,7 @@
 #include "flight_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -210,26 +211,59 @@ bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radiu
            c.stand_m == stand_m && c.radius_m == radius_m;
 }
 
-bool FlightModel::PlacesFinite(const VesselRecord& record) const
+const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
 {
     VesselRecord& v = const_cast<VesselRecord&>(record);
-    if (!v.surfaceGiven || ParentPoint(v)) return false;  // not placed from its surface coordinates
+    if (!v.surfaceGiven || ParentPoint(v)) return nullptr;  // not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
-    if (!body) return false;
+    if (!body) return nullptr;
     const double stand_m =
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    // A place that holds is kept, and so far inside the range of doubles
-    // (PlaceLanded); placing multiplies it by the body's rotation (entries at
-    // most 1 when it is sound) and its slow spin.
-    if (!PlaceHolds(v, stand_m, body->radius_m)) return false;
-    return Bounded(body->rot, 2.0) && Bounded(body->angvel_global_rad_s, 1e3);
+    return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
-bool FlightModel::StateFinite(const VesselRecord& v) const
+bool FlightModel::TurnsBounded(const Body& body)
 {
-    if (v.status == 1 && v.placedFor != placeSerial_ && PlacesFinite(v)) return true;
+    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+}
+
+template <typename BodyJudge>
+bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+{
+    // A kept place is far inside the range of doubles (PlaceLanded); placing
+    // multiplies it by the body's rotation (entries at most 1 when it is
+    // sound) and its slow spin.
+    if (v.status == 1 && v.placedFor != placeSerial_) {
+        const Body* body = KeptPlaceBody(v);
+        if (body && turnsBounded(*body)) return true;
+    }
     Current(v);
     return Finite(v.rpos_m) && Finite(v.rvel_m_s) && Finite(v.vrot_local_rad_s) && Finite(v.rot);
+}
+
+bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
+
+const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& vessels) const
+{
+    // The bodies the landed vessels stand on, each judged once (nothing
+    // here moves them).
+    struct Judged {
+        const Body* body;
+        bool bounded;
+    };
+    std::array<Judged, 4> judged{};
+    std::size_t count = 0;
+    const auto turnsBounded = [&judged, &count](const Body& body) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (judged[i].body == &body) return judged[i].bounded;
+        const bool bounded = TurnsBounded(body);
+        if (count < judged.size()) judged[count++] = Judged{&body, bounded};
+        return bounded;
+    };
+    for (const VesselRecord* v : vessels) {
+        if (!StateFinite(*v, turnsBounded)) return v;
+    }
+    return nullptr;
 }
 
 void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const

@@ -136,6 +136,9 @@ public:
     // and far inside the range of doubles (every entry at most 1e300), a turn
     // of the body cannot make its state infinite or not a number.
     bool StateFinite(const VesselRecord& v) const;
+    // The first of the vessels, in their order, whose state is not finite
+    // (StateFinite), or null; each body they stand on is judged once.
+    const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
 
@@ -162,9 +165,16 @@ private:
     // coordinates and stand height on that body (a place is kept only when
     // every entry is at most 1e300 in size).
     static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
-    // Whether a landed vessel whose place is not yet current will be placed
-    // at a finite state (StateFinite); false when that is not sure.
-    bool PlacesFinite(const VesselRecord& v) const;
+    // The body a landed vessel stands on while its kept place holds, else
+    // null (StateFinite).
+    const Body* KeptPlaceBody(const VesselRecord& v) const;
+    // Whether the body's rotation and spin are far inside the range of
+    // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
+    // a kept place into a state that is not finite.
+    static bool TurnsBounded(const Body& body);
+    // StateFinite with the judge of the bodies' turns.
+    template <typename BodyJudge>
+    bool StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
