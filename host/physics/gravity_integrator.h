@@ -49,10 +49,10 @@
 //     Runge-Kutta error of the same step.  Against the same steps with every
 //     stage's tides at its own instant and point (gravity_integrator_test):
 //     after a day a 400 km Earth orbit differs by less than the noise of
-//     global positions (5 cm) at steps up to 60 s, by 0.46 m at 120 s and
-//     10 m at 300 s (where the step's own error is tens of kilometres); a
-//     100 km lunar orbit by 0.21 m at 60 s; a 15,000 km lunar orbit, where
-//     Earth's tide is 2e-4 m/s^2, by 36 m at 600 s (0.4 m at 60 s).
+//     global positions (5 cm) at steps up to 60 s, by 0.46 m at 120 s
+//     (where the step's own error is tens of kilometres) and 10 m at 300 s;
+//     a 100 km lunar orbit by 0.21 m at 60 s; a 15,000 km lunar orbit,
+//     where Earth's tide is 2e-4 m/s^2, by 0.36 m at 60 s and 36 m at 600 s.
 //   - A mass of 0 or less takes no external acceleration.
 //   - A point at the centre of a body is not handled (infinite acceleration).
 //   - Fixed step: the caller chooses dt; no error control.  Allocates nothing.
