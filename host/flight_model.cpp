@@ -2,6 +2,7 @@
 #include "flight_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -46,13 +47,6 @@ void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
                   "the date MJD %.6f lies outside the dates the ephemerides cover (MJD %.1f to %.1f)", mjd,
                   phys::Ephemeris::kFirstMjd, phys::Ephemeris::kLastMjd);
     throw std::out_of_range(what);
-}
-
-void FlightModel::PositionsAt(double mjd, phys::BodyPositions& positions)
-{
-    if (sky_.PositionsAt(mjd, positions)) return;
-    phys::BodyStates states;
-    StatesAt(mjd, states);  // throws, saying why
 }
 
 void FlightModel::EnableSolarSystem(double mjd)
@@ -153,43 +147,6 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
     v.positionFor = placeSerial_;
 }
 
-void FlightModel::PlaceLanded(VesselRecord& v) const
-{
-    v.placedFor = placeSerial_;
-    const Body* body = objects_.ReferenceBody(v);
-    if (!body) return;
-    // The place in the body's axes is recomputed only when what it stands
-    // on changed (a scenario line, a status record, new touchdown points).
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, stand_m, body->radius_m)) {
-        const phys::SurfacePlace place =
-            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
-        c = VesselRecord::LandedPlace{true,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
-                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
-    }
-    StandOn(v, *body);
-}
-
-void FlightModel::StandOn(VesselRecord& v, const Body& body)
-{
-    const VesselRecord::LandedPlace& c = v.landedPlace;
-    const phys::LandedMotion m =
-        phys::LandedMotionAt(body.rot, body.angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
-    v.rpos_m = m.pos_rel_m;
-    v.rvel_m_s = m.vel_rel_m_s;
-    v.rot = m.rot_vessel_to_global;
-    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
-}
-
-bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
-{
-    const VesselRecord::LandedPlace& c = v.landedPlace;
-    return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
-           c.stand_m == stand_m && c.radius_m == radius_m;
-}
-
 namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -220,26 +177,99 @@ bool Bounded(const Mat3& m, double bound)
 
 }  // namespace
 
-bool FlightModel::PlacesFinite(const VesselRecord& record) const
+void FlightModel::PlaceLanded(VesselRecord& v) const
 {
-    VesselRecord& v = const_cast<VesselRecord&>(record);
-    if (!v.surfaceGiven || ParentPoint(v)) return false;  // not placed from its surface coordinates
+    v.placedFor = placeSerial_;
     const Body* body = objects_.ReferenceBody(v);
-    if (!body) return false;
+    if (!body) return;
+    // The place in the body's axes is recomputed only when what it stands
+    // on changed (a scenario line, a status record, new touchdown points).
+    // It is kept only when it lies far inside the range of doubles, as
+    // StateFinite takes a kept place to.
     const double stand_m =
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    if (!PlaceHolds(v, stand_m, body->radius_m)) return false;
-    // Placing multiplies the place by the body's rotation (entries at most 1
-    // when it is sound) and its slow spin.
-    return Bounded(v.landedPlace.pos_body_m, kBound) && Bounded(v.landedPlace.rot_vessel_to_body, kBound) &&
-           Bounded(body->rot, 2.0) && Bounded(body->angvel_global_rad_s, 1e3);
+    VesselRecord::LandedPlace& c = v.landedPlace;
+    if (!PlaceHolds(v, stand_m, body->radius_m)) {
+        const phys::SurfacePlace place =
+            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
+        const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
+        c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
+                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
+    }
+    StandOn(v, *body);
 }
 
-bool FlightModel::StateFinite(const VesselRecord& v) const
+void FlightModel::StandOn(VesselRecord& v, const Body& body)
 {
-    if (v.status == 1 && v.placedFor != placeSerial_ && PlacesFinite(v)) return true;
+    const VesselRecord::LandedPlace& c = v.landedPlace;
+    const phys::LandedMotion m =
+        phys::LandedMotionAt(body.rot, body.angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
+    v.rpos_m = m.pos_rel_m;
+    v.rvel_m_s = m.vel_rel_m_s;
+    v.rot = m.rot_vessel_to_global;
+    v.vrot_local_rad_s = m.angvel_vessel_rad_s;
+}
+
+bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
+{
+    const VesselRecord::LandedPlace& c = v.landedPlace;
+    return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
+           c.stand_m == stand_m && c.radius_m == radius_m;
+}
+
+const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
+{
+    VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (!v.surfaceGiven || ParentPoint(v)) return nullptr;  // not placed from its surface coordinates
+    const Body* body = objects_.ReferenceBody(v);
+    if (!body) return nullptr;
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
+}
+
+bool FlightModel::TurnsBounded(const Body& body)
+{
+    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+}
+
+template <typename BodyJudge>
+bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+{
+    // A kept place is far inside the range of doubles (PlaceLanded); placing
+    // multiplies it by the body's rotation (entries at most 1 when it is
+    // sound) and its slow spin.
+    if (v.status == 1 && v.placedFor != placeSerial_) {
+        const Body* body = KeptPlaceBody(v);
+        if (body && turnsBounded(*body)) return true;
+    }
     Current(v);
     return Finite(v.rpos_m) && Finite(v.rvel_m_s) && Finite(v.vrot_local_rad_s) && Finite(v.rot);
+}
+
+bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
+
+const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& vessels) const
+{
+    // The bodies the landed vessels stand on, each judged once (nothing
+    // here moves them).
+    struct Judged {
+        const Body* body;
+        bool bounded;
+    };
+    std::array<Judged, 4> judged{};
+    std::size_t count = 0;
+    const auto turnsBounded = [&judged, &count](const Body& body) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (judged[i].body == &body) return judged[i].bounded;
+        const bool bounded = TurnsBounded(body);
+        if (count < judged.size()) judged[count++] = Judged{&body, bounded};
+        return bounded;
+    };
+    for (const VesselRecord* v : vessels) {
+        if (!StateFinite(*v, turnsBounded)) return v;
+    }
+    return nullptr;
 }
 
 void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
@@ -502,8 +532,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     } else {
         StatesAt(mjdStart, stepBodies_.start);
     }
-    PositionsAt(mjdStart + 0.5 * dt / phys::kSecondsPerDay, stepBodies_.midPos_global_m);
     StatesAt(mjdEnd, stepBodies_.end);
+    stepBodies_.midPos_global_m = phys::MidStepPositions(stepBodies_.start, stepBodies_.end, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
     continued_ = continued;

@@ -20,9 +20,10 @@
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
-//   0. the bodies' states at the step's start and end and their positions
-//      in its middle, once for the whole step (physics/solar_system.h,
-//      interpolated ephemerides; the start is the last step's end);
+//   0. the bodies' states at the step's start and end (physics/
+//      solar_system.h, interpolated ephemerides; the start is the last
+//      step's end) and from them their positions in its middle
+//      (physics/gravity_integrator.h), once for the whole step;
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -185,6 +186,9 @@ public:
     // and far inside the range of doubles (every entry at most 1e300), a turn
     // of the body cannot make its state infinite or not a number.
     bool StateFinite(const VesselRecord& v) const;
+    // The first of the vessels, in their order, whose state is not finite
+    // (StateFinite), or null; each body they stand on is judged once.
+    const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
 
@@ -219,16 +223,22 @@ private:
     // A landed vessel's state from its kept place on the body as it is now.
     static void StandOn(VesselRecord& v, const Body& body);
     // Whether v's kept place in its body's axes is that of its surface
-    // coordinates and stand height on that body.
+    // coordinates and stand height on that body (a place is kept only when
+    // every entry is at most 1e300 in size).
     static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
-    // Whether a landed vessel whose place is not yet current will be placed
-    // at a finite state (StateFinite); false when that is not sure.
-    bool PlacesFinite(const VesselRecord& v) const;
+    // The body a landed vessel stands on while its kept place holds, else
+    // null (StateFinite).
+    const Body* KeptPlaceBody(const VesselRecord& v) const;
+    // Whether the body's rotation and spin are far inside the range of
+    // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
+    // a kept place into a state that is not finite.
+    static bool TurnsBounded(const Body& body);
+    // StateFinite with the judge of the bodies' turns.
+    template <typename BodyJudge>
+    bool StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
-    // Their positions alone; throws as StatesAt.
-    void PositionsAt(double mjd, phys::BodyPositions& positions);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);

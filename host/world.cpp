@@ -627,10 +627,8 @@ void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
 
 OBJHANDLE World::FirstUnsoundVessel() const
 {
-    for (const VesselRecord* v : objects_.LiveVessels()) {
-        if (!flight_.StateFinite(*v)) return HandleOf(*v);
-    }
-    return nullptr;
+    const VesselRecord* unsound = flight_.FirstUnsound(objects_.LiveVessels());
+    return unsound ? HandleOf(*unsound) : nullptr;
 }
 
 }  // namespace vhost

@@ -60,7 +60,36 @@ struct HermiteBasis {
     double h00, h10, h01, h11;
 };
 
+// pi / 2 = kHalfPiHi + kHalfPiLo (+ 3.5e-27): the first with its last 20
+// bits clear, so that q kHalfPiHi is exact for |q| < 2^20.
+constexpr double kHalfPiHi = 1.5707963267341256;
+constexpr double kHalfPiLo = 6.077100506506192e-11;
+constexpr double kTwoOverPi = 0.6366197723675814;
+
 }  // namespace
+
+CosSin TurnCosSin(double x)
+{
+    if (!(std::fabs(x) <= 2 * kTwoPi)) return CosSin{std::cos(x), std::sin(x)};
+    const int q = static_cast<int>(x * kTwoOverPi + (x < 0 ? -0.5 : 0.5));
+    const double r = (x - q * kHalfPiHi) - q * kHalfPiLo;
+    const double z = r * r;
+    // The Taylor coefficients, 1 / n! with alternating signs.
+    const double sinPoly =
+        -1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+        z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)))))));
+    const double cosPoly =
+        1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 + z * (1.0 / 479001600 +
+        z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000))))));
+    const double sin_r = r + r * z * sinPoly;
+    const double cos_r = (1 - 0.5 * z) + z * z * cosPoly;
+    switch (q & 3) {
+    case 0: return CosSin{cos_r, sin_r};
+    case 1: return CosSin{-sin_r, cos_r};
+    case 2: return CosSin{-cos_r, -sin_r};
+    default: return CosSin{sin_r, -cos_r};
+    }
+}
 
 bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
 
@@ -151,9 +180,18 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
     const Vec3 cio = a.cio * (1 - tau) + b.cio * tau;
     const Vec3 cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
     const Vec3 pole = a.pole * (1 - tau) + b.pole * tau;
-    double era_rad = std::fmod(a.era_rad + kEarthRotationRate_rad_s * dt_s, kTwoPi);
-    if (era_rad < 0) era_rad += kTwoPi;
-    const double c = std::cos(era_rad), s = std::sin(era_rad);
+    // The angle in [0, 2 pi): std::fmod's to the bit, which for an angle
+    // below two turns, as within a sample interval, is the angle or, exactly,
+    // the angle less a turn.
+    double era_rad = a.era_rad + kEarthRotationRate_rad_s * dt_s;
+    if (era_rad >= 0 && era_rad < 2 * kTwoPi) {
+        if (era_rad >= kTwoPi) era_rad -= kTwoPi;
+    } else {
+        era_rad = std::fmod(era_rad, kTwoPi);
+        if (era_rad < 0) era_rad += kTwoPi;
+    }
+    const CosSin turn = TurnCosSin(era_rad);
+    const double c = turn.cosine, s = turn.sine;
     out.earthRotationAngle_rad = era_rad;
     out.earthSpin_rad_s = kEarthRotationRate_rad_s;
     out.earthPole_global = pole;

@@ -45,7 +45,8 @@
 //     sigma, eta, p: linear;
 //     theta = theta_k + w (t - t_k), w = kEarthRotationRate_rad_s (the
 //       angle's definition is linear in time, so this is exact);
-//     prime meridian m = cos theta sigma + sin theta eta,
+//     prime meridian m = cos theta sigma + sin theta eta (cos and sin by
+//       TurnCosSin),
 //     90 deg east    e = -sin theta sigma + cos theta eta,
 //     earthRot_body_to_global = [m  p  e] (columns).
 //
@@ -90,6 +91,21 @@
 #include "vector_math.h"
 
 namespace vhost::phys {
+
+// The cosine and sine of a body's turning angle (Earth's rotation angle, the
+// Sun's and the Moon's turns, at most two turns in size), at about a third
+// of the cost of the library's std::cos and std::sin:
+//   q = the nearest whole number to x / (pi / 2), r = x - q pi / 2 (pi / 2
+//   in two parts, the first exact in q times it), |r| <= pi / 4;
+//   cos r, sin r from their Taylor series to r^16 and r^17 (the terms left
+//   out are below 5e-20), then turned by q quarter turns.
+// Limitation: each value is within 2.3e-16 of the library's (about one unit
+// in the last place, ephemeris_test), not always the same to the bit; a
+// larger angle, and one that is not a number, takes the library's.
+struct CosSin {
+    double cosine = 1, sine = 0;
+};
+CosSin TurnCosSin(double x_rad);
 
 // Earth's and the Moon's state at one date, in the global frame.
 struct EphemerisState {

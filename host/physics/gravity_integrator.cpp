@@ -21,33 +21,40 @@ Vec3 PullToward(const Vec3& r_m, double gm_m3_s2)
 static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table and StepPointMass's cases");
 constexpr std::array<double, kBodyCount> kGm_m3_s2{kSunGM_m3_s2, kEarthGM_m3_s2, kMoonGM_m3_s2};
 
-// d w / dt relative to the reference body Ref (see the header's equations),
-// with the step instant's offsets and pulls on the reference body.
+// The third bodies' tides at rho relative to the reference body Ref (see
+// the header's equations): the pull of each other body k on the point less
+// its pull on Ref's centre (none less for the Sun's inertial frame), each
+// difference taken before they are added, with the offsets and pulls on Ref
+// of the step's middle.
 template <std::size_t Ref>
-inline Vec3 RelativeAcceleration(const StepPulls::Stage& stage, const Vec3& rho_m, const Vec3& accel_ext_m_s2)
+inline Vec3 Tides(const StepPulls::Stage& mid, const Vec3& rho_m)
 {
-    Vec3 a = PullToward(-rho_m, kGm_m3_s2[Ref]);
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        if (k == Ref) continue;
-        a += PullToward(stage.offset_m[k] - rho_m, kGm_m3_s2[k]);
-        if (Ref != kSun) a -= stage.pullOnRef_m_s2[k];
-    }
-    return a + accel_ext_m_s2;
+    constexpr std::size_t a = Ref == kSun ? kEarth : kSun;
+    constexpr std::size_t b = Ref == kMoon ? kEarth : kMoon;
+    const Vec3 pull_a = PullToward(mid.offset_m[a] - rho_m, kGm_m3_s2[a]);
+    const Vec3 pull_b = PullToward(mid.offset_m[b] - rho_m, kGm_m3_s2[b]);
+    if (Ref == kSun) return pull_a + pull_b;
+    return (pull_a - mid.pullOnRef_m_s2[a]) + (pull_b - mid.pullOnRef_m_s2[b]);
 }
 
-// One Runge-Kutta step of rho and w about the reference body Ref.
+// One Runge-Kutta step of rho and w about the reference body Ref: the
+// central pull at every stage, the tides and the external force held at
+// their values in the step's middle (at the second stage's point).
 template <std::size_t Ref>
-void StepAbout(const std::array<StepPulls::Stage, 3>& stage, double h, const Vec3& accel_ext, Vec3& rho, Vec3& w)
+void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec3& rho, Vec3& w)
 {
+    constexpr double gm = kGm_m3_s2[Ref];
     const Vec3 rho0 = rho, w0 = w;
+    const Vec3 rho2 = rho0 + w0 * (0.5 * h);
+    const Vec3 held = Tides<Ref>(mid, rho2) + accel_ext;
     const Vec3 k1r = w0;
-    const Vec3 k1v = RelativeAcceleration<Ref>(stage[0], rho0, accel_ext);
+    const Vec3 k1v = PullToward(-rho0, gm) + held;
     const Vec3 k2r = w0 + k1v * (0.5 * h);
-    const Vec3 k2v = RelativeAcceleration<Ref>(stage[1], rho0 + k1r * (0.5 * h), accel_ext);
+    const Vec3 k2v = PullToward(-rho2, gm) + held;
     const Vec3 k3r = w0 + k2v * (0.5 * h);
-    const Vec3 k3v = RelativeAcceleration<Ref>(stage[1], rho0 + k2r * (0.5 * h), accel_ext);
+    const Vec3 k3v = PullToward(-(rho0 + k2r * (0.5 * h)), gm) + held;
     const Vec3 k4r = w0 + k3v * h;
-    const Vec3 k4v = RelativeAcceleration<Ref>(stage[2], rho0 + k3r * h, accel_ext);
+    const Vec3 k4v = PullToward(-(rho0 + k3r * h), gm) + held;
     rho = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
     w = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);
 }
@@ -71,6 +78,16 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
+BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s)
+{
+    BodyPositions mid;
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        mid[k] = (start[k].pos_global_m + end[k].pos_global_m) * 0.5 +
+                 (start[k].vel_global_m_s - end[k].vel_global_m_s) * (dt_s * 0.125);
+    }
+    return mid;
+}
+
 void StepPullsOf(const StepBodies&, StepPulls& pulls) { pulls.ready.fill(false); }
 
 std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& force_ext_global_n, double mass_kg,
@@ -86,11 +103,9 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
     const BodyStates& at_start = bodies.start;
     const BodyStates& at_end = bodies.end;
     const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
-    const std::array<StepPulls::Stage, 3>& stage = pulls.ref[ref];
+    const StepPulls::Stage& mid = pulls.mid[ref];
     if (!pulls.ready[ref]) {
-        StagePullsOf(PositionsOf(bodies.start), ref, pulls.ref[ref][0]);
-        StagePullsOf(bodies.midPos_global_m, ref, pulls.ref[ref][1]);
-        StagePullsOf(PositionsOf(bodies.end), ref, pulls.ref[ref][2]);
+        StagePullsOf(bodies.midPos_global_m, ref, pulls.mid[ref]);
         pulls.ready[ref] = true;
     }
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
@@ -101,9 +116,9 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
     // tabulated states; rho and w are integrated in its (non-rotating) frame.
     Vec3 rho1 = rho0, w1 = w0;
     switch (ref) {
-    case kSun: StepAbout<kSun>(stage, dt_s, accel_ext, rho1, w1); break;
-    case kEarth: StepAbout<kEarth>(stage, dt_s, accel_ext, rho1, w1); break;
-    default: StepAbout<kMoon>(stage, dt_s, accel_ext, rho1, w1); break;
+    case kSun: StepAbout<kSun>(mid, dt_s, accel_ext, rho1, w1); break;
+    case kEarth: StepAbout<kEarth>(mid, dt_s, accel_ext, rho1, w1); break;
+    default: StepAbout<kMoon>(mid, dt_s, accel_ext, rho1, w1); break;
     }
     state.pos_global_m = at_end[ref].pos_global_m + rho1;
     state.vel_global_m_s = at_end[ref].vel_global_m_s + w1;

@@ -15,10 +15,14 @@
 //   point less its pull on the reference body's centre.  When the reference
 //   is the Sun, which is held at the origin, the second term is dropped (the
 //   Sun's frame is inertial).
-//   Method: classical fourth-order Runge-Kutta with a fixed step; the bodies
-//   are taken at the start, middle and end of the step (StepBodies, computed
-//   once per step by the caller for all its vessels), the external force
-//   is held for the whole step.  The global state at the end of the step is
+//   Method: classical fourth-order Runge-Kutta with a fixed step h; the
+//   bodies are taken at the start, middle and end of the step (StepBodies,
+//   computed once per step by the caller for all its vessels).  The central
+//   pull -GM_c rho / |rho|^3 is evaluated at each of the four stages; the
+//   sum of the third-body brackets (the tides) is evaluated once, with the
+//   bodies of the step's middle at the second stage's point
+//   rho(t) + w(t) h / 2, and held with the external force for the whole
+//   step.  The global state at the end of the step is
 //   r_c(t + dt) + rho, v_c(t + dt) + w.
 //
 // Why this way: relative to the dominant body the numbers stay small (a low
@@ -39,6 +43,16 @@
 //   - The equations hold in the left-handed global frame as written (no
 //     cross product appears).
 //   - The external force is constant in the global frame over a step.
+//   - The tides are held over a step at their middle value: a tide T that
+//     changes at the rate T' moves the point by T' h^3 / 12 a step (and its
+//     velocity by T'' h^3 / 24), which over a day stays far below the
+//     Runge-Kutta error of the same step.  Against the same steps with every
+//     stage's tides at its own instant and point (gravity_integrator_test):
+//     after a day a 400 km Earth orbit differs by less than the noise of
+//     global positions (5 cm) at steps up to 60 s, by 0.46 m at 120 s
+//     (where the step's own error is tens of kilometres) and 10 m at 300 s;
+//     a 100 km lunar orbit by 0.21 m at 60 s; a 15,000 km lunar orbit,
+//     where Earth's tide is 2e-4 m/s^2, by 0.36 m at 60 s and 36 m at 600 s.
 //   - A mass of 0 or less takes no external acceleration.
 //   - A point at the centre of a body is not handled (infinite acceleration).
 //   - Fixed step: the caller chooses dt; no error control.  Allocates nothing.
@@ -63,12 +77,23 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
 
 // The bodies at the start, middle and end of a step: computed once per step
 // for every vessel the step flies.  In the middle only their positions
-// count (the pulls of the middle stages).
+// count (the tides held over the step).
 struct StepBodies {
     BodyStates start;
     BodyPositions midPos_global_m;
     BodyStates end;
 };
+
+// The bodies' positions in the middle of a step of dt_s seconds, from their
+// states at its start and end: the cubic through both positions with both
+// velocities, r = (r0 + r1) / 2 + (v0 - v1) dt / 8.  Within one of the
+// ephemerides' sample intervals the bodies move on such a cubic
+// (ephemeris.h), and this is their position to rounding; across a sample,
+// where the interpolated motion changes its cubic, it differs by a few
+// nanometres at 60 s.  (The ephemerides asked for the middle's date are
+// only as close: a date near MJD 55000 resolves 3e-7 s, 1 cm of Earth's
+// motion; gravity_integrator_test.)
+BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s);
 
 // Advances the state over one step of dt_s seconds, under gravity (the
 // bodies at the step's start, middle and end) and the external force
@@ -78,18 +103,18 @@ std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& for
                           PointMassState& state);
 
 // What a step's bodies give every vessel alike, for each reference body c
-// and each of the step's three instants (start, middle, end): the offsets
-// d_k = r_k - r_c and the pulls GM_k d_k / |d_k|^3 of the other bodies on
-// c's centre.  StepPullsOf readies it for a step; a reference body's values
-// are computed when the first vessel of the step flies about it.  A step
-// with them gives the same numbers to the bit as one without.
+// at the step's middle: the offsets d_k = r_k - r_c and the pulls
+// GM_k d_k / |d_k|^3 of the other bodies on c's centre.  StepPullsOf readies
+// it for a step; a reference body's values are computed when the first
+// vessel of the step flies about it.  A step with them gives the same
+// numbers to the bit as one without.
 struct StepPulls {
     struct Stage {
         std::array<Vec3, kBodyCount> offset_m;        // [k]
         std::array<Vec3, kBodyCount> pullOnRef_m_s2;  // [k]
     };
-    std::array<std::array<Stage, 3>, kBodyCount> ref;  // [c][start, middle, end]
-    std::array<bool, kBodyCount> ready{};              // [c]: computed for this step
+    std::array<Stage, kBodyCount> mid;     // [c]
+    std::array<bool, kBodyCount> ready{};  // [c]: computed for this step
 };
 
 void StepPullsOf(const StepBodies& bodies, StepPulls& pulls);

@@ -25,6 +25,34 @@ const std::array<BodyConstants, kBodyCount>& BodyTable()
 
 constexpr Vec3 kPole{0, 1, 0};
 
+// std::fmod(x, kTwoPi) to the bit, for |x| below 2048 turns (the Sun's and
+// the Moon's angles stay below 1500 over the covered dates; beyond, and for
+// a value that is not a number, the library's).  fmod's remainder
+// x - n 2pi is exact; so is each part here: 2pi = hi + lo, hi with its low
+// 12 bits clear, so that n hi and n lo are exact for |n| < 4096, x - n hi
+// is a multiple of 2^-50 below 8 and so exact, and so is the remainder that
+// follows, and a turn added or taken away where the quotient was rounded
+// across a whole number.  The sign is x's, as fmod's (-0 for a negative
+// multiple).
+constexpr double kTwoPiGrain = 274877906944.0;  // 2^38: hi's last bit
+constexpr double kTwoPiHi = static_cast<double>(static_cast<long long>(kTwoPi * kTwoPiGrain)) / kTwoPiGrain;
+constexpr double kTwoPiLo = kTwoPi - kTwoPiHi;
+
+double TurnRemainder(double x)
+{
+    if (!(std::fabs(x) < 2048 * kTwoPi)) return std::fmod(x, kTwoPi);
+    const double n = static_cast<int>(x / kTwoPi);  // toward 0, as fmod
+    double r = (x - n * kTwoPiHi) - n * kTwoPiLo;
+    if (x >= 0) {
+        if (r < 0) r += kTwoPi;
+        if (r >= kTwoPi) r -= kTwoPi;
+    } else {
+        if (r > 0) r -= kTwoPi;
+        if (r <= -kTwoPi) r += kTwoPi;
+    }
+    return r == 0 ? std::copysign(0.0, x) : r;
+}
+
 }  // namespace
 
 const BodyConstants& GetBodyConstants(std::size_t i) { return BodyTable()[i]; }
@@ -44,7 +72,8 @@ std::size_t FindBody(std::string_view name)
 
 Mat3 TurnAboutPole(double w_rad)
 {
-    const double c = std::cos(w_rad), s = std::sin(w_rad);
+    const CosSin turn = TurnCosSin(w_rad);
+    const double c = turn.cosine, s = turn.sine;
     return Mat3::FromColumns(Vec3{c, 0, s}, kPole, Vec3{-s, 0, c});
 }
 
@@ -58,7 +87,7 @@ bool SolarSystem::StatesAt(double mjd, BodyStates& states)
     const double sunRate_rad_s = kTwoPi / kSunRotationPeriod_s;
     sun.pos_global_m = Vec3{};
     sun.vel_global_m_s = Vec3{};
-    sun.rot_body_to_global = TurnAboutPole(std::fmod(sunRate_rad_s * t_s, kTwoPi));
+    sun.rot_body_to_global = TurnAboutPole(TurnRemainder(sunRate_rad_s * t_s));
     sun.angvel_global_rad_s = kPole * -sunRate_rad_s;
 
     BodyState& earth = states[kEarth];
@@ -72,7 +101,7 @@ bool SolarSystem::StatesAt(double mjd, BodyStates& states)
     moon.pos_global_m = eph.earthPos_helio_m + eph.moonPos_geo_m;
     moon.vel_global_m_s = eph.earthVel_helio_m_s + eph.moonVel_geo_m_s;
     moon.rot_body_to_global =
-        TurnAboutPole(std::fmod(kMoonMeanLongitudeJ2000_rad + kPi + moonRate_rad_s * t_s, kTwoPi));
+        TurnAboutPole(TurnRemainder(kMoonMeanLongitudeJ2000_rad + kPi + moonRate_rad_s * t_s));
     moon.angvel_global_rad_s = kPole * -moonRate_rad_s;
     return true;
 }
@@ -94,18 +123,21 @@ BodyPositions PositionsOf(const BodyStates& states)
     return p;
 }
 
+namespace {
+
+// The spheres of the bodies that have a bounded one (FindDominantBody).
+const double kMoonSphere_m = BodyTable()[kMoon].soiRadius_m;
+const double kEarthSphere_m = BodyTable()[kEarth].soiRadius_m;
+
+}  // namespace
+
 std::size_t FindDominantBody(const BodyStates& states, const Vec3& pos_global_m)
 {
     // The bodies with a bounded sphere, smallest sphere first (the Moon's
     // lies inside Earth's): the first that holds the point dominates.
-    static const struct Sphere {
-        std::size_t body;
-        double radius_m;
-    } spheres[] = {{kMoon, BodyTable()[kMoon].soiRadius_m}, {kEarth, BodyTable()[kEarth].soiRadius_m}};
-    static_assert(kBodyCount == 3, "every body with a bounded sphere is listed");
-    for (const Sphere& s : spheres) {
-        if (Norm(pos_global_m - states[s.body].pos_global_m) < s.radius_m) return s.body;
-    }
+    static_assert(kBodyCount == 3, "every body with a bounded sphere is tested");
+    if (Norm(pos_global_m - states[kMoon].pos_global_m) < kMoonSphere_m) return kMoon;
+    if (Norm(pos_global_m - states[kEarth].pos_global_m) < kEarthSphere_m) return kEarth;
     return kSun;
 }
 

@@ -102,7 +102,7 @@ std::size_t FindBody(std::string_view name);
 
 // The rotation about the global +y axis (or a body's pole along it) that
 // turns +x eastward by w_rad: the columns (cos w, 0, sin w), e_y,
-// (-sin w, 0, cos w).
+// (-sin w, 0, cos w), cos and sin by TurnCosSin (ephemeris.h).
 Mat3 TurnAboutPole(double w_rad);
 
 class SolarSystem {

@@ -720,5 +720,30 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
     }
 }
 
+TEST_F(FlightTest, TheSoundStateCheckJudgesTheTurnOfEachBodyForTheVesselsOnIt)
+{
+    // Landed vessels on the Moon and on Earth, judged without being placed;
+    // a turn of Earth that is not a number makes the first of its vessels
+    // unsound and leaves the Moon's sound.
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const OBJHANDLE onMoon = Load("OnMoon", {"STATUS Landed Moon", "POS 10 5", "HEADING 0"});
+    const OBJHANDLE onEarth = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    Load("AlsoOnEarth", {"STATUS Landed Earth", "POS -80 28", "HEADING 0"});
+    Fly(60, 2);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    const struct {
+        OBJHANDLE body;
+        OBJHANDLE unsound;
+    } cases[] = {{earth, onEarth}, {moon, onMoon}};
+    for (const auto& c : cases) {
+        vhost::Mat3 turned = world->BodyRecord(c.body).rot;
+        turned.m[1][2] = std::nan("");
+        world->SetRotation(c.body, turned);
+        EXPECT_EQ(world->FirstUnsoundVessel(), c.unsound);
+        Fly(60, 1);  // the bodies turn again
+        EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace host_tests

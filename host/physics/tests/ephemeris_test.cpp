@@ -4,7 +4,9 @@
 // dates whose geometry is published, and the dates not covered.
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <vector>
 
 #include <erfa.h>
 #include <erfam.h>
@@ -175,6 +177,28 @@ TEST_F(EphemerisTest, RotationAngleFollowsItsDefinition)
         EXPECT_LT(m.earthRotationAngle_rad, kTwoPi) << mjd;
         EXPECT_NEAR(m.earthSpin_rad_s, kTwoPi / 86164.0989, 1e-14) << mjd;
     }
+}
+
+TEST(TurnCosSinTest, KeepsToTheLibrarysCosineAndSine)
+{
+    // Angles over two turns either way, densely and at the quarter turns
+    // where the series hands over; beyond, and for a value that is not a
+    // number, the library's own.
+    std::vector<double> angles = {0.0, -0.0, 4 * kPi, -4 * kPi, 4 * kPi + 1e-9, 100.0, -1e6};
+    for (int i = -400000; i <= 400000; ++i) angles.push_back(i * (4 * kPi / 400000) * 1.0000001);
+    for (int quarter = -8; quarter <= 8; ++quarter) {
+        double x = quarter * (kPi / 4);
+        for (int i = 0; i < 8; ++i) x = std::nextafter(x, -100.0);
+        for (int i = 0; i < 16; ++i, x = std::nextafter(x, 100.0)) angles.push_back(x);
+    }
+    for (double x : angles) {
+        const CosSin t = TurnCosSin(x);
+        ASSERT_NEAR(t.cosine, std::cos(x), 2.3e-16) << std::setprecision(17) << x;
+        ASSERT_NEAR(t.sine, std::sin(x), 2.3e-16) << std::setprecision(17) << x;
+    }
+    EXPECT_EQ(TurnCosSin(0.0).cosine, 1.0);
+    EXPECT_EQ(TurnCosSin(0.0).sine, 0.0);
+    EXPECT_TRUE(std::isnan(TurnCosSin(std::nan("")).sine));
 }
 
 TEST_F(EphemerisTest, PrimeMeridianIsAtThePublishedSiderealTime)

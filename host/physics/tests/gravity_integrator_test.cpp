@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/constants.h"
+#include "physics/ephemeris.h"
 #include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
 #include "physics_expect.h"
@@ -108,6 +109,98 @@ TEST_F(GravityIntegratorTest, HeliocentricOrbitFollowsTheSunForAMonth)
     state_ = PointMassState{r0_rel_, v0_rel_};
     EXPECT_LT(Run(600, 30 * 144), 1e-6);
     EXPECT_TRUE(VecNear(RelativePosition(), KeplerPosition(30 * 86400.0), 2e5));
+}
+
+// One step of the equations as the header writes them, each of the four
+// stages with the bodies at its own instant and its own point: what the
+// integrator's tides, held over the step, are measured against.
+PointMassState EveryStagesPullsStep(double mjd, double h, std::size_t ref, const PointMassState& s)
+{
+    const BodyStates at[3] = {testing::StatesAt(mjd), testing::StatesAt(mjd + 0.5 * h / kSecondsPerDay),
+                              testing::StatesAt(mjd + h / kSecondsPerDay)};
+    const auto accel = [&](const BodyStates& b, const Vec3& rho) {
+        const auto pull = [](const Vec3& r, double gm) { return r * (gm / (Dot(r, r) * Norm(r))); };
+        Vec3 a = pull(-rho, GetBodyConstants(ref).gm_m3_s2);
+        for (std::size_t k = 0; k < kBodyCount; ++k) {
+            if (k == ref) continue;
+            const Vec3 d = b[k].pos_global_m - b[ref].pos_global_m;
+            a += pull(d - rho, GetBodyConstants(k).gm_m3_s2);
+            if (ref != kSun) a -= pull(d, GetBodyConstants(k).gm_m3_s2);
+        }
+        return a;
+    };
+    const Vec3 rho0 = s.pos_global_m - at[0][ref].pos_global_m, w0 = s.vel_global_m_s - at[0][ref].vel_global_m_s;
+    const Vec3 k1r = w0, k1v = accel(at[0], rho0);
+    const Vec3 k2r = w0 + k1v * (h / 2), k2v = accel(at[1], rho0 + k1r * (h / 2));
+    const Vec3 k3r = w0 + k2v * (h / 2), k3v = accel(at[1], rho0 + k2r * (h / 2));
+    const Vec3 k4r = w0 + k3v * h, k4v = accel(at[2], rho0 + k3r * h);
+    return PointMassState{at[2][ref].pos_global_m + rho0 + (k1r + k2r * 2 + k3r * 2 + k4r) * (h / 6),
+                          at[2][ref].vel_global_m_s + w0 + (k1v + k2v * 2 + k3v * 2 + k4v) * (h / 6)};
+}
+
+TEST_F(GravityIntegratorTest, TidesHeldOverAStepKeepToThoseOfEveryStage)
+{
+    // The third bodies' tides, held at their values in the step's middle,
+    // against the same steps with every stage's tides at its own instant and
+    // point, over a day.  The tides turn with the orbit: on a low orbit the
+    // Sun's and the Moon's (about 1e-6 m/s^2) change by about 1e-9 m/s^2 per
+    // second, Earth's on a lunar orbit of 15,000 km (2e-4 m/s^2) by about
+    // 2e-8; holding them moves the craft by about the square of the step
+    // times that.  Up to a minute on a low orbit the difference is the
+    // noise of global positions near 1 au (3e-5 m a step); a tide left out
+    // moves the craft by tens of metres or more.
+    const struct {
+        std::size_t body;
+        double radius_m, gm_m3_s2, dt_s, tol_m;
+    } cases[] = {
+        {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 10, 0.1},
+        {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 60, 0.1},
+        {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 120, 1},  // 0.46 m
+        {kMoon, 1737400.0 + 100000.0, 4.9028000661e12, 60, 0.5},  // 0.21 m
+        {kMoon, 15e6, 4.9028000661e12, 600, 50},                   // 36 m
+    };
+    for (const auto& c : cases) {
+        SetUpCircularOrbit(c.body, c.radius_m, c.gm_m3_s2, 0.5);
+        PointMassState everyStage = state_;
+        double mjd = kStartMjd;
+        for (long k = 0; k < static_cast<long>(86400 / c.dt_s); ++k) {
+            StepPointMass(testing::StepFrom(mjd, c.dt_s), c.dt_s, Vec3{}, 1000, state_);
+            everyStage = EveryStagesPullsStep(mjd, c.dt_s, c.body, everyStage);
+            mjd += c.dt_s / kSecondsPerDay;
+        }
+        EXPECT_TRUE(VecNear(state_.pos_global_m, everyStage.pos_global_m, c.tol_m))
+            << "body " << c.body << ", radius " << c.radius_m << " m, dt " << c.dt_s << " s";
+    }
+}
+
+TEST(StepBodiesTest, MidStepPositionsAreTheBodiesInTheStepsMiddle)
+{
+    // Against the ephemerides asked for the middle's date, over steps within
+    // one sample interval and steps whose middle is a sample (kStartMjd is
+    // one: the halves lie on different cubics).  A date near MJD 55000
+    // resolves 3e-7 s, in which Earth moves 1 cm and the Moon 0.3 mm
+    // about it: the ephemerides' own middle is only that close to the
+    // step's.  Without the velocity term the middle would be off by
+    // a dt^2 / 8: 3 m for Earth at 60 s, 120 m for the Moon about Earth at
+    // 600 s.
+    const struct {
+        double startMjd, dt_s;
+    } cases[] = {
+        {kStartMjd + 0.01, 0.1},  {kStartMjd + 0.01, 60},  {kStartMjd + 0.001, 600},
+        {kStartMjd - 0.05 / kSecondsPerDay, 0.1}, {kStartMjd - 30 / kSecondsPerDay, 60},
+        {kStartMjd - 300 / kSecondsPerDay, 600},
+    };
+    for (const auto& c : cases) {
+        const double endMjd = c.startMjd + c.dt_s / kSecondsPerDay;
+        const BodyPositions mid = MidStepPositions(testing::StatesAt(c.startMjd), testing::StatesAt(endMjd), c.dt_s);
+        const BodyStates want = testing::StatesAt(c.startMjd + 0.5 * c.dt_s / kSecondsPerDay);
+        for (std::size_t k = 0; k < kBodyCount; ++k) {
+            EXPECT_TRUE(VecNear(mid[k], want[k].pos_global_m, 0.02))
+                << "start MJD " << c.startMjd << ", dt " << c.dt_s << " s, body " << k;
+        }
+        EXPECT_TRUE(VecNear(mid[kMoon] - mid[kEarth], want[kMoon].pos_global_m - want[kEarth].pos_global_m, 1e-3))
+            << "start MJD " << c.startMjd << ", dt " << c.dt_s << " s";
+    }
 }
 
 TEST_F(GravityIntegratorTest, ExternalForceAddsItsAcceleration)

@@ -25,8 +25,8 @@ inline BodyState BodyAt(std::size_t body, double mjd) { return StatesAt(mjd)[bod
 // takes them.
 inline StepBodies StepFrom(double mjd, double dt_s)
 {
-    return StepBodies{StatesAt(mjd), PositionsOf(StatesAt(mjd + 0.5 * dt_s / kSecondsPerDay)),
-                      StatesAt(mjd + dt_s / kSecondsPerDay)};
+    const BodyStates start = StatesAt(mjd), end = StatesAt(mjd + dt_s / kSecondsPerDay);
+    return StepBodies{start, MidStepPositions(start, end, dt_s), end};
 }
 
 }  // namespace vhost::phys::testing

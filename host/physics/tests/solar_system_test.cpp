@@ -4,7 +4,10 @@
 // motion they describe, the Moon's mean rotation, dates whose geometry is
 // known (equinox, solstice), and the dates not covered.
 #include <cmath>
+#include <cstring>
+#include <iomanip>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,37 @@ TEST_F(SolarSystemTest, MoonTurnsWithItsMeanLongitudeFacingEarth)
         EXPECT_TRUE(VecNear(r.Column(1), Vec3{0, 1, 0}, 0)) << mjd;
         const Vec3 to_earth = Unit(s[kEarth].pos_global_m - s[kMoon].pos_global_m);
         EXPECT_GT(Dot(r.Column(0), to_earth), std::cos(12 * kRadPerDeg)) << mjd;
+    }
+}
+
+TEST_F(SolarSystemTest, TheSunsAndTheMoonsTurnsAreTheirAnglesModuloATurnToTheBit)
+{
+    // Their rotations are those of the angles' remainders by 2 pi as
+    // std::fmod gives them, bit for bit, over the covered dates and at the
+    // dates around whole turns before and after J2000.0, where the quotient
+    // rounds across a whole number.
+    const double sunRate_rad_s = kTwoPi / kSunRotationPeriod_s;
+    const double moonRate_rad_s = kTwoPi / kMoonOrbitPeriod_s;
+    const double moonAngle0_rad = kMoonMeanLongitudeJ2000_rad + kPi;
+    std::vector<double> dates = {Ephemeris::kFirstMjd, Ephemeris::kLastMjd, kMjdJ2000};
+    for (double turns : {-1300.0, -700.0, -3.0, -1.0, 0.0, 1.0, 2.0, 100.0, 1000.0, 1300.0}) {
+        const double sunTurn_s = turns * kTwoPi / sunRate_rad_s;
+        const double moonTurn_s = (turns * kTwoPi - moonAngle0_rad) / moonRate_rad_s;
+        for (double t_s : {sunTurn_s, moonTurn_s}) {
+            double mjd = kMjdJ2000 + t_s / kSecondsPerDay;
+            for (int i = 0; i < 12; ++i) mjd = std::nextafter(mjd, 0.0);
+            for (int i = 0; i < 24; ++i, mjd = std::nextafter(mjd, 1e9)) dates.push_back(mjd);
+        }
+    }
+    const auto sameBits = [](const Mat3& a, const Mat3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (double mjd : dates) {
+        const BodyStates s = At(mjd);
+        const double t_s = (mjd - kMjdJ2000) * kSecondsPerDay;
+        EXPECT_TRUE(sameBits(s[kSun].rot_body_to_global, TurnAboutPole(std::fmod(sunRate_rad_s * t_s, kTwoPi))))
+            << std::setprecision(17) << "MJD " << mjd;
+        EXPECT_TRUE(sameBits(s[kMoon].rot_body_to_global,
+                             TurnAboutPole(std::fmod(moonAngle0_rad + moonRate_rad_s * t_s, kTwoPi))))
+            << std::setprecision(17) << "MJD " << mjd;
     }
 }
 
