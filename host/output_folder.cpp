@@ -47,9 +47,24 @@ std::string OutputFolder::Path(const std::string& name)
     return (fs::path(staging_) / name).string();
 }
 
+void OutputFolder::Withdraw(const std::string& name)
+{
+    if (std::find(withdrawn_.begin(), withdrawn_.end(), name) == withdrawn_.end()) withdrawn_.push_back(name);
+}
+
 bool OutputFolder::Commit(std::string& error)
 {
     std::error_code ec;
+    for (const std::string& name : withdrawn_) {
+        const fs::path old = fs::path(dir_) / name;
+        if (fs::exists(fs::path(staging_) / name, ec)) continue;  // written after all
+        fs::remove(old, ec);
+        if (ec) {
+            error = "cannot remove " + old.string() + ": " + ec.message();
+            Discard();
+            return false;
+        }
+    }
     for (const std::string& name : names_) {
         const fs::path from = fs::path(staging_) / name;
         if (!fs::exists(from, ec)) continue;
@@ -71,6 +86,7 @@ void OutputFolder::Discard()
     if (!staging_.empty()) fs::remove_all(staging_, ec);
     staging_.clear();
     names_.clear();
+    withdrawn_.clear();
     if (madeDir_ && fs::is_empty(dir_, ec)) fs::remove(dir_, ec);
     madeDir_ = false;
 }

@@ -36,9 +36,14 @@ public:
     // "final.scn"): a path in the staging folder.  The file is moved to
     // OUT/name by Commit if it exists then.  Asking twice gives the same path.
     std::string Path(const std::string& name);
+    // An output this run has none of (a plain file name): Commit removes an
+    // OUT/name an earlier run left, so that the folder does not show it as
+    // this run's.  Discard leaves it.
+    void Withdraw(const std::string& name);
     // Moves every output written into OUT, replacing older files of the same
-    // names, and removes the staging folder.  False, with the reason, when a
-    // move fails (the outputs not yet moved are discarded).
+    // names, removes the withdrawn ones, and removes the staging folder.
+    // False, with the reason, when a move or a removal fails (the outputs not
+    // yet moved are discarded).
     bool Commit(std::string& error);
     // Removes the staging folder and everything in it.
     void Discard();
@@ -47,6 +52,7 @@ private:
     std::string dir_;
     std::string staging_;  // "" until Open
     std::vector<std::string> names_;
+    std::vector<std::string> withdrawn_;
     bool madeDir_ = false;
 };
 

@@ -235,6 +235,9 @@ private:
     {
         std::string error;
         const std::string sent = ReadFileFrom(TransmissionReportPath(), reportStart_, kMaxText);
+        // A run that completed no transfer has no report: one an earlier run
+        // left in OUT goes, rather than stand as this run's.
+        if (sent.empty()) outputs_.Withdraw("sendreport.txt");
         if (!sent.empty()) {
             try {
                 WriteFileReplacing(outputs_.Path("sendreport.txt"), sent);

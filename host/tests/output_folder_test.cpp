@@ -67,6 +67,36 @@ TEST_F(OutputFolderTest, CommitMovesEveryOutputIntoPlaceAndDiscardLeavesTheFolde
     EXPECT_EQ(Read(dir / "notes.txt"), "the user's");
 }
 
+// An output the run has none of goes from the folder when the run ends
+// well (it would stand there as this run's), and stays when it fails; one
+// the run wrote after all is the new one.
+TEST_F(OutputFolderTest, AWithdrawnOutputGoesOnlyWithACommit)
+{
+    const fs::path dir = root_ / "out";
+    fs::create_directories(dir);
+    Write((dir / "sendreport.txt").string(), "an earlier run's");
+    Write((dir / "telemetry.csv").string(), "an earlier run's");
+    {
+        vhost::OutputFolder outputs(dir.string());
+        std::string error;
+        ASSERT_TRUE(outputs.Open(error)) << error;
+        outputs.Withdraw("sendreport.txt");
+    }
+    EXPECT_EQ(Read(dir / "sendreport.txt"), "an earlier run's");
+
+    vhost::OutputFolder outputs(dir.string());
+    std::string error;
+    ASSERT_TRUE(outputs.Open(error)) << error;
+    outputs.Withdraw("sendreport.txt");
+    outputs.Withdraw("hud-30.png");  // none there: nothing to remove
+    outputs.Withdraw("telemetry.csv");
+    Write(outputs.Path("telemetry.csv"), "this run's");
+    Write(outputs.Path("final.scn"), "newer");
+    ASSERT_TRUE(outputs.Commit(error)) << error;
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"final.scn", "telemetry.csv"}));
+    EXPECT_EQ(Read(dir / "telemetry.csv"), "this run's");
+}
+
 TEST_F(OutputFolderTest, AFolderItMadeGoesAgainWhenTheRunFails)
 {
     const fs::path dir = root_ / "new" / "out";

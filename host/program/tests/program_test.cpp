@@ -117,6 +117,22 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     }
 }
 
+TEST_F(IntegrationTest, ARunThatCompletesNoTransferLeavesNoTransmissionReportInItsOutputs)
+{
+    // An output folder holding an earlier run's report: a run of 25 s sends
+    // nothing, so the report is not among its outputs.
+    const fs::path out = Work() / "again";
+    fs::create_directories(out);
+    std::FILE* f = std::fopen((out / "sendreport.txt").string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("Result = successfull\n", f);
+    std::fclose(f);
+    std::string err;
+    ASSERT_EQ(RunProgram({"--time", "25", "--out", out.string()}, &err), 0) << err;
+    EXPECT_TRUE(fs::exists(out / "final.scn"));
+    EXPECT_FALSE(fs::exists(out / "sendreport.txt"));
+}
+
 TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
 {
     // Flown for a while (vessels moved, sequences running, a fairing half
