@@ -334,9 +334,8 @@ void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, doub
     VesselRecord* v = objects_.Vessel(vessel);
     ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
     if (!g) return;
-    for (THRUSTER_HANDLE th : g->members) {
-        if (ThrusterRecord* t = objects_.Thruster(*v, th)) t->level = ThrottleLevel(level);
-    }
+    const double limited = ThrottleLevel(level);
+    for (THRUSTER_HANDLE th : g->members) ObjectTable::Member(th).level = limited;
 }
 
 double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
@@ -347,9 +346,7 @@ double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
         if (g.type != thgt) continue;
         if (g.members.empty()) return 0.0;
         double sum = 0;
-        for (THRUSTER_HANDLE th : g.members) {
-            if (ThrusterRecord* t = objects_.Thruster(*v, th)) sum += t->level;
-        }
+        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).level;
         return sum / static_cast<double>(g.members.size());
     }
     return 0.0;

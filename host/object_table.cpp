@@ -18,11 +18,6 @@ std::vector<ATTACHMENTHANDLE> VesselRecord::AttachmentsOfKind(bool toparent) con
     return out;
 }
 
-OBJHANDLE ObjectTable::HandleOf(const ObjectRecord& obj)
-{
-    return reinterpret_cast<OBJHANDLE>(const_cast<ObjectRecord*>(&obj));
-}
-
 void ObjectTable::Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index)
 {
     handles_[handle] = HandleInfo{kind, owner, index};
@@ -157,16 +152,6 @@ Handle ObjectTable::AddPart(VesselRecord& v, StableList<Record>& parts, Record p
     return h;
 }
 
-template <typename Record>
-Record* ObjectTable::FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
-                              HandleKind kind) const
-{
-    if (!handle) return nullptr;
-    auto it = handles_.find(handle);
-    if (it == handles_.end() || it->second.kind != kind || it->second.owner != &v) return nullptr;
-    return const_cast<Record*>(&parts[it->second.index]);
-}
-
 PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRecord& p)
 {
     return AddPart<PROPELLANT_HANDLE>(v, v.propellants, p, HandleKind::Propellant);
@@ -179,6 +164,9 @@ THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& 
 
 THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)
 {
+    for (THRUSTER_HANDLE th : g.members) {
+        if (!Thruster(v, th)) return nullptr;
+    }
     return AddPart<THGROUP_HANDLE>(v, v.groups, std::move(g), HandleKind::Group);
 }
 
@@ -190,31 +178,6 @@ ATTACHMENTHANDLE ObjectTable::AddAttachment(VesselRecord& v, const AttachmentRec
 ANIMATIONCOMPONENT_HANDLE ObjectTable::AddComponent(VesselRecord& v, AnimComponentRecord c)
 {
     return AddPart<ANIMATIONCOMPONENT_HANDLE>(v, v.components, std::move(c), HandleKind::Component);
-}
-
-PropellantRecord* ObjectTable::Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const
-{
-    return FindPart(v, v.propellants, h, HandleKind::Propellant);
-}
-
-ThrusterRecord* ObjectTable::Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const
-{
-    return FindPart(v, v.thrusters, h, HandleKind::Thruster);
-}
-
-ThrusterGroupRecord* ObjectTable::Group(const VesselRecord& v, THGROUP_HANDLE h) const
-{
-    return FindPart(v, v.groups, h, HandleKind::Group);
-}
-
-AttachmentRecord* ObjectTable::Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const
-{
-    return FindPart(v, v.attachments, h, HandleKind::Attachment);
-}
-
-AnimComponentRecord* ObjectTable::Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const
-{
-    return FindPart(v, v.components, h, HandleKind::Component);
 }
 
 std::size_t ObjectTable::PartIndex(const void* handle) const { return handles_.at(handle).index; }

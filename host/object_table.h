@@ -38,7 +38,10 @@ public:
     // What a handle stands for.
     enum class HandleKind { Object, Propellant, Thruster, Group, Attachment, Component, Mesh, Texture };
 
-    static OBJHANDLE HandleOf(const ObjectRecord& obj);
+    static OBJHANDLE HandleOf(const ObjectRecord& obj)
+    {
+        return reinterpret_cast<OBJHANDLE>(const_cast<ObjectRecord*>(&obj));
+    }
 
     // ---- Vessels and bodies ------------------------------------------------
 
@@ -101,16 +104,35 @@ public:
     // Appends a part to the vessel and registers its handle.
     PROPELLANT_HANDLE AddPropellant(VesselRecord& v, const PropellantRecord& p);
     THRUSTER_HANDLE AddThruster(VesselRecord& v, const ThrusterRecord& t);
+    // A group's members are v's own thrusters: null (no group) when one is not.
     THGROUP_HANDLE AddGroup(VesselRecord& v, ThrusterGroupRecord g);
     ATTACHMENTHANDLE AddAttachment(VesselRecord& v, const AttachmentRecord& a);
     ANIMATIONCOMPONENT_HANDLE AddComponent(VesselRecord& v, AnimComponentRecord c);
 
     // The vessel's own part of that handle, or null.
-    PropellantRecord* Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const;
-    ThrusterRecord* Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const;
-    ThrusterGroupRecord* Group(const VesselRecord& v, THGROUP_HANDLE h) const;
-    AttachmentRecord* Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const;
-    AnimComponentRecord* Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const;
+    PropellantRecord* Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const
+    {
+        return FindPart(v, v.propellants, h, HandleKind::Propellant);
+    }
+    ThrusterRecord* Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const
+    {
+        return FindPart(v, v.thrusters, h, HandleKind::Thruster);
+    }
+    ThrusterGroupRecord* Group(const VesselRecord& v, THGROUP_HANDLE h) const
+    {
+        return FindPart(v, v.groups, h, HandleKind::Group);
+    }
+    AttachmentRecord* Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const
+    {
+        return FindPart(v, v.attachments, h, HandleKind::Attachment);
+    }
+    AnimComponentRecord* Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const
+    {
+        return FindPart(v, v.components, h, HandleKind::Component);
+    }
+    // The record of a member of a group AddGroup admitted: a thruster of the
+    // group's own vessel, which stays where it is (no lookup needed).
+    static ThrusterRecord& Member(THRUSTER_HANDLE th) { return *reinterpret_cast<ThrusterRecord*>(th); }
     // The creation index of a part of any vessel (for a thruster's tank).
     std::size_t PartIndex(const void* handle) const;
 
@@ -146,17 +168,20 @@ private:
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
     // The record of any object handle (deleted vessels included), or null.
-    // The handles found recently are kept in a few slots by address: a
-    // handle once registered as an object's stays one for the table's life,
-    // and a module's step names the same few objects again and again.
+    // The handles found recently are kept in a few pairs of slots by
+    // address (the one found last first): a handle once registered as an
+    // object's stays one for the table's life, and a module's step names the
+    // same few objects again and again, so that two of them rarely share a
+    // pair.
     ObjectRecord* AnyObject(OBJHANDLE h) const
     {
         if (!h) return nullptr;
         const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-        OBJHANDLE& recent = recentObjects_[static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 61)];
-        if (h != recent) {
+        std::array<OBJHANDLE, 2>& recent = recentObjects_[static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 59)];
+        if (h != recent[0] && h != recent[1]) {
             if (!IsObjectHandle(h)) return nullptr;
-            recent = h;
+            recent[1] = recent[0];
+            recent[0] = h;
         }
         return reinterpret_cast<ObjectRecord*>(h);
     }
@@ -169,10 +194,32 @@ private:
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
     Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
-    // The part of that kind of v behind the handle, or null.
+    // The part of that kind of v behind the handle, or null: the handle is
+    // compared with the addresses of v's parts of that kind while they are
+    // few (never read), looked up in the registry otherwise.
     template <typename Record>
     Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
-                     HandleKind kind) const;
+                     HandleKind kind) const
+    {
+        if (!handle) return nullptr;
+        // The registry holds a part of v of that kind exactly for the
+        // elements of parts, so that a short list is searched instead.
+        constexpr std::size_t kScanned = 8;
+        if (parts.size() <= kScanned) {
+            const std::size_t i = parts.IndexOf(handle);
+            return i < parts.size() ? const_cast<Record*>(&parts[i]) : nullptr;
+        }
+        return const_cast<Record*>(RegisteredPart(v, parts, handle, kind));
+    }
+    // FindPart's lookup in the registry.
+    template <typename Record>
+    const Record* RegisteredPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
+                                 HandleKind kind) const
+    {
+        const auto* it = handles_.find(handle);
+        if (it == handles_.end() || it->second.kind != kind || it->second.owner != &v) return nullptr;
+        return &parts[it->second.index];
+    }
 
     std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
     std::deque<Body> bodies_;
@@ -185,7 +232,7 @@ private:
     NameLookupCache<Body> bodyByText_;
     NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
-    mutable std::array<OBJHANDLE, 8> recentObjects_{};  // object handles AnyObject found lately
+    mutable std::array<std::array<OBJHANDLE, 2>, 32> recentObjects_{};  // object handles AnyObject found lately
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;
