@@ -220,6 +220,15 @@ public:
     int Date2Int(const char* date) override;
 
 private:
+    // The vessel (not deleted) a call names, or null: most calls name the
+    // vessel whose callback runs, which is then found without a lookup.
+    VesselRecord* VesselOf(OBJHANDLE vessel) const
+    {
+        VesselRecord* running = callbacks_.Current();
+        if (running && vessel == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
+        return objects_.Vessel(vessel);
+    }
+
     ObjectTable& objects_;
     FlightModel& flight_;
     FileTable& files_;

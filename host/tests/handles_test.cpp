@@ -2,9 +2,9 @@
 // vessel and kind, whether the vessel has few parts of that kind (compared
 // with their addresses) or many (looked up in the registry); object handles
 // stop working when their vessel is deleted, however recently they were
-// used; the vessel whose callback runs is current again after a nested
-// callback returns; requests left after the last round of carrying them
-// out wait for the next return to the host.
+// used, also by the vessel whose callback runs; that vessel is current
+// again after a nested callback returns; requests left after the last round
+// of carrying them out wait for the next return to the host.
 #include <string>
 #include <vector>
 
@@ -125,6 +125,29 @@ TEST_F(HostTest, ObjectHandlesStopWorkingWhenTheirVesselIsDeletedHoweverRecently
               nullptr);
     EXPECT_EQ(host.GetHandle(reinterpret_cast<OBJHANDLE>(&notAnObject)), nullptr);
     EXPECT_EQ(notAnObject, 0);
+}
+
+TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
+{
+    OBJHANDLE a = NewProbe("A");
+    OBJHANDLE b = NewProbe("B");
+    vhost::Host& host = world->Calls();
+    std::vector<OBJHANDLE> handles;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != a) return;
+        host.SetSize(a, 5);  // the running vessel, by its handle
+        world->DestroyVessel(a);
+        // The instance is gone; calls naming A by its handle reach nothing,
+        // calls naming B still reach B.
+        host.SetSize(a, 9);
+        host.SetSize(b, 7);
+        handles.push_back(host.GetHandle(a));
+        handles.push_back(host.GetHandle(b));
+    };
+    world->Step(1);
+    EXPECT_EQ(world->Record(a).size_m, 5);
+    EXPECT_EQ(world->Record(b).size_m, 7);
+    EXPECT_EQ(handles, (std::vector<OBJHANDLE>{nullptr, b}));
 }
 
 TEST_F(HostTest, TheRunningVesselIsCurrentAgainAfterANestedCallbackReturns)
