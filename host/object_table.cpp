@@ -60,6 +60,15 @@ bool ObjectTable::IsObjectHandle(OBJHANDLE h) const
     return it != handles_.end() && it->second.kind == HandleKind::Object;
 }
 
+ObjectRecord* ObjectTable::RegisteredObject(OBJHANDLE h) const
+{
+    if (!IsObjectHandle(h)) return nullptr;
+    std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+    recent[1] = recent[0];
+    recent[0] = h;
+    return reinterpret_cast<ObjectRecord*>(h);
+}
+
 Body* ObjectTable::BodyOf(OBJHANDLE h) const
 {
     ObjectRecord* obj = Object(h);

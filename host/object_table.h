@@ -176,15 +176,19 @@ private:
     ObjectRecord* AnyObject(OBJHANDLE h) const
     {
         if (!h) return nullptr;
-        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-        std::array<OBJHANDLE, 2>& recent = recentObjects_[static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 59)];
-        if (h != recent[0] && h != recent[1]) {
-            if (!IsObjectHandle(h)) return nullptr;
-            recent[1] = recent[0];
-            recent[0] = h;
-        }
-        return reinterpret_cast<ObjectRecord*>(h);
+        const std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+        if (h == recent[0] || h == recent[1]) return reinterpret_cast<ObjectRecord*>(h);
+        return RegisteredObject(h);
     }
+    static std::size_t RecentSlot(OBJHANDLE h)
+    {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
+    }
+    // AnyObject for a handle not found lately: looked up in the registry
+    // and kept among the recent ones when it is an object's (out of line,
+    // so that the callers' usual path keeps nothing across a call).
+    ObjectRecord* RegisteredObject(OBJHANDLE h) const;
     bool IsObjectHandle(OBJHANDLE h) const;
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
