@@ -122,30 +122,27 @@ ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
 }
 
 template <typename T, typename Lookup>
-T* ObjectTable::CachedLookup(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
+T* ObjectTable::LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
 {
     if (!name) return nullptr;
-    const std::uint64_t generation = NamesGeneration();
-    T* found = nullptr;
-    if (cache.Find(name, generation, found)) return found;
-    found = lookup(std::string_view(name));
-    cache.Store(name, generation, found);
+    T* found = lookup(std::string_view(name));
+    cache.Store(name, NamesGeneration(), found);
     return found;
 }
 
-VesselRecord* ObjectTable::VesselNamedText(const char* name) const
+VesselRecord* ObjectTable::LookUpVesselText(const char* name) const
 {
-    return CachedLookup(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
+    return LookUpAndKeep(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
 }
 
-Body* ObjectTable::BodyNamedText(const char* name) const
+Body* ObjectTable::LookUpBodyText(const char* name) const
 {
-    return CachedLookup(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
+    return LookUpAndKeep(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
 }
 
-ObjectRecord* ObjectTable::ObjectNamedText(const char* name) const
+ObjectRecord* ObjectTable::LookUpObjectText(const char* name) const
 {
-    return CachedLookup(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
+    return LookUpAndKeep(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
 }
 
 // ---------------------------------------------------------------------------

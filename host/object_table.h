@@ -95,9 +95,25 @@ public:
     ObjectRecord* ObjectNamed(std::string_view name) const;
     // The same for a module's text (null: none), answered from the recent
     // lookups of the same text where they still hold (name_index.h).
-    VesselRecord* VesselNamedText(const char* name) const;
-    Body* BodyNamedText(const char* name) const;
-    ObjectRecord* ObjectNamedText(const char* name) const;
+    // The recent answer is looked for here; a new lookup is made out of line.
+    VesselRecord* VesselNamedText(const char* name) const
+    {
+        VesselRecord* found = nullptr;
+        if (name && vesselByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpVesselText(name);
+    }
+    Body* BodyNamedText(const char* name) const
+    {
+        Body* found = nullptr;
+        if (name && bodyByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpBodyText(name);
+    }
+    ObjectRecord* ObjectNamedText(const char* name) const
+    {
+        ObjectRecord* found = nullptr;
+        if (name && objectByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpObjectText(name);
+    }
 
     // ---- Parts of a vessel ---------------------------------------------------
 
@@ -193,8 +209,12 @@ private:
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
     std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
+    // A lookup by a module's text (null: none) whose answer is kept in cache.
     template <typename T, typename Lookup>
-    T* CachedLookup(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
+    T* LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
+    VesselRecord* LookUpVesselText(const char* name) const;
+    Body* LookUpBodyText(const char* name) const;
+    ObjectRecord* LookUpObjectText(const char* name) const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
     Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
