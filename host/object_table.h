@@ -66,8 +66,12 @@ public:
     }
     VesselRecord* LiveVessel(OBJHANDLE h) const
     {
-        VesselRecord* v = Vessel(h);
-        return v && v->live ? v : nullptr;
+        // A live vessel is never deleted (a record is deleted once it is
+        // unlinked, or instead of being made live).
+        ObjectRecord* obj = AnyObject(h);
+        if (!obj || obj->kind != ObjectRecord::Kind::Vessel) return nullptr;
+        VesselRecord* v = static_cast<VesselRecord*>(obj);
+        return v->live ? v : nullptr;
     }
     Body* BodyOf(OBJHANDLE h) const;
     // Whether h is a vessel's handle, deleted vessels included.
@@ -229,10 +233,7 @@ private:
         // The registry holds a part of v of that kind exactly for the
         // elements of parts, so that a short list is searched instead.
         constexpr std::size_t kScanned = 8;
-        if (parts.size() <= kScanned) {
-            const std::size_t i = parts.IndexOf(handle);
-            return i < parts.size() ? const_cast<Record*>(&parts[i]) : nullptr;
-        }
+        if (parts.size() <= kScanned) return parts.ElementAt(handle);
         return const_cast<Record*>(RegisteredPart(v, parts, handle, kind));
     }
     // FindPart's lookup in the registry.

@@ -92,13 +92,14 @@ public:
     bool empty() const { return items_.empty(); }
     T& operator[](std::size_t i) { return *items_[i]; }
     const T& operator[](std::size_t i) const { return *items_[i]; }
-    // The index of the element at address p, or size() when p is none of
-    // them (p is compared, never read).
-    std::size_t IndexOf(const void* p) const
+    // The element at address p, or null when p is none of them (p is
+    // compared, never read).
+    T* ElementAt(const void* p) const
     {
-        std::size_t i = 0;
-        while (i < items_.size() && items_[i].get() != p) ++i;
-        return i;
+        for (const auto& item : items_) {
+            if (item.get() == p) return item.get();
+        }
+        return nullptr;
     }
     T& at(std::size_t i) { return *items_.at(i); }
     const T& at(std::size_t i) const { return *items_.at(i); }

@@ -602,6 +602,7 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
         hostDelivery_ = nullptr;
         return;
     }
+    if (!log_.Recording() && !messageHook_) return;  // nothing would note it
     const auto* entry = recordOfInstance_.find(receiver);
     if (!entry) return;
     const VesselRecord* v = entry->second;
