@@ -7,8 +7,10 @@
 // table's life (deleted vessels included: their handles keep their names in
 // the call log and no longer work).  One registry maps each handle to its
 // kind, its owning vessel and its creation index, so that finding a part by
-// its handle takes constant time; a handle of another kind, or of another
-// vessel where a vessel's own part is asked for, is not found.
+// its handle takes constant time however many parts a vessel has (a short
+// list of a vessel's parts is searched by address instead, which is
+// cheaper); a handle of another kind, or of another vessel where a vessel's
+// own part is asked for, is not found.
 #ifndef VHOST_OBJECT_TABLE_H
 #define VHOST_OBJECT_TABLE_H
 
