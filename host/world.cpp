@@ -509,16 +509,31 @@ void World::Step(double dt)
 }
 
 template <bool Post>
-inline bool World::StepCallback(VesselRecord& v)
+inline void World::RunStepCallback(VesselRecord& v)
 {
-    if (!v.live || v.instanceVersion < 2) return false;
     VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
-    NoteCallback(&v, Post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
     CallbackScope scope(*this, &v);
     if (Post)
         inst->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
     else
         inst->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+}
+
+template <bool Post>
+[[gnu::noinline]] void World::NotedStepCallback(VesselRecord& v)
+{
+    NoteCallback(&v, Post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    RunStepCallback<Post>(v);
+}
+
+template <bool Post>
+inline bool World::StepCallback(VesselRecord& v)
+{
+    if (!v.live || v.instanceVersion < 2) return false;
+    if (log_.Recording())
+        NotedStepCallback<Post>(v);
+    else
+        RunStepCallback<Post>(v);
     return true;
 }
 

@@ -307,6 +307,12 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
+    // The callback itself, and noted in the call log first (out of line, so
+    // that the usual path, recording nothing, keeps little across calls).
+    template <bool Post>
+    void RunStepCallback(VesselRecord& v);
+    template <bool Post>
+    void NotedStepCallback(VesselRecord& v);
 
     std::string root_;
     SimulationState sim_;
