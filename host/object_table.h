@@ -100,8 +100,8 @@ public:
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
     ObjectRecord* ObjectNamed(std::string_view name) const;
     // The same for a module's text (null: none), answered from the recent
-    // lookups of the same text where they still hold (name_index.h).
-    // The recent answer is looked for here; a new lookup is made out of line.
+    // lookups of the same text where they still hold (name_index.h); only a
+    // new lookup is made out of line.
     VesselRecord* VesselNamedText(const char* name) const
     {
         VesselRecord* found = nullptr;
