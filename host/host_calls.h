@@ -40,17 +40,27 @@ struct SimulationState {
     std::vector<ModuleInstance> initLibHandles;       // announced through InitLib, in order
 };
 
-// The vessels whose callbacks are running, the innermost last.
+// The vessels whose callbacks are running: the innermost is current, and
+// each callback's caller keeps the one it replaced (Enter's answer) to give
+// back to Leave when that callback returns, so that the stack lives in the
+// callers' frames and entering a callback allocates nothing.
 class CallbackStack {
 public:
-    VesselRecord* Current() const { return stack_.empty() ? nullptr : stack_.back(); }
+    VesselRecord* Current() const { return current_; }
     // The current vessel's name, "" when no callback runs.
     const std::string& CurrentName() const;
-    void Push(VesselRecord* v) { stack_.push_back(v); }
-    void Pop() { stack_.pop_back(); }
+    // v's callback starts; the vessel current until now.
+    VesselRecord* Enter(VesselRecord* v)
+    {
+        VesselRecord* outer = current_;
+        current_ = v;
+        return outer;
+    }
+    // The callback ends; outer (Enter's answer) is current again.
+    void Leave(VesselRecord* outer) { current_ = outer; }
 
 private:
-    std::vector<VesselRecord*> stack_;
+    VesselRecord* current_ = nullptr;
 };
 
 // What the host calls ask of the World that drives the vessels.
@@ -210,6 +220,15 @@ public:
     int Date2Int(const char* date) override;
 
 private:
+    // The vessel (not deleted) a call names, or null: most calls name the
+    // vessel whose callback runs, which is then found without a lookup.
+    VesselRecord* VesselOf(OBJHANDLE vessel) const
+    {
+        VesselRecord* running = callbacks_.Current();
+        if (running && vessel == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
+        return objects_.Vessel(vessel);
+    }
+
     ObjectTable& objects_;
     FlightModel& flight_;
     FileTable& files_;

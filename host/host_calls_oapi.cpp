@@ -11,7 +11,7 @@ namespace vhost {
 const std::string& CallbackStack::CurrentName() const
 {
     static const std::string kNone;
-    return stack_.empty() ? kNone : stack_.back()->name;
+    return current_ ? current_->name : kNone;
 }
 
 // ---------------------------------------------------------------------------

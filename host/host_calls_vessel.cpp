@@ -22,53 +22,53 @@ double ThrottleLevel(double level) { return std::min(1.0, std::max(0.0, level));
 
 OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel)
 {
-    return objects_.Vessel(vessel) ? vessel : nullptr;
+    return VesselOf(vessel) ? vessel : nullptr;
 }
 
 void HostCalls::SetSize(OBJHANDLE vessel, double size_m)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->size_m = size_m;
+    if (VesselRecord* v = VesselOf(vessel)) v->size_m = size_m;
 }
 
 void HostCalls::SetClipRadius(OBJHANDLE vessel, double rad_m)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->clipRadius_m = rad_m;
+    if (VesselRecord* v = VesselOf(vessel)) v->clipRadius_m = rad_m;
 }
 
 void HostCalls::SetEmptyMass(OBJHANDLE vessel, double mass_kg)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->emptyMass_kg = mass_kg;
+    if (VesselRecord* v = VesselOf(vessel)) v->emptyMass_kg = mass_kg;
 }
 
 double HostCalls::GetEmptyMass(OBJHANDLE vessel)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     return v ? v->emptyMass_kg : 0.0;
 }
 
 void HostCalls::SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->pmi_m2 = ToVec3(pmi_m2);
+    if (VesselRecord* v = VesselOf(vessel)) v->pmi_m2 = ToVec3(pmi_m2);
 }
 
 void HostCalls::SetCrossSections(OBJHANDLE vessel, const VECTOR3& cs_m2)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->crossSections_m2 = ToVec3(cs_m2);
+    if (VesselRecord* v = VesselOf(vessel)) v->crossSections_m2 = ToVec3(cs_m2);
 }
 
 void HostCalls::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->rotDrag = ToVec3(rd);
+    if (VesselRecord* v = VesselOf(vessel)) v->rotDrag = ToVec3(rd);
 }
 
 void HostCalls::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->touchdownPoints_local_m = {ToVec3(pt1), ToVec3(pt2), ToVec3(pt3)};
+    if (VesselRecord* v = VesselOf(vessel)) v->touchdownPoints_local_m = {ToVec3(pt1), ToVec3(pt2), ToVec3(pt3)};
 }
 
 void HostCalls::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->frictionLng = mu_lng;
         v->frictionLat = mu_lat;
     }
@@ -76,7 +76,7 @@ void HostCalls::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double 
 
 void HostCalls::SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double cw_x, double cw_y)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->cwZPos = cw_z_pos;
         v->cwZNeg = cw_z_neg;
         v->cwX = cw_x;
@@ -86,12 +86,12 @@ void HostCalls::SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double
 
 void HostCalls::EnableTransponder(OBJHANDLE vessel, bool enable)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->transponder = enable;
+    if (VesselRecord* v = VesselOf(vessel)) v->transponder = enable;
 }
 
 bool HostCalls::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return false;
     v->navRadios = nnav;
     return true;
@@ -99,12 +99,12 @@ bool HostCalls::InitNavRadios(OBJHANDLE vessel, DWORD nnav)
 
 void HostCalls::SetCameraOffset(OBJHANDLE vessel, const VECTOR3& co_local_m)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->cameraOffset_local_m = ToVec3(co_local_m);
+    if (VesselRecord* v = VesselOf(vessel)) v->cameraOffset_local_m = ToVec3(co_local_m);
 }
 
 void HostCalls::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spotlimit)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->visLimit = vislimit;
         v->spotLimit = spotlimit;
     }
@@ -112,12 +112,12 @@ void HostCalls::SetVisibilityLimit(OBJHANDLE vessel, double vislimit, double spo
 
 void HostCalls::SetAlbedoRGB(OBJHANDLE vessel, const VECTOR3& albedo)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->albedo = ToVec3(albedo);
+    if (VesselRecord* v = VesselOf(vessel)) v->albedo = ToVec3(albedo);
 }
 
 bool HostCalls::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return false;
     v->gravityDamping = damp;
     return true;
@@ -125,32 +125,32 @@ bool HostCalls::SetGravityGradientDamping(OBJHANDLE vessel, double damp)
 
 void HostCalls::SetWingAspect(OBJHANDLE vessel, double aspect)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->wingAspect = aspect;
+    if (VesselRecord* v = VesselOf(vessel)) v->wingAspect = aspect;
 }
 
 void HostCalls::SetWingEffectiveness(OBJHANDLE vessel, double eff)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->wingEffectiveness = eff;
+    if (VesselRecord* v = VesselOf(vessel)) v->wingEffectiveness = eff;
 }
 
 void HostCalls::SetMaxWheelbrakeForce(OBJHANDLE vessel, double force_n)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->maxWheelbrakeForce_n = force_n;
+    if (VesselRecord* v = VesselOf(vessel)) v->maxWheelbrakeForce_n = force_n;
 }
 
 void HostCalls::SetBankMomentScale(OBJHANDLE vessel, double scale)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->bankMomentScale = scale;
+    if (VesselRecord* v = VesselOf(vessel)) v->bankMomentScale = scale;
 }
 
 void HostCalls::SetPitchMomentScale(OBJHANDLE vessel, double scale)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) v->pitchMomentScale = scale;
+    if (VesselRecord* v = VesselOf(vessel)) v->pitchMomentScale = scale;
 }
 
 void HostCalls::SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, double lscale, double wscale)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || (tex && !objects_.IsTexture(tex))) return;
     v->reentryTexture = tex;
     v->reentryPlimit = plimit;
@@ -164,7 +164,7 @@ void HostCalls::SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimi
 
 UINT HostCalls::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_local_m)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     MeshEntry e;
     if (const MeshTemplate* m = objects_.MeshOf(mesh)) {
@@ -182,7 +182,7 @@ UINT HostCalls::AddMesh(OBJHANDLE vessel, MESHHANDLE mesh, const VECTOR3* ofs_lo
 bool HostCalls::DelMesh(OBJHANDLE vessel, UINT idx, bool retain_anim)
 {
     (void)retain_anim;  // the headless host draws no animations to keep
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || idx >= v->meshes.size() || v->meshes[idx].deleted) return false;
     v->meshes[idx].deleted = true;
     return true;
@@ -190,13 +190,13 @@ bool HostCalls::DelMesh(OBJHANDLE vessel, UINT idx, bool retain_anim)
 
 void HostCalls::SetMeshVisibilityMode(OBJHANDLE vessel, UINT idx, WORD mode)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (v && idx < v->meshes.size()) v->meshes[idx].visibility = mode;
 }
 
 UINT HostCalls::CreateAnimation(OBJHANDLE vessel, double initial_state)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     AnimationRecord a;
     a.defaultState = initial_state;
@@ -208,7 +208,7 @@ UINT HostCalls::CreateAnimation(OBJHANDLE vessel, double initial_state)
 ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
                                                        MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || !trans || anim >= v->animations.size()) return nullptr;
     if (parent && !objects_.Component(*v, parent)) return nullptr;
     AnimComponentRecord c;
@@ -244,7 +244,7 @@ ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UIN
 
 bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || anim >= v->animations.size()) return false;
     v->animations[anim].state = state;
     return true;
@@ -257,7 +257,7 @@ bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 PROPELLANT_HANDLE HostCalls::CreatePropellantResource(OBJHANDLE vessel, double maxmass_kg, double mass_kg,
                                                   double efficiency)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
     return objects_.AddPropellant(*v, PropellantRecord{maxmass_kg, mass_kg < 0 ? maxmass_kg : mass_kg, efficiency});
 }
@@ -266,7 +266,7 @@ THRUSTER_HANDLE HostCalls::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_l
                                       double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
                                       double p_ref_pa)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || (hp && !objects_.Propellant(*v, hp))) return nullptr;
     ThrusterRecord t;
     t.pos_local_m = ToVec3(pos_local_m);
@@ -282,7 +282,7 @@ THRUSTER_HANDLE HostCalls::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_l
 
 THGROUP_HANDLE HostCalls::CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || nth < 0 || (nth > 0 && !th)) return nullptr;
     ThrusterGroupRecord g;
     g.type = thgt;
@@ -295,7 +295,7 @@ THGROUP_HANDLE HostCalls::CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE*
 
 UINT HostCalls::AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || !objects_.Thruster(*v, th) || (tex && !objects_.IsTexture(tex))) return 0;
     ExhaustRecord e;
     e.thruster = th;
@@ -309,7 +309,7 @@ UINT HostCalls::AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, 
 UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
                          const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || !objects_.Thruster(*v, th) || (tex && !objects_.IsTexture(tex))) return 0;
     ExhaustRecord e;
     e.thruster = th;
@@ -325,31 +325,28 @@ UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale
 
 void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->level = ThrottleLevel(level);
 }
 
 void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
     if (!g) return;
-    for (THRUSTER_HANDLE th : g->members) {
-        if (ThrusterRecord* t = objects_.Thruster(*v, th)) t->level = ThrottleLevel(level);
-    }
+    const double limited = ThrottleLevel(level);
+    for (THRUSTER_HANDLE th : g->members) ObjectTable::Member(th).level = limited;
 }
 
 double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return 0.0;
     for (ThrusterGroupRecord& g : v->groups) {
         if (g.type != thgt) continue;
         if (g.members.empty()) return 0.0;
         double sum = 0;
-        for (THRUSTER_HANDLE th : g.members) {
-            if (ThrusterRecord* t = objects_.Thruster(*v, th)) sum += t->level;
-        }
+        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).level;
         return sum / static_cast<double>(g.members.size());
     }
     return 0.0;
@@ -357,38 +354,38 @@ double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 
 void HostCalls::SetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0_n)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->max0_n = maxth0_n;
 }
 
 DWORD HostCalls::GetThrusterCount(OBJHANDLE vessel)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     return v ? static_cast<DWORD>(v->thrusters.size()) : 0u;
 }
 
 THRUSTER_HANDLE HostCalls::GetThrusterHandleByIndex(OBJHANDLE vessel, DWORD idx)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v || idx >= v->thrusters.size()) return nullptr;
     return reinterpret_cast<THRUSTER_HANDLE>(&v->thrusters[idx]);
 }
 
 void HostCalls::SetFuelMass(OBJHANDLE vessel, double mass_kg)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (v && !v->propellants.empty()) v->propellants.front().mass_kg = mass_kg;
 }
 
 double HostCalls::GetFuelMass(OBJHANDLE vessel)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     return v && !v->propellants.empty() ? v->propellants.front().mass_kg : 0.0;
 }
 
 void HostCalls::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bool permanent)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->wheelbrakeLevel = level;
         v->wheelbrakeWhich = which;
         v->wheelbrakePermanent = permanent;
@@ -403,7 +400,7 @@ ATTACHMENTHANDLE HostCalls::CreateAttachment(OBJHANDLE vessel, bool toparent, co
                                          const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
                                          bool loose)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
     AttachmentRecord a;
     a.toparent = toparent;
@@ -417,7 +414,7 @@ ATTACHMENTHANDLE HostCalls::CreateAttachment(OBJHANDLE vessel, bool toparent, co
 
 DWORD HostCalls::AttachmentCount(OBJHANDLE vessel, bool toparent)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return 0;
     return static_cast<DWORD>(std::count_if(v->attachments.begin(), v->attachments.end(),
                                             [toparent](const AttachmentRecord& a) { return a.toparent == toparent; }));
@@ -425,7 +422,7 @@ DWORD HostCalls::AttachmentCount(OBJHANDLE vessel, bool toparent)
 
 ATTACHMENTHANDLE HostCalls::GetAttachmentHandle(OBJHANDLE vessel, bool toparent, DWORD i)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
     // The i-th point of that kind in creation order (no list is built: a
     // module may ask every step).
@@ -440,7 +437,7 @@ ATTACHMENTHANDLE HostCalls::GetAttachmentHandle(OBJHANDLE vessel, bool toparent,
 void HostCalls::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
                                 VECTOR3& rot)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? objects_.Attachment(*v, attachment) : nullptr;
     pos = ToVECTOR3(a ? a->pos_local_m : Vec3{});
     dir = ToVECTOR3(a ? a->dir_local : Vec3{});
@@ -449,7 +446,7 @@ void HostCalls::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachmen
 
 OBJHANDLE HostCalls::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE attachment)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? objects_.Attachment(*v, attachment) : nullptr;
     return a ? a->attached : nullptr;
 }
@@ -457,7 +454,7 @@ OBJHANDLE HostCalls::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE atta
 bool HostCalls::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE attachment,
                         ATTACHMENTHANDLE child_attachment)
 {
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     VesselRecord* c = objects_.LiveVessel(child);
     AttachmentRecord* point = v ? objects_.Attachment(*v, attachment) : nullptr;
     AttachmentRecord* childPoint = c ? objects_.Attachment(*c, child_attachment) : nullptr;
@@ -471,7 +468,7 @@ bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, doubl
     // through its point for a parent it releases itself from its parent.
     // Either way the child leaves the parent along the parent's point's
     // direction at vel, from where it stands attached.
-    VesselRecord* v = objects_.Vessel(vessel);
+    VesselRecord* v = VesselOf(vessel);
     AttachmentRecord* point = v ? objects_.Attachment(*v, attachment) : nullptr;
     if (!point || !point->attached) return false;
     VesselRecord* other = objects_.Vessel(point->attached);
@@ -492,7 +489,7 @@ bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, doubl
 
 void HostCalls::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->cameraDir_local = ToVec3(cd);
         v->cameraTilt_rad = 0;
     }
@@ -500,7 +497,7 @@ void HostCalls::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 
 void HostCalls::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, double tilt)
 {
-    if (VesselRecord* v = objects_.Vessel(vessel)) {
+    if (VesselRecord* v = VesselOf(vessel)) {
         v->cameraDir_local = ToVec3(cd);
         v->cameraTilt_rad = tilt;
     }

@@ -18,11 +18,6 @@ std::vector<ATTACHMENTHANDLE> VesselRecord::AttachmentsOfKind(bool toparent) con
     return out;
 }
 
-OBJHANDLE ObjectTable::HandleOf(const ObjectRecord& obj)
-{
-    return reinterpret_cast<OBJHANDLE>(const_cast<ObjectRecord*>(&obj));
-}
-
 void ObjectTable::Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index)
 {
     handles_[handle] = HandleInfo{kind, owner, index};
@@ -63,6 +58,15 @@ bool ObjectTable::IsObjectHandle(OBJHANDLE h) const
 {
     auto it = handles_.find(h);
     return it != handles_.end() && it->second.kind == HandleKind::Object;
+}
+
+ObjectRecord* ObjectTable::RegisteredObject(OBJHANDLE h) const
+{
+    if (!IsObjectHandle(h)) return nullptr;
+    std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+    recent[1] = recent[0];
+    recent[0] = h;
+    return reinterpret_cast<ObjectRecord*>(h);
 }
 
 Body* ObjectTable::BodyOf(OBJHANDLE h) const
@@ -116,30 +120,27 @@ ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
 }
 
 template <typename T, typename Lookup>
-T* ObjectTable::CachedLookup(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
+T* ObjectTable::LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
 {
     if (!name) return nullptr;
-    const std::uint64_t generation = NamesGeneration();
-    T* found = nullptr;
-    if (cache.Find(name, generation, found)) return found;
-    found = lookup(std::string_view(name));
-    cache.Store(name, generation, found);
+    T* found = lookup(std::string_view(name));
+    cache.Store(name, NamesGeneration(), found);
     return found;
 }
 
-VesselRecord* ObjectTable::VesselNamedText(const char* name) const
+VesselRecord* ObjectTable::LookUpVesselText(const char* name) const
 {
-    return CachedLookup(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
+    return LookUpAndKeep(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
 }
 
-Body* ObjectTable::BodyNamedText(const char* name) const
+Body* ObjectTable::LookUpBodyText(const char* name) const
 {
-    return CachedLookup(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
+    return LookUpAndKeep(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
 }
 
-ObjectRecord* ObjectTable::ObjectNamedText(const char* name) const
+ObjectRecord* ObjectTable::LookUpObjectText(const char* name) const
 {
-    return CachedLookup(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
+    return LookUpAndKeep(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
 }
 
 // ---------------------------------------------------------------------------
@@ -155,16 +156,6 @@ Handle ObjectTable::AddPart(VesselRecord& v, StableList<Record>& parts, Record p
     return h;
 }
 
-template <typename Record>
-Record* ObjectTable::FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
-                              HandleKind kind) const
-{
-    if (!handle) return nullptr;
-    auto it = handles_.find(handle);
-    if (it == handles_.end() || it->second.kind != kind || it->second.owner != &v) return nullptr;
-    return const_cast<Record*>(&parts[it->second.index]);
-}
-
 PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRecord& p)
 {
     return AddPart<PROPELLANT_HANDLE>(v, v.propellants, p, HandleKind::Propellant);
@@ -177,6 +168,9 @@ THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& 
 
 THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)
 {
+    for (THRUSTER_HANDLE th : g.members) {
+        if (!Thruster(v, th)) return nullptr;
+    }
     return AddPart<THGROUP_HANDLE>(v, v.groups, std::move(g), HandleKind::Group);
 }
 
@@ -188,31 +182,6 @@ ATTACHMENTHANDLE ObjectTable::AddAttachment(VesselRecord& v, const AttachmentRec
 ANIMATIONCOMPONENT_HANDLE ObjectTable::AddComponent(VesselRecord& v, AnimComponentRecord c)
 {
     return AddPart<ANIMATIONCOMPONENT_HANDLE>(v, v.components, std::move(c), HandleKind::Component);
-}
-
-PropellantRecord* ObjectTable::Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const
-{
-    return FindPart(v, v.propellants, h, HandleKind::Propellant);
-}
-
-ThrusterRecord* ObjectTable::Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const
-{
-    return FindPart(v, v.thrusters, h, HandleKind::Thruster);
-}
-
-ThrusterGroupRecord* ObjectTable::Group(const VesselRecord& v, THGROUP_HANDLE h) const
-{
-    return FindPart(v, v.groups, h, HandleKind::Group);
-}
-
-AttachmentRecord* ObjectTable::Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const
-{
-    return FindPart(v, v.attachments, h, HandleKind::Attachment);
-}
-
-AnimComponentRecord* ObjectTable::Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const
-{
-    return FindPart(v, v.components, h, HandleKind::Component);
 }
 
 std::size_t ObjectTable::PartIndex(const void* handle) const { return handles_.at(handle).index; }

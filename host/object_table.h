@@ -7,8 +7,10 @@
 // table's life (deleted vessels included: their handles keep their names in
 // the call log and no longer work).  One registry maps each handle to its
 // kind, its owning vessel and its creation index, so that finding a part by
-// its handle takes constant time; a handle of another kind, or of another
-// vessel where a vessel's own part is asked for, is not found.
+// its handle takes constant time however many parts a vessel has (a short
+// list of a vessel's parts is searched by address instead, which is
+// cheaper); a handle of another kind, or of another vessel where a vessel's
+// own part is asked for, is not found.
 #ifndef VHOST_OBJECT_TABLE_H
 #define VHOST_OBJECT_TABLE_H
 
@@ -38,7 +40,10 @@ public:
     // What a handle stands for.
     enum class HandleKind { Object, Propellant, Thruster, Group, Attachment, Component, Mesh, Texture };
 
-    static OBJHANDLE HandleOf(const ObjectRecord& obj);
+    static OBJHANDLE HandleOf(const ObjectRecord& obj)
+    {
+        return reinterpret_cast<OBJHANDLE>(const_cast<ObjectRecord*>(&obj));
+    }
 
     // ---- Vessels and bodies ------------------------------------------------
 
@@ -63,8 +68,12 @@ public:
     }
     VesselRecord* LiveVessel(OBJHANDLE h) const
     {
-        VesselRecord* v = Vessel(h);
-        return v && v->live ? v : nullptr;
+        // A live vessel is never deleted (a record is deleted once it is
+        // unlinked, or instead of being made live).
+        ObjectRecord* obj = AnyObject(h);
+        if (!obj || obj->kind != ObjectRecord::Kind::Vessel) return nullptr;
+        VesselRecord* v = static_cast<VesselRecord*>(obj);
+        return v->live ? v : nullptr;
     }
     Body* BodyOf(OBJHANDLE h) const;
     // Whether h is a vessel's handle, deleted vessels included.
@@ -96,26 +105,61 @@ public:
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
     ObjectRecord* ObjectNamed(std::string_view name) const;
     // The same for a module's text (null: none), answered from the recent
-    // lookups of the same text where they still hold (name_index.h).
-    VesselRecord* VesselNamedText(const char* name) const;
-    Body* BodyNamedText(const char* name) const;
-    ObjectRecord* ObjectNamedText(const char* name) const;
+    // lookups of the same text where they still hold (name_index.h); only a
+    // new lookup is made out of line.
+    VesselRecord* VesselNamedText(const char* name) const
+    {
+        VesselRecord* found = nullptr;
+        if (name && vesselByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpVesselText(name);
+    }
+    Body* BodyNamedText(const char* name) const
+    {
+        Body* found = nullptr;
+        if (name && bodyByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpBodyText(name);
+    }
+    ObjectRecord* ObjectNamedText(const char* name) const
+    {
+        ObjectRecord* found = nullptr;
+        if (name && objectByText_.Find(name, NamesGeneration(), found)) return found;
+        return LookUpObjectText(name);
+    }
 
     // ---- Parts of a vessel ---------------------------------------------------
 
     // Appends a part to the vessel and registers its handle.
     PROPELLANT_HANDLE AddPropellant(VesselRecord& v, const PropellantRecord& p);
     THRUSTER_HANDLE AddThruster(VesselRecord& v, const ThrusterRecord& t);
+    // A group's members are v's own thrusters: null (no group) when one is not.
     THGROUP_HANDLE AddGroup(VesselRecord& v, ThrusterGroupRecord g);
     ATTACHMENTHANDLE AddAttachment(VesselRecord& v, const AttachmentRecord& a);
     ANIMATIONCOMPONENT_HANDLE AddComponent(VesselRecord& v, AnimComponentRecord c);
 
     // The vessel's own part of that handle, or null.
-    PropellantRecord* Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const;
-    ThrusterRecord* Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const;
-    ThrusterGroupRecord* Group(const VesselRecord& v, THGROUP_HANDLE h) const;
-    AttachmentRecord* Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const;
-    AnimComponentRecord* Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const;
+    PropellantRecord* Propellant(const VesselRecord& v, PROPELLANT_HANDLE h) const
+    {
+        return FindPart(v, v.propellants, h, HandleKind::Propellant);
+    }
+    ThrusterRecord* Thruster(const VesselRecord& v, THRUSTER_HANDLE h) const
+    {
+        return FindPart(v, v.thrusters, h, HandleKind::Thruster);
+    }
+    ThrusterGroupRecord* Group(const VesselRecord& v, THGROUP_HANDLE h) const
+    {
+        return FindPart(v, v.groups, h, HandleKind::Group);
+    }
+    AttachmentRecord* Attachment(const VesselRecord& v, ATTACHMENTHANDLE h) const
+    {
+        return FindPart(v, v.attachments, h, HandleKind::Attachment);
+    }
+    AnimComponentRecord* Component(const VesselRecord& v, ANIMATIONCOMPONENT_HANDLE h) const
+    {
+        return FindPart(v, v.components, h, HandleKind::Component);
+    }
+    // The record of a member of a group AddGroup admitted: a thruster of the
+    // group's own vessel, which stays where it is (no lookup needed).
+    static ThrusterRecord& Member(THRUSTER_HANDLE th) { return *reinterpret_cast<ThrusterRecord*>(th); }
     // The creation index of a part of any vessel (for a thruster's tank).
     std::size_t PartIndex(const void* handle) const;
 
@@ -151,35 +195,65 @@ private:
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
     // The record of any object handle (deleted vessels included), or null.
-    // The handles found recently are kept in a few slots by address: a
-    // handle once registered as an object's stays one for the table's life,
-    // and a module's step names the same few objects again and again.
+    // The handles found recently are kept in a few pairs of slots by
+    // address (the one found last first): a handle once registered as an
+    // object's stays one for the table's life, and a module's step names the
+    // same few objects again and again, so that two of them rarely share a
+    // pair.
     ObjectRecord* AnyObject(OBJHANDLE h) const
     {
         if (!h) return nullptr;
-        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-        OBJHANDLE& recent = recentObjects_[static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 61)];
-        if (h != recent) {
-            if (!IsObjectHandle(h)) return nullptr;
-            recent = h;
-        }
-        return reinterpret_cast<ObjectRecord*>(h);
+        const std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+        if (h == recent[0] || h == recent[1]) return reinterpret_cast<ObjectRecord*>(h);
+        return RegisteredObject(h);
     }
+    static std::size_t RecentSlot(OBJHANDLE h)
+    {
+        const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
+    }
+    // AnyObject for a handle not found lately: looked up in the registry
+    // and kept among the recent ones when it is an object's (out of line,
+    // so that the callers' usual path keeps nothing across a call).
+    ObjectRecord* RegisteredObject(OBJHANDLE h) const;
     bool IsObjectHandle(OBJHANDLE h) const;
     // ReferenceBody's lookup, keeping what it finds with the vessel.
     const Body* FindReferenceBody(const VesselRecord& v) const;
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
     std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
+    // A lookup by a module's text (null: none) whose answer is kept in cache.
     template <typename T, typename Lookup>
-    T* CachedLookup(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
+    T* LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
+    VesselRecord* LookUpVesselText(const char* name) const;
+    Body* LookUpBodyText(const char* name) const;
+    ObjectRecord* LookUpObjectText(const char* name) const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
     Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
-    // The part of that kind of v behind the handle, or null.
+    // The part of that kind of v behind the handle, or null: the handle is
+    // compared with the addresses of v's parts of that kind while they are
+    // few (never read), looked up in the registry otherwise.
     template <typename Record>
     Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
-                     HandleKind kind) const;
+                     HandleKind kind) const
+    {
+        if (!handle) return nullptr;
+        // The registry holds a part of v of that kind exactly for the
+        // elements of parts, so that a short list is searched instead.
+        constexpr std::size_t kScanned = 8;
+        if (parts.size() <= kScanned) return parts.ElementAt(handle);
+        return const_cast<Record*>(RegisteredPart(v, parts, handle, kind));
+    }
+    // FindPart's lookup in the registry.
+    template <typename Record>
+    const Record* RegisteredPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
+                                 HandleKind kind) const
+    {
+        const auto* it = handles_.find(handle);
+        if (it == handles_.end() || it->second.kind != kind || it->second.owner != &v) return nullptr;
+        return &parts[it->second.index];
+    }
 
     std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
     std::deque<Body> bodies_;
@@ -192,7 +266,7 @@ private:
     NameLookupCache<Body> bodyByText_;
     NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
-    mutable std::array<OBJHANDLE, 8> recentObjects_{};  // object handles AnyObject found lately
+    mutable std::array<std::array<OBJHANDLE, 2>, 32> recentObjects_{};  // object handles AnyObject found lately
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;

@@ -92,6 +92,15 @@ public:
     bool empty() const { return items_.empty(); }
     T& operator[](std::size_t i) { return *items_[i]; }
     const T& operator[](std::size_t i) const { return *items_[i]; }
+    // The element at address p, or null when p is none of them (p is
+    // compared, never read).
+    T* ElementAt(const void* p) const
+    {
+        for (const auto& item : items_) {
+            if (item.get() == p) return item.get();
+        }
+        return nullptr;
+    }
     T& at(std::size_t i) { return *items_.at(i); }
     const T& at(std::size_t i) const { return *items_.at(i); }
     T& front() { return *items_.front(); }

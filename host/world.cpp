@@ -35,7 +35,7 @@ public:
     explicit DriveScope(World& w) : w_(w) { ++w_.driveDepth_; }
     ~DriveScope()
     {
-        if (--w_.driveDepth_ == 0 && (!w_.pendingCreate_.empty() || !w_.pendingDelete_.empty())) w_.ApplyPending();
+        if (--w_.driveDepth_ == 0 && w_.pendingRequests_) w_.ApplyPending();
     }
     DriveScope(const DriveScope&) = delete;
     DriveScope& operator=(const DriveScope&) = delete;
@@ -45,16 +45,18 @@ private:
 };
 
 // Marks the vessel whose callback runs, for the call log and for the view
-// settings made during the callback.
+// settings made during the callback; the vessel of the enclosing callback,
+// if any, is current again when the scope ends.
 class World::CallbackScope {
 public:
-    CallbackScope(World& w, VesselRecord* v) : w_(w) { w_.callbacks_.Push(v); }
-    ~CallbackScope() { w_.callbacks_.Pop(); }
+    CallbackScope(World& w, VesselRecord* v) : w_(w), outer_(w.callbacks_.Enter(v)) {}
+    ~CallbackScope() { w_.callbacks_.Leave(outer_); }
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;
 
 private:
     World& w_;
+    VesselRecord* outer_;
 };
 
 // ---------------------------------------------------------------------------
@@ -103,6 +105,7 @@ void World::Shutdown()
     for (PendingCreation& p : pendingCreate_) p.record->deleted = true;
     pendingCreate_.clear();
     pendingDelete_.clear();
+    pendingRequests_ = false;
     files_.CloseAll();
     const auto& libraries = classes_.Libraries();
     for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) {
@@ -384,6 +387,7 @@ OBJHANDLE World::RequestCreation(const char* name, const char* className, const 
         ApplyStatus(*v, p.status, false, objects_, flight_);
     }
     pendingCreate_.push_back(std::move(p));
+    pendingRequests_ = true;
     if (driveDepth_ == 0) ApplyPending();  // outside any callback: carried out at once
     return HandleOf(*v);
 }
@@ -393,6 +397,7 @@ void World::RequestDeletion(VesselRecord& v)
     if (!v.deletePending) {
         v.deletePending = true;
         pendingDelete_.push_back(&v);
+        pendingRequests_ = true;
     }
     if (driveDepth_ == 0) ApplyPending();
 }
@@ -421,6 +426,8 @@ void World::ApplyPending()
             RemoveVessel(*v);
         }
     }
+    // Requests beyond the last round wait for the next outermost return.
+    pendingRequests_ = !pendingCreate_.empty() || !pendingDelete_.empty();
     --driveDepth_;
 }
 
@@ -495,22 +502,38 @@ void World::Step(double dt)
     // The vessels live at the start of the step are the ones stepped; the
     // list is reused so that a step allocates nothing.
     stepped_.assign(objects_.LiveVessels().begin(), objects_.LiveVessels().end());
-    for (VesselRecord* v : stepped_) StepCallback(*v, false);
+    for (VesselRecord* v : stepped_) StepCallback<false>(*v);
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
     NoteTouchdowns();
-    for (VesselRecord* v : stepped_) StepCallback(*v, true);
+    for (VesselRecord* v : stepped_) StepCallback<true>(*v);
 }
 
-bool World::StepCallback(VesselRecord& v, bool post)
+template <bool Post>
+inline void World::RunStepCallback(VesselRecord& v)
 {
-    if (!v.live || v.instanceVersion < 2) return false;
     VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
-    NoteCallback(&v, post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
     CallbackScope scope(*this, &v);
-    if (post)
+    if (Post)
         inst->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
     else
         inst->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+}
+
+template <bool Post>
+[[gnu::noinline]] void World::NotedStepCallback(VesselRecord& v)
+{
+    NoteCallback(&v, Post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    RunStepCallback<Post>(v);
+}
+
+template <bool Post>
+inline bool World::StepCallback(VesselRecord& v)
+{
+    if (!v.live || v.instanceVersion < 2) return false;
+    if (log_.Recording())
+        NotedStepCallback<Post>(v);
+    else
+        RunStepCallback<Post>(v);
     return true;
 }
 
@@ -518,14 +541,14 @@ bool World::PreStepOne(OBJHANDLE vessel)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback(*v, false);
+    return v && StepCallback<false>(*v);
 }
 
 bool World::PostStepOne(OBJHANDLE vessel)
 {
     DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback(*v, true);
+    return v && StepCallback<true>(*v);
 }
 
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
@@ -594,6 +617,7 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
         hostDelivery_ = nullptr;
         return;
     }
+    if (!log_.Recording() && !messageHook_) return;  // nothing would note it
     const auto* entry = recordOfInstance_.find(receiver);
     if (!entry) return;
     const VesselRecord* v = entry->second;
@@ -601,7 +625,7 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
     // Recorded here rather than by the recording host: only the World knows
     // whether the report is of a message it delivered itself (noted already)
     // and which vessel received it.
-    log_.Note(Call::HostCall, v->name, "GenericReceived", msgid, prm, Arg::Pointer(context));
+    if (log_.Recording()) log_.Note(Call::HostCall, v->name, "GenericReceived", msgid, prm, Arg::Pointer(context));
     NoteMessage(*v, msgid, prm);
 }
 

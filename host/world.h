@@ -303,9 +303,16 @@ private:
     // nor faults have anything to do.  Only while one of the World's own
     // hosts is installed (a test may install another).
     void InstallCallChain();
-    // A live vessel's clbkPreStep (post false) or clbkPostStep, noted; false
+    // A live vessel's clbkPreStep (Post false) or clbkPostStep, noted; false
     // when it has none.
-    bool StepCallback(VesselRecord& v, bool post);
+    template <bool Post>
+    bool StepCallback(VesselRecord& v);
+    // The callback itself, and noted in the call log first (out of line, so
+    // that the usual path, recording nothing, keeps little across calls).
+    template <bool Post>
+    void RunStepCallback(VesselRecord& v);
+    template <bool Post>
+    void NotedStepCallback(VesselRecord& v);
 
     std::string root_;
     SimulationState sim_;
@@ -334,6 +341,9 @@ private:
     // report of that message arrives (that message is noted already).
     const VESSEL* hostDelivery_ = nullptr;
     int driveDepth_ = 0;
+    // Whether creations or deletions wait (set with every request, so that
+    // the outermost DriveScope tests one flag when it ends).
+    bool pendingRequests_ = false;
     int flightModel_ = 1;
     std::array<char, 256> keyState_{};
     RecordingSketchpad* activeSketchpad_ = nullptr;

@@ -376,6 +376,31 @@ TEST_F(HostTest, MessagesOneVesselSendsAnotherDirectlyReachTheMessageHook)
     EXPECT_EQ(seen, (std::vector<std::string>{"0.500000 - Framed 18 1", "0.500000 - Framed 18 2"}));
 }
 
+TEST_F(HostTest, ADirectMessageReachesTheHookAndTheLogEachWhileTheOtherIsOff)
+{
+    world->RegisterClass("Framed", &MakeVessel<vhost_frame::FramedVessel<Probe>>, &DeleteVessel);
+    OBJHANDLE framed = world->CreateVessel("Framed", "Framed");
+    ASSERT_NE(framed, nullptr) << world->LastError();
+    auto* receiver = static_cast<VESSEL3*>(world->Instance(framed));
+    struct Case {
+        bool recording, hook;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("recording ") + (c.recording ? "on" : "off") + ", hook " + (c.hook ? "set" : "none"));
+        int seen = 0;
+        world->SetMessageHook(c.hook ? std::function<void(const vhost::World::GenericMessage&)>(
+                                           [&seen](const vhost::World::GenericMessage& m) { seen += m.prm; })
+                                     : nullptr);
+        world->Log().SetRecording(c.recording);
+        world->Log().Clear();
+        receiver->clbkGeneric(18, 5, nullptr);
+        EXPECT_EQ(seen, c.hook ? 5 : 0);
+        EXPECT_EQ(world->Log().Count("GenericReceived"), c.recording ? 1u : 0u);
+        EXPECT_EQ(ProbeOf(framed).lastParam, 5);
+    }
+    world->Log().SetRecording(true);
+}
+
 TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)
 {
     OBJHANDLE old = world->LoadVessel("Two", "Old", {"RPOS 1 2 3", "STATUS Orbiting"});

@@ -1,0 +1,191 @@
+// Handles passed to the host calls: a part handle works only for its own
+// vessel and kind, whether the vessel has few parts of that kind (compared
+// with their addresses) or many (looked up in the registry); object handles
+// stop working when their vessel is deleted, however recently they were
+// used, also by the vessel whose callback runs; that vessel is current
+// again after a nested callback returns; requests left after the last round
+// of carrying them out wait for the next return to the host.
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace host_tests {
+namespace {
+
+// Probes with extra thrusters beyond their two: few (the two only) and more
+// than a short list holds.
+constexpr int kExtraThrusters[] = {0, 10};
+
+TEST_F(HostTest, APartHandleWorksOnlyForItsOwnVesselAndKind)
+{
+    for (int extra : kExtraThrusters) {
+        SCOPED_TRACE("extra thrusters: " + std::to_string(extra));
+        Hooks().classCaps = [extra](Probe& p) {
+            for (int i = 0; i < extra; ++i) p.CreateThruster(_V(0, 0, 0), _V(0, 0, 1), 1, p.tank, 1000);
+        };
+        const std::string suffix = std::to_string(extra);
+        OBJHANDLE a = NewProbe("A" + suffix);
+        OBJHANDLE b = NewProbe("B" + suffix);
+        vhost::Host& host = world->Calls();
+        vhost::VesselRecord& ra = world->Record(a);
+        vhost::VesselRecord& rb = world->Record(b);
+        ASSERT_EQ(ra.thrusters.size(), 2u + static_cast<std::size_t>(extra));
+        auto thruster = [](vhost::VesselRecord& r, std::size_t i) {
+            return reinterpret_cast<THRUSTER_HANDLE>(&r.thrusters[i]);
+        };
+        const THRUSTER_HANDLE ownLast = thruster(ra, ra.thrusters.size() - 1);
+        const THRUSTER_HANDLE othersLast = thruster(rb, rb.thrusters.size() - 1);
+        int notAPart = 0;
+
+        // Each case sets a level of 0.5 through a handle; only A's own
+        // thruster takes it.
+        struct Case {
+            const char* what;
+            THRUSTER_HANDLE th;
+            bool takes;
+        };
+        const std::vector<Case> cases = {
+            {"A's own thruster", ownLast, true},
+            {"B's thruster", othersLast, false},
+            {"A's tank", reinterpret_cast<THRUSTER_HANDLE>(&ra.propellants.front()), false},
+            {"A's attachment", reinterpret_cast<THRUSTER_HANDLE>(&ra.attachments[0]), false},
+            {"A itself", reinterpret_cast<THRUSTER_HANDLE>(a), false},
+            {"an address that is no handle", reinterpret_cast<THRUSTER_HANDLE>(&notAPart), false},
+            {"null", nullptr, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (vhost::ThrusterRecord& t : ra.thrusters) t.level = 0;
+            for (vhost::ThrusterRecord& t : rb.thrusters) t.level = 0;
+            host.SetThrusterLevel(a, c.th, 0.5);
+            host.SetThrusterLevel(a, c.th, 0.5);  // found again (a recent lookup) or refused again
+            EXPECT_EQ(ra.thrusters.back().level, c.takes ? 0.5 : 0.0);
+            for (const vhost::ThrusterRecord& t : rb.thrusters) EXPECT_EQ(t.level, 0.0);
+            EXPECT_EQ(notAPart, 0);
+        }
+
+        // A part added later is found at once, also where its list grows
+        // past the short ones.
+        const THRUSTER_HANDLE later = host.CreateThruster(a, _V(0, 0, 0), _V(0, 0, 1), 1, nullptr, 1000, 0, 101.4e3);
+        ASSERT_NE(later, nullptr);
+        host.SetThrusterLevel(a, later, 0.25);
+        EXPECT_EQ(ra.thrusters.back().level, 0.25);
+        host.SetThrusterLevel(b, later, 1);
+        EXPECT_EQ(ra.thrusters.back().level, 0.25);
+
+        // A group admits only the vessel's own thrusters; its level reaches
+        // them all and none of another vessel's.
+        THRUSTER_HANDLE mixed[] = {thruster(ra, 0), othersLast};
+        EXPECT_EQ(host.CreateThrusterGroup(a, mixed, 2, THGROUP_USER), nullptr);
+        THRUSTER_HANDLE own[] = {thruster(ra, 0), thruster(ra, 1), later};
+        const THGROUP_HANDLE group = host.CreateThrusterGroup(a, own, 3, THGROUP_USER);
+        ASSERT_NE(group, nullptr);
+        host.SetThrusterGroupLevel(a, group, 2);  // limited to 1
+        EXPECT_EQ(ra.thrusters[0].level, 1.0);
+        EXPECT_EQ(ra.thrusters[1].level, 1.0);
+        EXPECT_EQ(ra.thrusters.back().level, 1.0);
+        EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(a, THGROUP_USER), 1.0);
+        host.SetThrusterGroupLevel(b, group, 0);  // another vessel's group: nothing
+        host.SetThrusterGroupLevel(a, reinterpret_cast<THGROUP_HANDLE>(own[0]), 0);  // a thruster as a group
+        EXPECT_EQ(ra.thrusters[0].level, 1.0);
+        EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(b, THGROUP_USER), 0.0);
+
+        // A deleted vessel's parts no longer work, through its handle or
+        // another's.
+        world->DestroyVessel(a);
+        ra.thrusters[0].level = 0;
+        host.SetThrusterLevel(a, thruster(ra, 0), 1);
+        host.SetThrusterLevel(b, thruster(ra, 0), 1);
+        host.SetThrusterGroupLevel(a, group, 1);
+        EXPECT_EQ(ra.thrusters[0].level, 0.0);
+        EXPECT_EQ(host.GetThrusterGroupLevel(a, THGROUP_USER), 0.0);
+    }
+}
+
+TEST_F(HostTest, ObjectHandlesStopWorkingWhenTheirVesselIsDeletedHoweverRecentlyUsed)
+{
+    // More vessels than the recent lookups keep, each asked for twice.
+    std::vector<OBJHANDLE> vessels;
+    for (int i = 0; i < 80; ++i) vessels.push_back(NewProbe("V" + std::to_string(i)));
+    vhost::Host& host = world->Calls();
+    for (int round = 0; round < 2; ++round) {
+        for (OBJHANDLE h : vessels) ASSERT_EQ(host.GetHandle(h), h);
+    }
+    for (std::size_t i = 0; i < vessels.size(); i += 3) world->DestroyVessel(vessels[i]);
+    for (std::size_t i = 0; i < vessels.size(); ++i) {
+        const bool deleted = i % 3 == 0;
+        EXPECT_EQ(host.GetHandle(vessels[i]), deleted ? nullptr : vessels[i]) << i;
+        EXPECT_EQ(host.oapiGetVesselInterface(vessels[i]) == nullptr, deleted) << i;
+    }
+    // A part or an address that is no object is no object either.
+    const vhost::VesselRecord& r = world->Record(vessels[1]);
+    int notAnObject = 0;
+    EXPECT_EQ(host.GetHandle(reinterpret_cast<OBJHANDLE>(const_cast<vhost::ThrusterRecord*>(&r.thrusters[0]))),
+              nullptr);
+    EXPECT_EQ(host.GetHandle(reinterpret_cast<OBJHANDLE>(&notAnObject)), nullptr);
+    EXPECT_EQ(notAnObject, 0);
+}
+
+TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
+{
+    OBJHANDLE a = NewProbe("A");
+    OBJHANDLE b = NewProbe("B");
+    vhost::Host& host = world->Calls();
+    std::vector<OBJHANDLE> handles;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != a) return;
+        host.SetSize(a, 5);  // the running vessel, by its handle
+        world->DestroyVessel(a);
+        // The instance is gone; calls naming A by its handle reach nothing,
+        // calls naming B still reach B.
+        host.SetSize(a, 9);
+        host.SetSize(b, 7);
+        handles.push_back(host.GetHandle(a));
+        handles.push_back(host.GetHandle(b));
+    };
+    world->Step(1);
+    EXPECT_EQ(world->Record(a).size_m, 5);
+    EXPECT_EQ(world->Record(b).size_m, 7);
+    EXPECT_EQ(handles, (std::vector<OBJHANDLE>{nullptr, b}));
+}
+
+TEST_F(HostTest, TheRunningVesselIsCurrentAgainAfterANestedCallbackReturns)
+{
+    OBJHANDLE a = NewProbe("A");
+    OBJHANDLE b = NewProbe("B");
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != a) return;
+        world->SendGeneric(b, 7, 8, nullptr);  // B's callback inside A's
+        oapiGetTimeAcceleration();
+    };
+    world->Step(1);
+    EXPECT_EQ(ProbeOf(b).lastMessage, 7);
+    EXPECT_EQ(world->Log().Texts("A"), (std::vector<std::string>{"GetHandle()", "oapiGetTimeAcceleration()"}));
+    // Outside any callback nobody is current.
+    world->Log().Clear();
+    world->Calls().oapiGetSimMJD();
+    ASSERT_EQ(world->Log().size(), 1u);
+    EXPECT_EQ(world->Log()[0].vessel, "");
+}
+
+TEST_F(HostTest, CreationsLeftAfterTheLastRoundWaitForTheNextReturn)
+{
+    // Each new probe asks for the next one while its class is set up: a
+    // chain longer than the rounds one return carries out.
+    int made = 0;
+    Hooks().classCaps = [&made](Probe&) {
+        if (++made < 200) oapiCreateVesselEx(("C" + std::to_string(made)).c_str(), "Probe", nullptr);
+    };
+    ASSERT_NE(world->CreateVessel("C0", "Probe"), nullptr);
+    const std::size_t afterCreation = world->Vessels().size();
+    EXPECT_GT(afterCreation, 1u);
+    EXPECT_LT(afterCreation, 200u);
+    world->Step(0.1);  // the step's return carries on where the last one stopped
+    EXPECT_GT(world->Vessels().size(), afterCreation);
+    for (int i = 0; i < 10; ++i) world->Step(0.1);
+    EXPECT_EQ(world->Vessels().size(), 200u);
+}
+
+}  // namespace
+}  // namespace host_tests
