@@ -228,6 +228,13 @@ private:
         if (running && vessel == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
         return objects_.Vessel(vessel);
     }
+    // The same for any object (a body, a vessel not deleted), or null.
+    ObjectRecord* ObjectOf(OBJHANDLE obj) const
+    {
+        VesselRecord* running = callbacks_.Current();
+        if (running && obj == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
+        return objects_.Object(obj);
+    }
 
     ObjectTable& objects_;
     FlightModel& flight_;

@@ -40,27 +40,27 @@ bool SameBits(const Mat3& a, const Mat3& b)
 
 void HostCalls::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     const ObjectRecord* r = objects_.Object(ref);
     pos = ToVECTOR3(v && r ? flight_.RelativePos(*v, *r) : Vec3{});
 }
 
 void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     pos = ToVECTOR3(v ? flight_.GlobalPos(*v) : Vec3{});
 }
 
 void HostCalls::Local2Global(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& global)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     global = ToVECTOR3(v ? v->rot * ToVec3(local) + flight_.GlobalPos(*v) : Vec3{});
 }
 
 void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     // R * local + position - reference body position, where the last two
     // are the vessel's position relative to its reference body.
@@ -69,31 +69,33 @@ void HostCalls::Local2Rel(OBJHANDLE vessel, const VECTOR3& local, VECTOR3& rel)
 
 void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
 OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     // The handle the body was found for is the body's.
     return v && objects_.ReferenceBody(*v) ? v->surfaceRef : nullptr;
 }
 
 double HostCalls::GetAltitude(OBJHANDLE vessel)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     if (!v) return 0.0;
     if (v->altitude_m) return *v->altitude_m;
     flight_.Current(*v);
     const Body* ref = objects_.ReferenceBody(*v);
-    return ref ? phys::AltitudeAboveMeanRadius_m(v->rpos_m, ref->radius_m) : 0.0;
+    // The distance from the body's centre less its mean radius, inline (the
+    // fairing halves ask every step).
+    return ref ? phys::Norm(v->rpos_m) - ref->radius_m : 0.0;
 }
 
 double HostCalls::GetDynPressure(OBJHANDLE vessel)
 {
-    const VesselRecord* v = objects_.Vessel(vessel);
+    const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     return v ? v->dynPressure_pa : 0.0;
 }
@@ -105,14 +107,14 @@ double HostCalls::GetDynPressure(OBJHANDLE vessel)
 void HostCalls::oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
 {
     if (!pos) return;
-    const ObjectRecord* o = objects_.Object(hObj);
+    const ObjectRecord* o = ObjectOf(hObj);
     *pos = ToVECTOR3(o ? flight_.GlobalPos(*o) : Vec3{});
 }
 
 void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 {
     if (!pos) return;
-    const ObjectRecord* a = objects_.Object(hObj);
+    const ObjectRecord* a = ObjectOf(hObj);
     const ObjectRecord* b = objects_.Object(hRef);
     *pos = ToVECTOR3(a && b ? flight_.RelativePos(*a, *b) : Vec3{});
 }
@@ -120,7 +122,7 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
     phys::EquatorialCoords equ;
-    if (const ObjectRecord* o = objects_.Object(hObj)) {
+    if (const ObjectRecord* o = ObjectOf(hObj)) {
         // A landed vessel's rotation follows its body.
         if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(static_cast<const VesselRecord&>(*o));
         const Vec3 origin_m = flight_.GlobalPos(*o);

@@ -132,10 +132,27 @@ TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
     OBJHANDLE a = NewProbe("A");
     OBJHANDLE b = NewProbe("B");
     vhost::Host& host = world->Calls();
+    // Both 7000 km above a body's centre.
+    vhost::Body& earth = world->AddBody("Earth", 6371010, 5.97e24, vhost::Vec3{1000, 0, 0});
+    for (OBJHANDLE h : {a, b}) {
+        world->SetSurfaceRef(h, vhost::World::HandleOf(earth));
+        world->SetPosition(h, vhost::Vec3{0, 7000000, 0});
+    }
     std::vector<OBJHANDLE> handles;
+    // Where A and B are, as the frame calls answer: altitude, distance from
+    // the global origin, radius of a point in A's equatorial frame.
+    std::vector<double> places;
+    auto where = [&](OBJHANDLE h) {
+        VECTOR3 pos = {0, 0, 0};
+        host.oapiGetGlobalPos(h, &pos);
+        double rad_m = -1;
+        host.oapiGlobalToEqu(h, _V(1e9, 0, 0), nullptr, nullptr, &rad_m);
+        places.insert(places.end(), {host.GetAltitude(h), length(pos), rad_m});
+    };
     Hooks().postStep = [&](Probe& p) {
         if (p.GetHandle() != a) return;
         host.SetSize(a, 5);  // the running vessel, by its handle
+        where(a);
         world->DestroyVessel(a);
         // The instance is gone; calls naming A by its handle reach nothing,
         // calls naming B still reach B.
@@ -143,11 +160,16 @@ TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
         host.SetSize(b, 7);
         handles.push_back(host.GetHandle(a));
         handles.push_back(host.GetHandle(b));
+        where(a);
+        where(b);
     };
     world->Step(1);
     EXPECT_EQ(world->Record(a).size_m, 5);
     EXPECT_EQ(world->Record(b).size_m, 7);
     EXPECT_EQ(handles, (std::vector<OBJHANDLE>{nullptr, b}));
+    ASSERT_EQ(places.size(), 9u);
+    for (int i : {0, 1, 2, 6, 7, 8}) EXPECT_GT(places[i], 0.0) << i;  // A alive, then B
+    for (int i : {3, 4, 5}) EXPECT_EQ(places[i], 0.0) << i;          // A deleted
 }
 
 TEST_F(HostTest, TheRunningVesselIsCurrentAgainAfterANestedCallbackReturns)
