@@ -20,12 +20,20 @@ Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const 
     return vel_global_m_s - air_vel;
 }
 
-double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
+                              Vec3& airspeed_global_m_s)
 {
     const double alt_m = Norm(pos_global_m - earth.pos_global_m) - kEarthMeanRadius_m;
     const double rho = EarthDensity_kg_m3(alt_m);
     if (rho <= 0) return 0.0;
-    return DynamicPressure_pa(rho, Norm(Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s)));
+    airspeed_global_m_s = Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s);
+    return DynamicPressure_pa(rho, Norm(airspeed_global_m_s));
+}
+
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
+{
+    Vec3 airspeed_global_m_s;
+    return EarthDynamicPressure_pa(earth, pos_global_m, vel_global_m_s, airspeed_global_m_s);
 }
 
 Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag)

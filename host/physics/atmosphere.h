@@ -55,6 +55,10 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 // The dynamic pressure on a vessel at a global point moving at a global
 // velocity in Earth's air (Earth in the given state).
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
+// The same, with the airspeed it comes from (global frame; left as it was
+// where there is no air, the pressure 0), for a caller that needs both.
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
+                              Vec3& airspeed_global_m_s);
 
 // The drag force in vessel axes for the airspeed in vessel axes and the
 // dynamic pressure.
