@@ -14,12 +14,6 @@ double EarthDensity_kg_m3(double alt_m)
     return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
 }
 
-Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
-{
-    const Vec3 air_vel = body.vel_global_m_s + Cross(body.angvel_global_rad_s, pos_global_m - body.pos_global_m);
-    return vel_global_m_s - air_vel;
-}
-
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
                               Vec3& airspeed_global_m_s)
 {
