@@ -543,16 +543,20 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move (landed vessels stand on them when next read),
     // children follow their parents.
+    children_.clear();
     for (VesselRecord* v : vessels) {
-        if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
-        FlyFreeVessel(*v, dt);
+        if (!v->live) continue;
+        if (ParentPoint(*v)) {
+            children_.push_back(v);
+        } else if (v->status != 1) {
+            FlyFreeVessel(*v, dt);
+        }
     }
     const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
-    for (VesselRecord* v : vessels) {
-        if (!v->live || !ParentPoint(*v)) continue;
+    for (VesselRecord* v : children_) {
         FollowParent(*v);
         v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }
