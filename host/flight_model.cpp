@@ -443,12 +443,13 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Drag in Earth's air, from the state at the start of the step.
     const Mat3 rot0 = v.rot;
     const phys::BodyState& earth = startStates[phys::kEarth];
-    // The last step computed it here when this step starts where that one
-    // ended (the same state, Earth where it was).
+    // The last step computed it, and the airspeed, here when this step
+    // starts where that one ended (the same state, Earth where it was).
     const VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
     const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ && Same(air.pos_global_m, pos0) &&
                        Same(air.vel_global_m_s, vel0);
-    const double q_pa = known ? air.q_pa : phys::EarthDynamicPressure_pa(earth, pos0, vel0);
+    Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
+    const double q_pa = known ? air.q_pa : phys::EarthDynamicPressure_pa(earth, pos0, vel0, airspeed_global_m_s);
     if (q_pa > 0) {
         phys::DragParameters drag;
         drag.cwZPos = v.cwZPos;
@@ -456,7 +457,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         drag.cwX = v.cwX;
         drag.cwY = v.cwY;
         drag.crossSections_m2 = v.crossSections_m2;
-        const Vec3 air_vessel = rot0.Transposed() * phys::Airspeed_global_m_s(earth, pos0, vel0);
+        const Vec3 air_vessel = rot0.Transposed() * airspeed_global_m_s;
         force_vessel_n += phys::DragForce_vessel_n(air_vessel, q_pa, drag);
     }
 
@@ -489,8 +490,9 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
     const Vec3 pos1 = endStates[dominant].pos_global_m + v.rpos_m;
     const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.rvel_m_s;
-    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1);
-    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_, pos1, vel1, v.dynPressure_pa};
+    Vec3 airspeed1_global_m_s;
+    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1, airspeed1_global_m_s);
+    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_, pos1, vel1, v.dynPressure_pa, airspeed1_global_m_s};
 }
 
 void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,
@@ -541,16 +543,20 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move (landed vessels stand on them when next read),
     // children follow their parents.
+    children_.clear();
     for (VesselRecord* v : vessels) {
-        if (!v->live || v->status == 1 || ParentPoint(*v)) continue;
-        FlyFreeVessel(*v, dt);
+        if (!v->live) continue;
+        if (ParentPoint(*v)) {
+            children_.push_back(v);
+        } else if (v->status != 1) {
+            FlyFreeVessel(*v, dt);
+        }
     }
     const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
-    for (VesselRecord* v : vessels) {
-        if (!v->live || !ParentPoint(*v)) continue;
+    for (VesselRecord* v : children_) {
         FollowParent(*v);
         v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
     }

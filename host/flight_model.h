@@ -266,6 +266,9 @@ private:
         double flow_kg_s = 0;
     };
     std::vector<TankDemand> tankDemand_;
+    // The step's vessels that follow a parent, found while the free ones fly
+    // (reused, as tankDemand_).
+    std::vector<VesselRecord*> children_;
 };
 
 }  // namespace vhost

@@ -242,6 +242,7 @@ struct VesselRecord : ObjectRecord {
         unsigned long long step = 0;
         Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
         double q_pa = 0;
+        Vec3 airspeed_global_m_s{0, 0, 0};  // set where q_pa > 0
     } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.

@@ -14,18 +14,20 @@ double EarthDensity_kg_m3(double alt_m)
     return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
 }
 
-Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
-{
-    const Vec3 air_vel = body.vel_global_m_s + Cross(body.angvel_global_rad_s, pos_global_m - body.pos_global_m);
-    return vel_global_m_s - air_vel;
-}
-
-double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
+                              Vec3& airspeed_global_m_s)
 {
     const double alt_m = Norm(pos_global_m - earth.pos_global_m) - kEarthMeanRadius_m;
     const double rho = EarthDensity_kg_m3(alt_m);
     if (rho <= 0) return 0.0;
-    return DynamicPressure_pa(rho, Norm(Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s)));
+    airspeed_global_m_s = Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s);
+    return DynamicPressure_pa(rho, Norm(airspeed_global_m_s));
+}
+
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
+{
+    Vec3 airspeed_global_m_s;
+    return EarthDynamicPressure_pa(earth, pos_global_m, vel_global_m_s, airspeed_global_m_s);
 }
 
 Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag)

@@ -43,8 +43,12 @@ struct DragParameters {
 double EarthDensity_kg_m3(double alt_m);
 
 // The velocity of a point relative to the air of a body turning as a solid,
-// global frame.
-Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
+// global frame (inline: every free vessel in the air needs it every step).
+inline Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
+{
+    const Vec3 air_vel = body.vel_global_m_s + Cross(body.angvel_global_rad_s, pos_global_m - body.pos_global_m);
+    return vel_global_m_s - air_vel;
+}
 
 // q = 1/2 rho v^2.
 inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
@@ -55,6 +59,10 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 // The dynamic pressure on a vessel at a global point moving at a global
 // velocity in Earth's air (Earth in the given state).
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
+// The same, with the airspeed it comes from (global frame; left as it was
+// where there is no air, the pressure 0), for a caller that needs both.
+double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
+                              Vec3& airspeed_global_m_s);
 
 // The drag force in vessel axes for the airspeed in vessel axes and the
 // dynamic pressure.
