@@ -95,6 +95,7 @@ void ObjectTable::MakeLive(VesselRecord& v)
     v.live = true;
     if (unlinked_) DropUnlinked();  // a vessel made live again is listed once, at the end
     index_.push_back(&v);
+    ++liveVersion_;
     vesselByName_.Set(v.name, &v);
 }
 
@@ -104,6 +105,7 @@ void ObjectTable::Unlink(VesselRecord& v)
     vesselByName_.Erase(v.name, &v);
     v.live = false;
     ++unlinked_;
+    ++liveVersion_;
 }
 
 void ObjectTable::DropUnlinked() const

@@ -100,6 +100,9 @@ public:
         if (unlinked_) DropUnlinked();
         return index_;
     }
+    // Changes whenever a vessel is made live or unlinked: a copy of
+    // LiveVessels taken at the same version is still the list.
+    std::uint64_t LiveVesselsVersion() const { return liveVersion_; }
     // Live vessel, body, either, by name without regard to case; null if none.
     VesselRecord* VesselNamed(std::string_view name) const { return vesselByName_.Find(name); }
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
@@ -260,6 +263,7 @@ private:
     // Live vessels in index order, and unlinked ones not yet dropped.
     mutable std::vector<VesselRecord*> index_;
     mutable std::size_t unlinked_ = 0;
+    std::uint64_t liveVersion_ = 1;
     NameIndex<VesselRecord> vesselByName_;  // live vessels
     NameIndex<Body> bodyByName_;
     NameLookupCache<VesselRecord> vesselByText_;

@@ -500,8 +500,13 @@ void World::Step(double dt)
     sim_.simt_s = clock_.Time_s();
     sim_.mjd = clock_.Mjd();
     // The vessels live at the start of the step are the ones stepped; the
-    // list is reused so that a step allocates nothing.
-    stepped_.assign(objects_.LiveVessels().begin(), objects_.LiveVessels().end());
+    // list is reused so that a step allocates nothing, and copied again only
+    // when a vessel was made live or unlinked since.
+    if (steppedVersion_ != objects_.LiveVesselsVersion()) {
+        const std::vector<VesselRecord*>& live = objects_.LiveVessels();
+        stepped_.assign(live.begin(), live.end());
+        steppedVersion_ = objects_.LiveVesselsVersion();
+    }
     for (VesselRecord* v : stepped_) StepCallback<false>(*v);
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
     NoteTouchdowns();

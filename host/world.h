@@ -52,6 +52,7 @@
 #define VHOST_WORLD_H
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -336,6 +337,7 @@ private:
     std::vector<PendingCreation> pendingCreate_;
     std::vector<VesselRecord*> pendingDelete_;
     std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
+    std::uint64_t steppedVersion_ = 0;    // the live list's version stepped_ was copied at
     std::function<void(const GenericMessage&)> messageHook_;
     // The instance SendGeneric is delivering a message to, until its frame's
     // report of that message arrives (that message is noted already).
