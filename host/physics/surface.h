@@ -3,7 +3,11 @@
 //
 // Equations (a frame with rotation R and origin p; d = R^T (r - p))
 //   equatorial coordinates   lng = atan2(d_z, d_x), lat = asin(d_y / |d|),
-//                            rad = |d|   (the host's convention)
+//                            rad = |d|   (the host's convention); the
+//                            latitude as atan2(d_y, sqrt(d_x^2 + d_z^2)),
+//                            the same angle, without asin's loss of digits
+//                            near the poles; both arc tangents the host's
+//                            own ArcTan2 (arc_tangent.h)
 //   and back                 d = rad (cos lat cos lng, sin lat, cos lat sin lng)
 //   altitude                 h = |r - r_body| - R_body     (above the mean radius)
 //   surface axes at (lng, lat), body axes:
@@ -32,6 +36,9 @@
 //     compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
+//   - The longitude and latitude are each within 2 units in the last place
+//     of the library's std::atan2 of the same arguments (ArcTan2's
+//     limitation), not always the same to the bit.
 //   - The landed state is given relative to the body's centre as well as
 //     globally: a host that keeps vessels relative to their body uses the
 //     relative values, which carry no rounding of the body's distance from

@@ -112,6 +112,24 @@ TEST_F(SurfaceTest, EquatorialCoordinatesInAVesselsFrame)
     EXPECT_EQ(at_origin.rad_m, 0.0);
 }
 
+TEST(EquatorialCoordinatesTest, LatitudeKeepsItsDigitsNearThePoles)
+{
+    // A point delta from either pole (in the frame's own axes, made from
+    // delta itself so that it carries no rounding of pi/2 - delta): its
+    // latitude is pi/2 - delta to about an ulp of pi/2, where asin(y / r)
+    // would lose digits as 1 / delta (1e-10 rad at delta = 1e-6).
+    for (double delta : {1e-3, 1e-6, 1e-9, 1e-12}) {
+        for (double lng : {0.3, -2.9}) {
+            for (double pole : {1.0, -1.0}) {
+                const Vec3 d{std::sin(delta) * std::cos(lng), pole * std::cos(delta), std::sin(delta) * std::sin(lng)};
+                const EquatorialCoords e = EquatorialFromGlobal(Mat3::Identity(), Vec3{}, d * 6.4e6);
+                EXPECT_NEAR(e.lat_rad, pole * (kPi / 2 - delta), 5e-16) << delta << " " << lng << " " << pole;
+                EXPECT_NEAR(e.lng_rad, lng, 5e-16) << delta << " " << lng << " " << pole;
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceTest, LandedStateRelativeToTheBodyAndTheBodysSpinInTheVesselsAxes)
 {
     const LandedState s = Land(0.7, -0.4, 1.1, 3);
