@@ -1,7 +1,6 @@
 // arc_tangent.cpp - the two-argument arc tangent (equations in arc_tangent.h).
 #include "arc_tangent.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace vhost::phys {
@@ -78,7 +77,8 @@ constexpr int kFirstTabled = 8;
 constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
 
 // By octant (bit 0: |y| > |x|, bit 1: x < 0), the multiple of pi/2 in two
-// parts and the sign atan t takes.
+// parts and the sign atan t takes (the first octant, 0 + atan t, is not
+// looked up).
 struct Octant {
     double kHi, kLo, sign;
 };
@@ -94,12 +94,11 @@ constexpr Octant kOctants[4] = {
 double ArcTan2(double y, double x)
 {
     const double ax = std::fabs(x), ay = std::fabs(y);
-    // Zeros, infinities, NaNs, and the pairs too small or too large for the
-    // steps below, all in two comparisons.
-    if (!(ax * ay > 0) || !(ax + ay <= DBL_MAX)) return std::atan2(y, x);
     const bool steep = ay > ax;
     const double t = steep ? ax / ay : ay / ax;
-    const Octant& o = kOctants[(steep ? 1 : 0) | (x < 0 ? 2 : 0)];
+    // Zeros, infinities and NaNs make t 0 or not a number, and so does a
+    // ratio below the smallest double: the library's.
+    if (!(t > 0)) return std::atan2(y, x);
 
     // atan t = hi + lo, hi the table's first part (0 for a small t).
     double hi = 0, lo;
@@ -109,15 +108,17 @@ double ArcTan2(double y, double x)
         lo = t + t * z * (-1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 +
              z * (1.0 / 13 + z * (-1.0 / 15 + z * (1.0 / 17))))))));
     } else {
+        const TwoPart& a = kAtanOf64ths[i - kFirstTabled];
         const double c = i * (1.0 / 64);
         const double u = (t - c) / (1 + t * c);
         const double w = u * u;
-        const TwoPart& a = kAtanOf64ths[i - kFirstTabled];
         hi = a.hi;
         lo = a.lo + (u + u * w * (-1.0 / 3 + w * (1.0 / 5 + w * (-1.0 / 7))));
     }
-    // k pi/2 + sign (hi + lo): |k pi/2| >= |hi| wherever k is not 0, so sum
-    // + err is the exact sum of the two.
+    if (!steep && x > 0) return std::copysign(hi + lo, y);
+    // k pi/2 + sign (hi + lo), k = 1 or 2: |k pi/2| > |hi|, so sum + err is
+    // the exact sum of the two.
+    const Octant& o = kOctants[(steep ? 1 : 0) | (x < 0 ? 2 : 0)];
     const double shi = o.sign * hi;
     const double sum = o.kHi + shi;
     const double err = shi - (sum - o.kHi);

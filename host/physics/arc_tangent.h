@@ -25,13 +25,13 @@
 // twice an ulp of the angle where t lies just above a power of two, and of
 // the sum); not always the same to the bit.  Measured over 42 million pairs
 // of every direction and magnitude: at most 1 apart from the library's (in
-// 7 in 100 values, the same to the bit in the others), at most 1.35 from the
+// 8 in 100 values, the same to the bit in the others), at most 1.35 from the
 // exact angle.  The bound needs each operation rounded to double (SSE2, as
 // both the Linux and the 32-bit Windows build compute), no extended
 // precision.  Zero, infinite and not-a-number arguments take the library's
 // (so the special values, signed zeros and the quadrants of the zeros, are
-// the library's), and so does a pair whose product underflows to 0 (both
-// below about 1e-154) or whose sum overflows.
+// the library's), and so does a t below the smallest double (1e-300 and
+// 1e+300, say).
 #ifndef VHOST_PHYS_ARC_TANGENT_H
 #define VHOST_PHYS_ARC_TANGENT_H
 
