@@ -74,20 +74,9 @@ constexpr TwoPart kAtanOf64ths[] = {
 };
 constexpr int kFirstTabled = 8;
 
+// pi/2 and pi, each the sum of two parts.
 constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
-
-// By octant (bit 0: |y| > |x|, bit 1: x < 0), the multiple of pi/2 in two
-// parts and the sign atan t takes (the first octant, 0 + atan t, is not
-// looked up).
-struct Octant {
-    double kHi, kLo, sign;
-};
-constexpr Octant kOctants[4] = {
-    {0, 0, 1},
-    {kHalfPiHi, kHalfPiLo, -1},
-    {2 * kHalfPiHi, 2 * kHalfPiLo, -1},
-    {kHalfPiHi, kHalfPiLo, 1},
-};
+constexpr double kPiHi = 2 * kHalfPiHi, kPiLo = 2 * kHalfPiLo;
 
 }  // namespace
 
@@ -115,14 +104,22 @@ double ArcTan2(double y, double x)
         hi = a.hi;
         lo = a.lo + (u + u * w * (-1.0 / 3 + w * (1.0 / 5 + w * (-1.0 / 7))));
     }
-    if (!steep && x > 0) return std::copysign(hi + lo, y);
-    // k pi/2 + sign (hi + lo), k = 1 or 2: |k pi/2| > |hi|, so sum + err is
-    // the exact sum of the two.
-    const Octant& o = kOctants[(steep ? 1 : 0) | (x < 0 ? 2 : 0)];
-    const double shi = o.sign * hi;
-    const double sum = o.kHi + shi;
-    const double err = shi - (sum - o.kHi);
-    return std::copysign(sum + ((err + o.kLo) + o.sign * lo), y);
+    // k pi/2 +- (hi + lo): |k pi/2| > |hi|, so sum + err is the exact sum
+    // of k pi/2 and hi.
+    if (x > 0) {
+        if (!steep) return std::copysign(hi + lo, y);
+        const double sum = kHalfPiHi - hi;  // pi/2 - atan t
+        const double err = (kHalfPiHi - sum) - hi;
+        return std::copysign(sum + ((err + kHalfPiLo) - lo), y);
+    }
+    if (steep) {
+        const double sum = kHalfPiHi + hi;  // pi/2 + atan t
+        const double err = hi - (sum - kHalfPiHi);
+        return std::copysign(sum + ((err + kHalfPiLo) + lo), y);
+    }
+    const double sum = kPiHi - hi;  // pi - atan t
+    const double err = (kPiHi - sum) - hi;
+    return std::copysign(sum + ((err + kPiLo) - lo), y);
 }
 
 }  // namespace vhost::phys
