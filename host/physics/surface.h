@@ -78,6 +78,14 @@ struct SurfaceAxes {
 EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
                                       const Vec3& point_global_m);
 
+// Its two steps: the point in the frame's own axes, d = R^T (r - p), and
+// the coordinates of d (EquatorialFromGlobal's values, to the bit).
+inline Vec3 LocalFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m, const Vec3& point_global_m)
+{
+    return rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
+}
+EquatorialCoords EquatorialFromLocal(const Vec3& d);
+
 // The point with these equatorial coordinates, in the frame's own axes.
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ);
 
