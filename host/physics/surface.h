@@ -38,7 +38,12 @@
 //     0 (instead of the undefined latitude of 0 / 0).
 //   - The longitude and latitude are each within 2 units in the last place
 //     of the library's std::atan2 of the same arguments (ArcTan2's
-//     limitation), not always the same to the bit.
+//     limitation), not always the same to the bit; the latitude within a
+//     few of asin(d_y / |d|) below 70 degrees (beyond, asin's loss of
+//     digits dominates).
+//   - The squares of the coordinates are not scaled: a point nearer than
+//     about 1e-154 (in metres) counts as the origin, and one farther than
+//     about 1e154 has an infinite radius and the latitude 0.
 //   - The landed state is given relative to the body's centre as well as
 //     globally: a host that keeps vessels relative to their body uses the
 //     relative values, which carry no rounding of the body's distance from
