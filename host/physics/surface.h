@@ -42,8 +42,10 @@
 //     few of asin(d_y / |d|) below 70 degrees (beyond, asin's loss of
 //     digits dominates).
 //   - The squares of the coordinates are not scaled: a point nearer than
-//     about 1e-154 (in metres) counts as the origin, and one farther than
-//     about 1e154 has an infinite radius and the latitude 0.
+//     about 1e-154 m loses digits of its radius (its squares fall below the
+//     normal doubles), one nearer than about 1e-162 m counts as the origin,
+//     and one farther than about 1e154 m has an infinite radius and the
+//     latitude 0.
 //   - The landed state is given relative to the body's centre as well as
 //     globally: a host that keeps vessels relative to their body uses the
 //     relative values, which carry no rounding of the body's distance from
