@@ -1,6 +1,7 @@
 // arc_tangent.h - the two-argument arc tangent of the host's own, for the
-// longitude and latitude of equatorial coordinates (surface.h), at about a
-// quarter of the cost of the library's std::atan2.
+// longitude and latitude of equatorial coordinates (surface.h), at less than
+// half the cost of the library's std::atan2 (about 60 instructions a call
+// on the build machine, against 130).
 //
 // Equations (ArcTan2(y, x): the angle of the point (x, y) from +x, toward +y,
 // in [-pi, pi])
