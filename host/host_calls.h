@@ -244,15 +244,11 @@ private:
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
     FaultableCalls faultable_;
-    // The last answer of oapiGlobalToEqu with the inputs it was computed
-    // from (a module asks the same twice in a step): given again bit for bit
-    // the same inputs, it is the same answer.
-    struct EquatorialInputs {
-        Mat3 rot;
-        Vec3 origin_global_m;
-        Vec3 point_global_m;
-    };
-    EquatorialInputs lastEquInputs_{};
+    // The last answer of oapiGlobalToEqu with the point in the object's
+    // axes it was computed from (a module asks the same twice in a step):
+    // the answer depends on that point alone, so the same point bit for bit
+    // is the same answer.
+    Vec3 lastEquLocal_{};
     phys::EquatorialCoords lastEqu_{};
     bool lastEquValid_ = false;
 };

@@ -24,14 +24,6 @@ bool SameBits(const Vec3& a, const Vec3& b)
     return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
 }
 
-bool SameBits(const Mat3& a, const Mat3& b)
-{
-    std::uint64_t diff = 0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) diff |= Bits(a.m[r][c]) ^ Bits(b.m[r][c]);
-    return diff == 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -125,14 +117,10 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
     if (const ObjectRecord* o = ObjectOf(hObj)) {
         // A landed vessel's rotation follows its body.
         if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(static_cast<const VesselRecord&>(*o));
-        const Vec3 origin_m = flight_.GlobalPos(*o);
-        const Vec3 point_m = ToVec3(glob);
-        // The point first: it is what differs between the calls of one step.
-        EquatorialInputs& last = lastEquInputs_;
-        if (!lastEquValid_ || !SameBits(point_m, last.point_global_m) || !SameBits(origin_m, last.origin_global_m) ||
-            !SameBits(o->rot, last.rot)) {
-            lastEqu_ = phys::EquatorialFromGlobal(o->rot, origin_m, point_m);
-            last = EquatorialInputs{o->rot, origin_m, point_m};
+        const Vec3 local_m = phys::LocalFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
+        if (!lastEquValid_ || !SameBits(local_m, lastEquLocal_)) {
+            lastEqu_ = phys::EquatorialFromLocal(local_m);
+            lastEquLocal_ = local_m;
             lastEquValid_ = true;
         }
         equ = lastEqu_;

@@ -1,18 +1,23 @@
 // surface.cpp - equatorial coordinates, altitude and landed vessel states.
 #include "surface.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "arc_tangent.h"
 
 namespace vhost::phys {
 
 EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
                                       const Vec3& point_global_m)
 {
-    const Vec3 d = rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
+    return EquatorialFromLocal(LocalFromGlobal(rot_frame_to_global, origin_global_m, point_global_m));
+}
+
+EquatorialCoords EquatorialFromLocal(const Vec3& d)
+{
     const double rad = Norm(d);
     if (rad <= 0) return EquatorialCoords{};
-    return EquatorialCoords{std::atan2(d.z, d.x), std::asin(std::clamp(d.y / rad, -1.0, 1.0)), rad};
+    return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
 
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ)

@@ -3,7 +3,11 @@
 //
 // Equations (a frame with rotation R and origin p; d = R^T (r - p))
 //   equatorial coordinates   lng = atan2(d_z, d_x), lat = asin(d_y / |d|),
-//                            rad = |d|   (the host's convention)
+//                            rad = |d|   (the host's convention); the
+//                            latitude as atan2(d_y, sqrt(d_x^2 + d_z^2)),
+//                            the same angle, without asin's loss of digits
+//                            near the poles; both arc tangents the host's
+//                            own ArcTan2 (arc_tangent.h)
 //   and back                 d = rad (cos lat cos lng, sin lat, cos lat sin lng)
 //   altitude                 h = |r - r_body| - R_body     (above the mean radius)
 //   surface axes at (lng, lat), body axes:
@@ -32,6 +36,16 @@
 //     compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
+//   - The longitude and latitude are each within 2 units in the last place
+//     of the library's std::atan2 of the same arguments (ArcTan2's
+//     limitation), not always the same to the bit; the latitude within a
+//     few of asin(d_y / |d|) below 70 degrees (beyond, asin's loss of
+//     digits dominates).
+//   - The squares of the coordinates are not scaled: a point nearer than
+//     about 1e-154 m loses digits of its radius (its squares fall below the
+//     normal doubles), one nearer than about 1e-162 m counts as the origin,
+//     and one farther than about 1e154 m has an infinite radius and the
+//     latitude 0.
 //   - The landed state is given relative to the body's centre as well as
 //     globally: a host that keeps vessels relative to their body uses the
 //     relative values, which carry no rounding of the body's distance from
@@ -70,6 +84,14 @@ struct SurfaceAxes {
 // vessel's) with the given rotation and origin.
 EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
                                       const Vec3& point_global_m);
+
+// Its two steps: the point in the frame's own axes, d = R^T (r - p), and
+// the coordinates of d (EquatorialFromGlobal's values, to the bit).
+inline Vec3 LocalFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m, const Vec3& point_global_m)
+{
+    return rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
+}
+EquatorialCoords EquatorialFromLocal(const Vec3& d);
 
 // The point with these equatorial coordinates, in the frame's own axes.
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ);

@@ -1,6 +1,11 @@
 // Places on bodies: equatorial coordinates in the host's convention, landed
 // vessels on the turning Earth, and altitude.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,82 @@ TEST_F(SurfaceTest, EquatorialCoordinatesInAVesselsFrame)
     EXPECT_EQ(at_origin.lng_rad, 0.0);
     EXPECT_EQ(at_origin.lat_rad, 0.0);
     EXPECT_EQ(at_origin.rad_m, 0.0);
+}
+
+TEST(EquatorialCoordinatesTest, LatitudeKeepsItsDigitsNearThePoles)
+{
+    // A point delta from either pole (in the frame's own axes, made from
+    // delta itself so that it carries no rounding of pi/2 - delta): its
+    // latitude is pi/2 - delta to about an ulp of pi/2, where asin(y / r)
+    // would lose digits as 1 / delta (1e-10 rad at delta = 1e-6).
+    for (double delta : {1e-3, 1e-6, 1e-9, 1e-12}) {
+        for (double lng : {0.3, -2.9}) {
+            for (double pole : {1.0, -1.0}) {
+                const Vec3 d{std::sin(delta) * std::cos(lng), pole * std::cos(delta), std::sin(delta) * std::sin(lng)};
+                const EquatorialCoords e = EquatorialFromGlobal(Mat3::Identity(), Vec3{}, d * 6.4e6);
+                EXPECT_NEAR(e.lat_rad, pole * (kPi / 2 - delta), 5e-16) << delta << " " << lng << " " << pole;
+                EXPECT_NEAR(e.lng_rad, lng, 5e-16) << delta << " " << lng << " " << pole;
+            }
+        }
+    }
+}
+
+TEST(EquatorialCoordinatesTest, KeepToTheLibrarysAnglesAwayFromThePoles)
+{
+    // Points of every direction within 70 degrees of the equator, at
+    // distances from 1e-12 to 1e12: the longitude within ArcTan2's 2 ulp of
+    // the library's atan2(z, x), the latitude within a few ulp of asin(y / r)
+    // (whose own rounding of y / r counts too), the radius |d| to the bit.
+    auto ulps = [](double a, double b) {  // how many doubles lie from one to the other
+        auto ordered = [](double v) {
+            std::int64_t i;
+            std::memcpy(&i, &v, sizeof i);
+            return i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i;
+        };
+        return std::abs(ordered(a) - ordered(b));
+    };
+    std::int64_t worstLat = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double lng = -kPi + (i + 0.5) * (2 * kPi / 200000);
+        const double lat = (70 * kRadPerDeg) * std::sin(i * 0.618034);
+        const double r = std::pow(10.0, -12 + (i % 25));
+        const Vec3 d = Vec3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)} * r;
+        const EquatorialCoords e = EquatorialFromLocal(d);
+        ASSERT_EQ(e.rad_m, Norm(d));
+        ASSERT_LE(ulps(e.lng_rad, std::atan2(d.z, d.x)), 2) << i;
+        const double libraryLat = std::asin(d.y / Norm(d));
+        ASSERT_LE(ulps(e.lat_rad, libraryLat), 6) << i;
+        worstLat = std::max(worstLat, ulps(e.lat_rad, libraryLat));
+    }
+    EXPECT_GE(worstLat, 1);  // the two formulas do round apart
+
+    // The axes and the special places, to the bit: the poles, the origin
+    // (all 0), a point too near the origin for its squares (all 0 too), one
+    // too far for them (the library's atan2 of an infinite radius), and a
+    // point that is not a number.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        Vec3 d;
+        double lng, lat, rad;
+    } special[] = {
+        {{0, 5, 0}, 0, kPi / 2, 5},
+        {{0, -5, 0}, 0, -kPi / 2, 5},
+        {{5, 0, 0}, 0, 0, 5},
+        {{-5, 0, 0}, kPi, 0, 5},
+        {{0, 0, 5}, kPi / 2, 0, 5},
+        {{0, 0, -5}, -kPi / 2, 0, 5},
+        {{0, 0, 0}, 0, 0, 0},
+        {{1e-300, 1e-300, 1e-300}, 0, 0, 0},
+        {{1e300, 0, 1e300}, kPi / 4, 0, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : special) {
+        const EquatorialCoords e = EquatorialFromLocal(c.d);
+        EXPECT_EQ(e.lng_rad, c.lng) << c.d.x << " " << c.d.y << " " << c.d.z;
+        EXPECT_EQ(e.lat_rad, c.lat) << c.d.x << " " << c.d.y << " " << c.d.z;
+        EXPECT_EQ(e.rad_m, c.rad) << c.d.x << " " << c.d.y << " " << c.d.z;
+    }
+    const EquatorialCoords e = EquatorialFromLocal(Vec3{1, nan, 1});
+    EXPECT_TRUE(std::isnan(e.lat_rad) && std::isnan(e.rad_m));
 }
 
 TEST_F(SurfaceTest, LandedStateRelativeToTheBodyAndTheBodysSpinInTheVesselsAxes)
