@@ -29,6 +29,9 @@
 #ifndef VHOST_PHYS_ATMOSPHERE_H
 #define VHOST_PHYS_ATMOSPHERE_H
 
+#include <cmath>
+
+#include "constants.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -39,8 +42,16 @@ struct DragParameters {
     Vec3 crossSections_m2;                            // areas seen along x, y, z
 };
 
+// The functions a free vessel in the air needs every step are inline: the
+// flight model's step calls them with its values in registers.
+
 // Earth's air density at an altitude above its mean radius.
-double EarthDensity_kg_m3(double alt_m);
+inline double EarthDensity_kg_m3(double alt_m)
+{
+    if (alt_m > kEarthAtmosphereTop_m) return 0.0;
+    if (alt_m < 0) return kEarthSeaLevelDensity_kg_m3;  // below the surface: the surface's air, never more
+    return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
+}
 
 // The velocity of a point relative to the air of a body turning as a solid,
 // global frame (inline: every free vessel in the air needs it every step).
@@ -61,12 +72,26 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
 // The same, with the airspeed it comes from (global frame; left as it was
 // where there is no air, the pressure 0), for a caller that needs both.
-double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
-                              Vec3& airspeed_global_m_s);
+inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
+                                      Vec3& airspeed_global_m_s)
+{
+    const double alt_m = Norm(pos_global_m - earth.pos_global_m) - kEarthMeanRadius_m;
+    const double rho = EarthDensity_kg_m3(alt_m);
+    if (rho <= 0) return 0.0;
+    airspeed_global_m_s = Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s);
+    return DynamicPressure_pa(rho, Norm(airspeed_global_m_s));
+}
 
 // The drag force in vessel axes for the airspeed in vessel axes and the
 // dynamic pressure.
-Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag);
+inline Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag)
+{
+    const Vec3 u = Unit(airspeed_vessel_m_s);
+    const double cw_z = u.z > 0 ? drag.cwZPos : drag.cwZNeg;
+    const double cda_m2 = cw_z * u.z * u.z * drag.crossSections_m2.z + drag.cwX * u.x * u.x * drag.crossSections_m2.x +
+                          drag.cwY * u.y * u.y * drag.crossSections_m2.y;
+    return u * (-q_pa * cda_m2);
+}
 
 }  // namespace vhost::phys
 
