@@ -237,12 +237,15 @@ struct VesselRecord : ObjectRecord {
     double dynPressure_pa = 0;
     // The flight model's: the global state a free vessel's dynamic pressure
     // was computed for at the end of the step of that serial (0: none), so
-    // that the next step, starting where it ended, does not compute it again.
+    // that the next step, starting where it ended, does not compute it again;
+    // with the body that dominated there, when settled (phys::DominantBody).
     struct AirAtStepEnd {
         unsigned long long step = 0;
         Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
         double q_pa = 0;
         Vec3 airspeed_global_m_s{0, 0, 0};  // set where q_pa > 0
+        std::size_t dominant = 0;
+        bool dominantSettled = false;
     } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.

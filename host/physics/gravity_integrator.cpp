@@ -40,6 +40,15 @@ inline Vec3 Tides(const StepPulls::Stage& mid, const Vec3& rho_m)
 // One Runge-Kutta step of rho and w about the reference body Ref: the
 // central pull at every stage, the tides and the external force held at
 // their values in the step's middle (at the second stage's point).
+// held - GM r / |r|^3: the central pull at r (the point's offset from the
+// body's centre, the pull being toward -r) added to the held acceleration;
+// the same to the bit as PullToward(-r, GM) + held.
+inline Vec3 CentralPullPlus(const Vec3& held, const Vec3& r_m, double gm_m3_s2)
+{
+    const double d2 = Dot(r_m, r_m);
+    return held - r_m * (gm_m3_s2 / (d2 * std::sqrt(d2)));
+}
+
 template <std::size_t Ref>
 void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec3& rho, Vec3& w)
 {
@@ -48,16 +57,20 @@ void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec
     const Vec3 rho2 = rho0 + w0 * (0.5 * h);
     const Vec3 held = Tides<Ref>(mid, rho2) + accel_ext;
     const Vec3 k1r = w0;
-    const Vec3 k1v = PullToward(-rho0, gm) + held;
+    const Vec3 k1v = CentralPullPlus(held, rho0, gm);
     const Vec3 k2r = w0 + k1v * (0.5 * h);
-    const Vec3 k2v = PullToward(-rho2, gm) + held;
+    const Vec3 k2v = CentralPullPlus(held, rho2, gm);
     const Vec3 k3r = w0 + k2v * (0.5 * h);
-    const Vec3 k3v = PullToward(-(rho0 + k2r * (0.5 * h)), gm) + held;
+    const Vec3 k3v = CentralPullPlus(held, rho0 + k2r * (0.5 * h), gm);
     const Vec3 k4r = w0 + k3v * h;
-    const Vec3 k4v = PullToward(-(rho0 + k3r * h), gm) + held;
+    const Vec3 k4v = CentralPullPlus(held, rho0 + k3r * h, gm);
     rho = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
     w = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);
 }
+
+// The spheres FindDominantBody tests (the Moon's lies inside Earth's).
+const double kMoonSphere_m = GetBodyConstants(kMoon).soiRadius_m;
+const double kEarthSphere_m = GetBodyConstants(kEarth).soiRadius_m;
 
 void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls::Stage& stage)
 {
@@ -100,9 +113,16 @@ std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& for
 std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
                           double mass_kg, PointMassState& state)
 {
+    const std::size_t ref = FindDominantBody(bodies.start, state.pos_global_m);
+    StepPointMassAbout(ref, bodies, pulls, dt_s, force_ext_global_n, mass_kg, state);
+    return ref;
+}
+
+void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pulls, double dt_s,
+                        const Vec3& force_ext_global_n, double mass_kg, PointMassState& state)
+{
     const BodyStates& at_start = bodies.start;
     const BodyStates& at_end = bodies.end;
-    const std::size_t ref = FindDominantBody(at_start, state.pos_global_m);
     const StepPulls::Stage& mid = pulls.mid[ref];
     if (!pulls.ready[ref]) {
         StagePullsOf(bodies.midPos_global_m, ref, pulls.mid[ref]);
@@ -122,7 +142,19 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
     }
     state.pos_global_m = at_end[ref].pos_global_m + rho1;
     state.vel_global_m_s = at_end[ref].vel_global_m_s + w1;
-    return ref;
+}
+
+DominantBody DominantBodyAt(const BodyStates& states, const Vec3& pos_global_m)
+{
+    // FindDominantBody's tests, smallest sphere first, each also asking how
+    // far the point lies from the sphere's surface.
+    const double moon_m = Norm(pos_global_m - states[kMoon].pos_global_m);
+    if (moon_m < kMoonSphere_m) return DominantBody{kMoon, kMoonSphere_m - moon_m > kSettledReach_m};
+    const bool clearOfMoon = moon_m - kMoonSphere_m > kSettledReach_m;
+    const double earth_m = Norm(pos_global_m - states[kEarth].pos_global_m);
+    if (earth_m < kEarthSphere_m)
+        return DominantBody{kEarth, clearOfMoon && kEarthSphere_m - earth_m > kSettledReach_m};
+    return DominantBody{kSun, clearOfMoon && earth_m - kEarthSphere_m > kSettledReach_m};
 }
 
 }  // namespace vhost::phys

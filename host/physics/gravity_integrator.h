@@ -124,6 +124,24 @@ void StepPullsOf(const StepBodies& bodies, StepPulls& pulls);
 std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
                           double mass_kg, PointMassState& state);
 
+// The same about the reference body ref, which the caller knows to be the
+// one FindDominantBody gives for the bodies' start and the state's position.
+void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pulls, double dt_s,
+                        const Vec3& force_ext_global_n, double mass_kg, PointMassState& state);
+
+// FindDominantBody's answer at a point, and whether it is settled: the
+// point lies farther than kSettledReach_m from the surface of every sphere
+// that decided it, so that every point that near has the same answer.  A
+// caller that rounds a position (the global position at a step's end,
+// taken apart into a body's and an offset and added up again: centimetres
+// at most, out to 100 au) keeps a settled answer for the rounded point.
+struct DominantBody {
+    std::size_t index;
+    bool settled;
+};
+constexpr double kSettledReach_m = 1.0;
+DominantBody DominantBodyAt(const BodyStates& states, const Vec3& pos_global_m);
+
 }  // namespace vhost::phys
 
 #endif  // VHOST_PHYS_GRAVITY_INTEGRATOR_H

@@ -500,6 +500,32 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
 }
 
+TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
+{
+    // A vessel whose step ended in a low lunar orbit, set (between two
+    // steps) into a low Earth orbit kept relative to the Moon, flies the
+    // next step about Earth: to the bit as a vessel that never flew and
+    // starts from the same values (about the Moon, the step would round
+    // otherwise).
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const OBJHANDLE moved = Load("Moved", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
+    world->Step(1);
+    ASSERT_EQ(Rec(moved).surfaceRef, moon);
+    const OBJHANDLE fresh = Load("Fresh", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
+    const vhost::Body& e = world->BodyRecord(earth);
+    const vhost::Body& m = world->BodyRecord(moon);
+    for (OBJHANDLE h : {moved, fresh}) {
+        Rec(h).rpos_m = (e.pos_global_m + vhost::Vec3{6.771e6, 0, 0}) - m.pos_global_m;
+        Rec(h).rvel_m_s = (e.vel_global_m_s + vhost::Vec3{0, 0, 7672}) - m.vel_global_m_s;
+    }
+    world->Step(1);
+    EXPECT_EQ(Rec(moved).surfaceRef, earth);
+    EXPECT_EQ(Rec(fresh).surfaceRef, earth);
+    ExpectNear(V(Rec(moved).rpos_m), V(Rec(fresh).rpos_m), 0, "position");
+    ExpectNear(V(Rec(moved).rvel_m_s), V(Rec(fresh).rvel_m_s), 0, "velocity");
+    EXPECT_NEAR(Length(V(Rec(moved).rpos_m)), 6.771e6, 10);
+}
+
 TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInEveryGetter)
 {
     // One vessel per getter, all at one place, none read for a day (Earth
