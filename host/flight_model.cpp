@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "physics/atmosphere.h"
@@ -372,7 +374,19 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 
 namespace {
 
-bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// The same bits in every component (a state computed from the same bits
+// gives the same results).
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    std::uint64_t x[6];
+    std::memcpy(x, &a.x, sizeof(double));
+    std::memcpy(x + 1, &a.y, sizeof(double));
+    std::memcpy(x + 2, &a.z, sizeof(double));
+    std::memcpy(x + 3, &b.x, sizeof(double));
+    std::memcpy(x + 4, &b.y, sizeof(double));
+    std::memcpy(x + 5, &b.z, sizeof(double));
+    return ((x[0] ^ x[3]) | (x[1] ^ x[4]) | (x[2] ^ x[5])) == 0;
+}
 
 // The altitude of a vessel's lowest touchdown point (its centre without
 // points) above a body's mean radius, from its position relative to the
@@ -419,8 +433,9 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     const phys::BodyStates& startStates = stepBodies_.start;
     const phys::BodyStates& endStates = stepBodies_.end;
     const Body* ref = objects_.ReferenceBody(v);
-    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+    phys::PointMassState state{ref ? ref->pos_global_m + v.rpos_m : v.rpos_m,
+                               ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s};
+    const Vec3 pos0 = state.pos_global_m, vel0 = state.vel_global_m_s;
 
     // Thrust, with the mass at the start of the step.
     double mass_kg = v.emptyMass_kg;
@@ -443,11 +458,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Drag in Earth's air, from the state at the start of the step (the
     // attitude v.rot has until the attitude step below).  The last step
     // computed the dynamic pressure, the airspeed and the dominant body here
-    // when this step starts where that one ended (the same state, the
-    // bodies where they were).
-    const VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
-    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ && Same(air.pos_global_m, pos0) &&
-                       Same(air.vel_global_m_s, vel0);
+    // when this step starts where that one ended: the same state to the bit,
+    // the bodies where they were.
+    VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
+    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ &&
+                       SameBits(air.pos_global_m, pos0) && SameBits(air.vel_global_m_s, vel0);
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
     const double q_pa =
         known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);
@@ -461,15 +476,15 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         force_vessel_n += phys::DragForce_vessel_n(v.rot.Transposed() * airspeed_global_m_s, q_pa, drag);
     }
 
-    phys::PointMassState state{pos0, vel0};
     const std::size_t startRef =
         known && air.dominantSettled ? air.dominant : phys::FindDominantBody(startStates, pos0);
     phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.rot * force_vessel_n, mass_kg, state);
-    // A vessel that neither turns nor feels a torque keeps its attitude.
+    // A vessel that neither turns nor feels a torque keeps its attitude (no
+    // thruster firing, no torque).
     Mat3 turnedFrom;
     const Mat3* rot0 = &v.rot;
     if (!(v.vrot_local_rad_s.x == 0 && v.vrot_local_rad_s.y == 0 && v.vrot_local_rad_s.z == 0 &&
-          torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)) {
+          (!firing || (torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)))) {
         turnedFrom = v.rot;
         rot0 = &turnedFrom;
         phys::AttitudeState attitude{v.rot, v.vrot_local_rad_s};
@@ -488,19 +503,19 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Ground contact.  Far above the ground (by more than the farthest
     // touchdown point) is the common case, and costs one square root.
     const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
-    double reach2_m2 = 0;
-    for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
-    if (!(centre_m > 0 && centre_m * centre_m > reach2_m2)) CheckGroundContact(v, dominant, pos0, vel0, *rot0);
+    if (!(centre_m > 0 && centre_m * centre_m > v.touchdownPoints_local_m.Reach2_m2()))
+        CheckGroundContact(v, dominant, pos0, vel0, *rot0);
     if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
 
     // The dynamic pressure at the new state, the global values as
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
-    const Vec3 pos1 = endStates[dominant].pos_global_m + v.rpos_m;
-    const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.rvel_m_s;
-    Vec3 airspeed1_global_m_s;
-    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1, airspeed1_global_m_s);
-    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_,          pos1,     vel1, v.dynPressure_pa,
-                                                airspeed1_global_m_s, dominant, end.settled};
+    air.step = stepSerial_;
+    air.pos_global_m = endStates[dominant].pos_global_m + v.rpos_m;
+    air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
+    air.q_pa = v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m,
+                                                                 air.vel_global_m_s, air.airspeed_global_m_s);
+    air.dominant = dominant;
+    air.dominantSettled = end.settled;
 }
 
 void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,
