@@ -388,6 +388,16 @@ bool SameBits(const Vec3& a, const Vec3& b)
     return ((x[0] ^ x[3]) | (x[1] ^ x[4]) | (x[2] ^ x[5])) == 0;
 }
 
+// Every component 0 (or -0), tested on the bits.
+bool Zero(const Vec3& a)
+{
+    std::uint64_t x[3];
+    std::memcpy(x, &a.x, sizeof(double));
+    std::memcpy(x + 1, &a.y, sizeof(double));
+    std::memcpy(x + 2, &a.z, sizeof(double));
+    return ((x[0] | x[1] | x[2]) << 1) == 0;
+}
+
 // The altitude of a vessel's lowest touchdown point (its centre without
 // points) above a body's mean radius, from its position relative to the
 // body's centre and its rotation.
@@ -433,9 +443,10 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     const phys::BodyStates& startStates = stepBodies_.start;
     const phys::BodyStates& endStates = stepBodies_.end;
     const Body* ref = objects_.ReferenceBody(v);
-    phys::PointMassState state{ref ? ref->pos_global_m + v.rpos_m : v.rpos_m,
-                               ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s};
-    const Vec3 pos0 = state.pos_global_m, vel0 = state.vel_global_m_s;
+    const phys::PointMassState start{ref ? ref->pos_global_m + v.rpos_m : v.rpos_m,
+                                     ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s};
+    const Vec3& pos0 = start.pos_global_m;
+    const Vec3& vel0 = start.vel_global_m_s;
 
     // Thrust, with the mass at the start of the step.
     double mass_kg = v.emptyMass_kg;
@@ -449,7 +460,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         }
     }
     if (firing) {
-        FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+        // (Into copies: the sums stay out of memory when no thruster fires.)
+        Vec3 thrust_n, thrustTorque_nm;
+        FeedThrusters(v, dt, thrust_n, thrustTorque_nm);
+        force_vessel_n = thrust_n;
+        torque_vessel_nm = thrustTorque_nm;
     } else {
         // No demand: what FeedThrusters gives a tank that feeds nothing.
         for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
@@ -478,13 +493,13 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
 
     const std::size_t startRef =
         known && air.dominantSettled ? air.dominant : phys::FindDominantBody(startStates, pos0);
-    phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.rot * force_vessel_n, mass_kg, state);
+    phys::PointMassState state;
+    phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.rot * force_vessel_n, mass_kg, start, state);
     // A vessel that neither turns nor feels a torque keeps its attitude (no
     // thruster firing, no torque).
     Mat3 turnedFrom;
     const Mat3* rot0 = &v.rot;
-    if (!(v.vrot_local_rad_s.x == 0 && v.vrot_local_rad_s.y == 0 && v.vrot_local_rad_s.z == 0 &&
-          (!firing || (torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)))) {
+    if (!(Zero(v.vrot_local_rad_s) && (!firing || Zero(torque_vessel_nm)))) {
         turnedFrom = v.rot;
         rot0 = &turnedFrom;
         phys::AttitudeState attitude{v.rot, v.vrot_local_rad_s};

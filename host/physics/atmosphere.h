@@ -72,8 +72,11 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
 // The same, with the airspeed it comes from (global frame; left as it was
 // where there is no air, the pressure 0), for a caller that needs both.
-inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
-                                      Vec3& airspeed_global_m_s)
+// Always inline: left to itself the compiler keeps it a call, and its
+// arguments in memory and the values saved around the exponential cost a
+// free vessel's step some 25 instructions.
+[[gnu::always_inline]] inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m,
+                                                             const Vec3& vel_global_m_s, Vec3& airspeed_global_m_s)
 {
     const double alt_m = Norm(pos_global_m - earth.pos_global_m) - kEarthMeanRadius_m;
     const double rho = EarthDensity_kg_m3(alt_m);

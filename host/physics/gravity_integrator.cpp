@@ -68,10 +68,6 @@ void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec
     w = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);
 }
 
-// The spheres FindDominantBody tests (the Moon's lies inside Earth's).
-const double kMoonSphere_m = GetBodyConstants(kMoon).soiRadius_m;
-const double kEarthSphere_m = GetBodyConstants(kEarth).soiRadius_m;
-
 void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls::Stage& stage)
 {
     for (std::size_t k = 0; k < kBodyCount; ++k) {
@@ -82,6 +78,9 @@ void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls:
 }
 
 }  // namespace
+
+const double kMoonSoiRadius_m = GetBodyConstants(kMoon).soiRadius_m;
+const double kEarthSoiRadius_m = GetBodyConstants(kEarth).soiRadius_m;
 
 Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m)
 {
@@ -114,12 +113,13 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
                           double mass_kg, PointMassState& state)
 {
     const std::size_t ref = FindDominantBody(bodies.start, state.pos_global_m);
-    StepPointMassAbout(ref, bodies, pulls, dt_s, force_ext_global_n, mass_kg, state);
+    StepPointMassAbout(ref, bodies, pulls, dt_s, force_ext_global_n, mass_kg, state, state);
     return ref;
 }
 
 void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pulls, double dt_s,
-                        const Vec3& force_ext_global_n, double mass_kg, PointMassState& state)
+                        const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from,
+                        PointMassState& to)
 {
     const BodyStates& at_start = bodies.start;
     const BodyStates& at_end = bodies.end;
@@ -129,8 +129,8 @@ void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pu
         pulls.ready[ref] = true;
     }
     const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
-    const Vec3 rho0 = state.pos_global_m - at_start[ref].pos_global_m;
-    const Vec3 w0 = state.vel_global_m_s - at_start[ref].vel_global_m_s;
+    const Vec3 rho0 = from.pos_global_m - at_start[ref].pos_global_m;
+    const Vec3 w0 = from.vel_global_m_s - at_start[ref].vel_global_m_s;
 
     // The reference body's own motion over the step is carried by its
     // tabulated states; rho and w are integrated in its (non-rotating) frame.
@@ -140,21 +140,8 @@ void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pu
     case kEarth: StepAbout<kEarth>(mid, dt_s, accel_ext, rho1, w1); break;
     default: StepAbout<kMoon>(mid, dt_s, accel_ext, rho1, w1); break;
     }
-    state.pos_global_m = at_end[ref].pos_global_m + rho1;
-    state.vel_global_m_s = at_end[ref].vel_global_m_s + w1;
-}
-
-DominantBody DominantBodyAt(const BodyStates& states, const Vec3& pos_global_m)
-{
-    // FindDominantBody's tests, smallest sphere first, each also asking how
-    // far the point lies from the sphere's surface.
-    const double moon_m = Norm(pos_global_m - states[kMoon].pos_global_m);
-    if (moon_m < kMoonSphere_m) return DominantBody{kMoon, kMoonSphere_m - moon_m > kSettledReach_m};
-    const bool clearOfMoon = moon_m - kMoonSphere_m > kSettledReach_m;
-    const double earth_m = Norm(pos_global_m - states[kEarth].pos_global_m);
-    if (earth_m < kEarthSphere_m)
-        return DominantBody{kEarth, clearOfMoon && kEarthSphere_m - earth_m > kSettledReach_m};
-    return DominantBody{kSun, clearOfMoon && earth_m - kEarthSphere_m > kSettledReach_m};
+    to.pos_global_m = at_end[ref].pos_global_m + rho1;
+    to.vel_global_m_s = at_end[ref].vel_global_m_s + w1;
 }
 
 }  // namespace vhost::phys

@@ -288,8 +288,8 @@ TEST_F(GravityIntegratorTest, AStepAboutTheDominantBodyIsTheStepThatFindsIt)
     StepPulls pulls;
     StepPullsOf(bodies, pulls);
     EXPECT_EQ(StepPointMass(bodies, pulls, 1, force_n, 500, found), kEarth);
-    StepPointMassAbout(kEarth, bodies, pulls, 1, force_n, 500, about);
-    StepPointMassAbout(kMoon, bodies, pulls, 1, force_n, 500, aboutMoon);
+    StepPointMassAbout(kEarth, bodies, pulls, 1, force_n, 500, about, about);
+    StepPointMassAbout(kMoon, bodies, pulls, 1, force_n, 500, state_, aboutMoon);
     EXPECT_TRUE(VecNear(about.pos_global_m, found.pos_global_m, 0));
     EXPECT_TRUE(VecNear(about.vel_global_m_s, found.vel_global_m_s, 0));
     EXPECT_FALSE(VecNear(aboutMoon.pos_global_m, found.pos_global_m, 0));
