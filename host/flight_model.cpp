@@ -389,7 +389,7 @@ bool SameBits(const Vec3& a, const Vec3& b)
 }
 
 // Every component 0 (or -0), tested on the bits.
-bool Zero(const Vec3& a)
+bool AllZero(const Vec3& a)
 {
     std::uint64_t x[3];
     std::memcpy(x, &a.x, sizeof(double));
@@ -495,11 +495,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         known && air.dominantSettled ? air.dominant : phys::FindDominantBody(startStates, pos0);
     phys::PointMassState state;
     phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.rot * force_vessel_n, mass_kg, start, state);
-    // A vessel that neither turns nor feels a torque keeps its attitude (no
-    // thruster firing, no torque).
+    // A vessel that neither turns nor feels a torque keeps its attitude
+    // (without a thruster firing it feels none).
     Mat3 turnedFrom;
     const Mat3* rot0 = &v.rot;
-    if (!(Zero(v.vrot_local_rad_s) && (!firing || Zero(torque_vessel_nm)))) {
+    if (!(AllZero(v.vrot_local_rad_s) && (!firing || AllZero(torque_vessel_nm)))) {
         turnedFrom = v.rot;
         rot0 = &turnedFrom;
         phys::AttitudeState attitude{v.rot, v.vrot_local_rad_s};
