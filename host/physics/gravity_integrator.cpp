@@ -31,8 +31,12 @@ inline Vec3 Tides(const StepPulls::Stage& mid, const Vec3& rho_m)
 {
     constexpr std::size_t a = Ref == kSun ? kEarth : kSun;
     constexpr std::size_t b = Ref == kMoon ? kEarth : kMoon;
-    const Vec3 pull_a = PullToward(mid.offset_m[a] - rho_m, kGm_m3_s2[a]);
-    const Vec3 pull_b = PullToward(mid.offset_m[b] - rho_m, kGm_m3_s2[b]);
+    // PullToward of each, written out side by side (the same numbers; it
+    // compiles to a few instructions fewer than two calls of it).
+    const Vec3 d_a = mid.offset_m[a] - rho_m, d_b = mid.offset_m[b] - rho_m;
+    const double d2_a = Dot(d_a, d_a), d2_b = Dot(d_b, d_b);
+    const double s_a = kGm_m3_s2[a] / (d2_a * std::sqrt(d2_a)), s_b = kGm_m3_s2[b] / (d2_b * std::sqrt(d2_b));
+    const Vec3 pull_a = d_a * s_a, pull_b = d_b * s_b;
     if (Ref == kSun) return pull_a + pull_b;
     return (pull_a - mid.pullOnRef_m_s2[a]) + (pull_b - mid.pullOnRef_m_s2[b]);
 }
