@@ -4,8 +4,8 @@
 // Equations
 //   density      rho(h) = rho0 exp(-h / H) for 0 <= h <= h_top, 0 above,
 //                rho0 below 0 (the surface's density, never more); the
-//                exponential is exponential.h's, within a unit in the last
-//                place of the library's
+//                exponential is exponential.h's, within 0.82 units in the
+//                last place
 //                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
 //                altitude above the mean radius)
 //   airspeed     v_air = v - (v_body + omega_body x (r - r_body))

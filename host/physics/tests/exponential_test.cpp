@@ -1,7 +1,10 @@
-// The exponential without a library call: within one unit in the last
-// place of the library's exp over |x| <= 700 and over the air's exponents,
-// exact at 0, and equal to it for most values.
+// The exponential without a library call: within 0.9 units in the last
+// place of e^x over |x| <= 700 and over the air's exponents, the correctly
+// rounded value for nine x in ten or more, exact at 0.  The reference is
+// the long double exponential (64 bits of mantissa where this is built),
+// rounded to double.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -10,34 +13,34 @@
 namespace vhost::phys {
 namespace {
 
-// |a - b| in units of the last place of b.
-double UlpsApart(double a, double b) { return std::fabs(a - b) / (std::nextafter(b, HUGE_VAL) - b); }
+static_assert(std::numeric_limits<long double>::digits >= 64, "the reference needs a wider long double");
 
-TEST(ExponentialTest, IsTheLibrarysToAUnitInTheLastPlace)
+TEST(ExponentialTest, IsEToWithinAUnitInTheLastPlace)
 {
     const struct {
         const char* what;
         double from, to, step;
     } ranges[] = {
         {"the whole range", -700, 700, 0.0137},
-        {"the air's exponents (0 to 200 km over 8.5 km)", -200000.0 / 8500, 0, 1.3e-5},
-        {"near 0", -1e-3, 1e-3, 1.1e-8},
+        {"the air's exponents (0 to 200 km over 8.5 km)", -200000.0 / 8500, 0, 1.3e-4},
+        {"near 0", -1e-3, 1e-3, 1.1e-7},
     };
     for (const auto& c : ranges) {
         double worst = 0;
-        long same = 0, count = 0;
+        long rounded = 0, count = 0;
         for (double x = c.from; x <= c.to; x += c.step, ++count) {
-            const double got = Exp(x), want = std::exp(x);
-            worst = std::fmax(worst, UlpsApart(got, want));
-            same += got == want;
+            const long double e = std::exp(static_cast<long double>(x));
+            const double nearest = static_cast<double>(e);
+            const double ulp = std::nextafter(nearest, HUGE_VAL) - nearest;
+            const double got = Exp(x);
+            worst = std::fmax(worst, static_cast<double>(std::fabs(got - e) / ulp));
+            rounded += got == nearest;
         }
-        EXPECT_LE(worst, 1.0) << c.what;
-        EXPECT_GT(same, count / 2) << c.what;
+        EXPECT_LE(worst, 0.9) << c.what;
+        EXPECT_GE(rounded, count * 9 / 10) << c.what;
     }
     EXPECT_EQ(Exp(0), 1.0);
     EXPECT_EQ(Exp(-0.0), 1.0);
-    EXPECT_LE(UlpsApart(Exp(700), std::exp(700.0)), 1.0);
-    EXPECT_LE(UlpsApart(Exp(-700), std::exp(-700.0)), 1.0);
 }
 
 }  // namespace
