@@ -41,9 +41,6 @@ inline Vec3 Tides(const StepPulls::Stage& mid, const Vec3& rho_m)
     return (pull_a - mid.pullOnRef_m_s2[a]) + (pull_b - mid.pullOnRef_m_s2[b]);
 }
 
-// One Runge-Kutta step of rho and w about the reference body Ref: the
-// central pull at every stage, the tides and the external force held at
-// their values in the step's middle (at the second stage's point).
 // held - GM r / |r|^3: the central pull at r (the point's offset from the
 // body's centre, the pull being toward -r) added to the held acceleration;
 // the same to the bit as PullToward(-r, GM) + held.
@@ -53,6 +50,9 @@ inline Vec3 CentralPullPlus(const Vec3& held, const Vec3& r_m, double gm_m3_s2)
     return held - r_m * (gm_m3_s2 / (d2 * std::sqrt(d2)));
 }
 
+// One Runge-Kutta step of rho and w about the reference body Ref: the
+// central pull at every stage, the tides and the external force held at
+// their values in the step's middle (at the second stage's point).
 template <std::size_t Ref>
 void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec3& rho, Vec3& w)
 {
