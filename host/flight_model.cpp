@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "physics/atmosphere.h"
@@ -372,7 +374,29 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 
 namespace {
 
-bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// The same bits in every component (a state computed from the same bits
+// gives the same results).
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    std::uint64_t x[6];
+    std::memcpy(x, &a.x, sizeof(double));
+    std::memcpy(x + 1, &a.y, sizeof(double));
+    std::memcpy(x + 2, &a.z, sizeof(double));
+    std::memcpy(x + 3, &b.x, sizeof(double));
+    std::memcpy(x + 4, &b.y, sizeof(double));
+    std::memcpy(x + 5, &b.z, sizeof(double));
+    return ((x[0] ^ x[3]) | (x[1] ^ x[4]) | (x[2] ^ x[5])) == 0;
+}
+
+// Every component 0 (or -0), tested on the bits.
+bool AllZero(const Vec3& a)
+{
+    std::uint64_t x[3];
+    std::memcpy(x, &a.x, sizeof(double));
+    std::memcpy(x + 1, &a.y, sizeof(double));
+    std::memcpy(x + 2, &a.z, sizeof(double));
+    return ((x[0] | x[1] | x[2]) << 1) == 0;
+}
 
 // The altitude of a vessel's lowest touchdown point (its centre without
 // points) above a body's mean radius, from its position relative to the
@@ -419,8 +443,10 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     const phys::BodyStates& startStates = stepBodies_.start;
     const phys::BodyStates& endStates = stepBodies_.end;
     const Body* ref = objects_.ReferenceBody(v);
-    const Vec3 pos0 = ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
-    const Vec3 vel0 = ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s;
+    const phys::PointMassState start{ref ? ref->pos_global_m + v.rpos_m : v.rpos_m,
+                                     ref ? ref->vel_global_m_s + v.rvel_m_s : v.rvel_m_s};
+    const Vec3& pos0 = start.pos_global_m;
+    const Vec3& vel0 = start.vel_global_m_s;
 
     // Thrust, with the mass at the start of the step.
     double mass_kg = v.emptyMass_kg;
@@ -434,22 +460,27 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         }
     }
     if (firing) {
-        FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+        // (Into copies: the sums stay out of memory when no thruster fires.)
+        Vec3 thrust_n, thrustTorque_nm;
+        FeedThrusters(v, dt, thrust_n, thrustTorque_nm);
+        force_vessel_n = thrust_n;
+        torque_vessel_nm = thrustTorque_nm;
     } else {
         // No demand: what FeedThrusters gives a tank that feeds nothing.
         for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
     }
 
-    // Drag in Earth's air, from the state at the start of the step.
-    const Mat3 rot0 = v.rot;
-    const phys::BodyState& earth = startStates[phys::kEarth];
-    // The last step computed it, and the airspeed, here when this step
-    // starts where that one ended (the same state, Earth where it was).
-    const VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
-    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ && Same(air.pos_global_m, pos0) &&
-                       Same(air.vel_global_m_s, vel0);
+    // Drag in Earth's air, from the state at the start of the step (the
+    // attitude v.rot has until the attitude step below).  The last step
+    // computed the dynamic pressure, the airspeed and the dominant body here
+    // when this step starts where that one ended: the same state to the bit,
+    // the bodies where they were.
+    VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
+    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ &&
+                       SameBits(air.pos_global_m, pos0) && SameBits(air.vel_global_m_s, vel0);
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
-    const double q_pa = known ? air.q_pa : phys::EarthDynamicPressure_pa(earth, pos0, vel0, airspeed_global_m_s);
+    const double q_pa =
+        known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);
     if (q_pa > 0) {
         phys::DragParameters drag;
         drag.cwZPos = v.cwZPos;
@@ -457,23 +488,29 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         drag.cwX = v.cwX;
         drag.cwY = v.cwY;
         drag.crossSections_m2 = v.crossSections_m2;
-        const Vec3 air_vessel = rot0.Transposed() * airspeed_global_m_s;
-        force_vessel_n += phys::DragForce_vessel_n(air_vessel, q_pa, drag);
+        force_vessel_n += phys::DragForce_vessel_n(v.rot.Transposed() * airspeed_global_m_s, q_pa, drag);
     }
 
-    phys::PointMassState state{pos0, vel0};
-    phys::StepPointMass(stepBodies_, stepPulls_, dt, rot0 * force_vessel_n, mass_kg, state);
-    // A vessel that neither turns nor feels a torque keeps its attitude.
-    if (!(v.vrot_local_rad_s.x == 0 && v.vrot_local_rad_s.y == 0 && v.vrot_local_rad_s.z == 0 &&
-          torque_vessel_nm.x == 0 && torque_vessel_nm.y == 0 && torque_vessel_nm.z == 0)) {
-        phys::AttitudeState attitude{rot0, v.vrot_local_rad_s};
+    const std::size_t startRef =
+        known && air.dominantSettled ? air.dominant : phys::FindDominantBody(startStates, pos0);
+    phys::PointMassState state;
+    phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.rot * force_vessel_n, mass_kg, start, state);
+    // A vessel that neither turns nor feels a torque keeps its attitude
+    // (without a thruster firing it feels none).
+    Mat3 turnedFrom;
+    const Mat3* rot0 = &v.rot;
+    if (!(AllZero(v.vrot_local_rad_s) && (!firing || AllZero(torque_vessel_nm)))) {
+        turnedFrom = v.rot;
+        rot0 = &turnedFrom;
+        phys::AttitudeState attitude{v.rot, v.vrot_local_rad_s};
         phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
         v.rot = attitude.rot_body_to_global;
         v.vrot_local_rad_s = attitude.angvel_body_rad_s;
     }
 
     // Relative to the body that dominates where the vessel ends up.
-    const std::size_t dominant = phys::FindDominantBody(endStates, state.pos_global_m);
+    const phys::DominantBody end = phys::DominantBodyAt(endStates, state.pos_global_m);
+    const std::size_t dominant = end.index;
     const Body& newRef = *solarBodies_[dominant];
     v.surfaceRef = ObjectTable::HandleOf(newRef);
     v.rpos_m = state.pos_global_m - endStates[dominant].pos_global_m;
@@ -481,18 +518,19 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Ground contact.  Far above the ground (by more than the farthest
     // touchdown point) is the common case, and costs one square root.
     const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
-    double reach2_m2 = 0;
-    for (const Vec3& p : v.touchdownPoints_local_m) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
-    if (!(centre_m > 0 && centre_m * centre_m > reach2_m2)) CheckGroundContact(v, dominant, pos0, vel0, rot0);
+    if (!(centre_m > 0 && centre_m * centre_m > v.touchdownPoints_local_m.Reach2_m2()))
+        CheckGroundContact(v, dominant, pos0, vel0, *rot0);
     if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
 
     // The dynamic pressure at the new state, the global values as
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
-    const Vec3 pos1 = endStates[dominant].pos_global_m + v.rpos_m;
-    const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.rvel_m_s;
-    Vec3 airspeed1_global_m_s;
-    v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1, airspeed1_global_m_s);
-    v.airAtStepEnd = VesselRecord::AirAtStepEnd{stepSerial_, pos1, vel1, v.dynPressure_pa, airspeed1_global_m_s};
+    air.step = stepSerial_;
+    air.pos_global_m = endStates[dominant].pos_global_m + v.rpos_m;
+    air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
+    air.q_pa = v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m,
+                                                                 air.vel_global_m_s, air.airspeed_global_m_s);
+    air.dominant = dominant;
+    air.dominantSettled = end.settled;
 }
 
 void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,

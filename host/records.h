@@ -9,7 +9,9 @@
 #ifndef VHOST_RECORDS_H
 #define VHOST_RECORDS_H
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +138,31 @@ struct ViewState {
     bool cockpitTransition = false;
 };
 
+// A vessel's touchdown points (vessel frame, metres; none until set), with
+// the square of the largest distance of one from the centre of mass, kept
+// with them so that a free vessel's step tests its clearance of the ground
+// without reading them.
+class TouchdownPoints {
+public:
+    TouchdownPoints& operator=(std::initializer_list<Vec3> points)
+    {
+        points_.assign(points);
+        reach2_m2_ = 0;
+        for (const Vec3& p : points_) reach2_m2_ = std::max(reach2_m2_, phys::Dot(p, p));
+        return *this;
+    }
+    bool empty() const { return points_.empty(); }
+    std::size_t size() const { return points_.size(); }
+    const Vec3* data() const { return points_.data(); }
+    std::vector<Vec3>::const_iterator begin() const { return points_.begin(); }
+    std::vector<Vec3>::const_iterator end() const { return points_.end(); }
+    double Reach2_m2() const { return reach2_m2_; }  // 0 without points
+
+private:
+    std::vector<Vec3> points_;
+    double reach2_m2_ = 0;
+};
+
 struct VesselRecord : ObjectRecord {
     VesselRecord() : ObjectRecord(Kind::Vessel) {}
 
@@ -149,7 +176,7 @@ struct VesselRecord : ObjectRecord {
     Vec3 pmi_m2{0, 0, 0};
     Vec3 crossSections_m2{0, 0, 0};
     Vec3 rotDrag{0, 0, 0};
-    std::vector<Vec3> touchdownPoints_local_m;  // empty until set
+    TouchdownPoints touchdownPoints_local_m;
     double frictionLng = 0, frictionLat = 0;
     double cwZPos = 0, cwZNeg = 0, cwX = 0, cwY = 0;
     bool transponder = false;
@@ -237,12 +264,15 @@ struct VesselRecord : ObjectRecord {
     double dynPressure_pa = 0;
     // The flight model's: the global state a free vessel's dynamic pressure
     // was computed for at the end of the step of that serial (0: none), so
-    // that the next step, starting where it ended, does not compute it again.
+    // that the next step, starting where it ended, does not compute it again;
+    // with the body that dominated there, when settled (phys::DominantBody).
     struct AirAtStepEnd {
         unsigned long long step = 0;
         Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
         double q_pa = 0;
         Vec3 airspeed_global_m_s{0, 0, 0};  // set where q_pa > 0
+        std::size_t dominant = 0;
+        bool dominantSettled = false;
     } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.

@@ -3,7 +3,9 @@
 //
 // Equations
 //   density      rho(h) = rho0 exp(-h / H) for 0 <= h <= h_top, 0 above,
-//                rho0 below 0 (the surface's density, never more)
+//                rho0 below 0 (the surface's density, never more); the
+//                exponential is exponential.h's, within 0.82 units in the
+//                last place
 //                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
 //                altitude above the mean radius)
 //   airspeed     v_air = v - (v_body + omega_body x (r - r_body))
@@ -29,6 +31,8 @@
 #ifndef VHOST_PHYS_ATMOSPHERE_H
 #define VHOST_PHYS_ATMOSPHERE_H
 
+#include "constants.h"
+#include "exponential.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -39,8 +43,16 @@ struct DragParameters {
     Vec3 crossSections_m2;                            // areas seen along x, y, z
 };
 
+// The functions a free vessel in the air needs every step are inline: the
+// flight model's step calls them with its values in registers.
+
 // Earth's air density at an altitude above its mean radius.
-double EarthDensity_kg_m3(double alt_m);
+inline double EarthDensity_kg_m3(double alt_m)
+{
+    if (alt_m > kEarthAtmosphereTop_m) return 0.0;
+    if (alt_m < 0) return kEarthSeaLevelDensity_kg_m3;  // below the surface: the surface's air, never more
+    return kEarthSeaLevelDensity_kg_m3 * Exp(-alt_m / kEarthScaleHeight_m);  // |exponent| <= 23.6
+}
 
 // The velocity of a point relative to the air of a body turning as a solid,
 // global frame (inline: every free vessel in the air needs it every step).
@@ -61,12 +73,29 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
 // The same, with the airspeed it comes from (global frame; left as it was
 // where there is no air, the pressure 0), for a caller that needs both.
-double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s,
-                              Vec3& airspeed_global_m_s);
+// Always inline: left to itself the compiler keeps it a call, and its
+// arguments in memory and the values saved around the exponential cost a
+// free vessel's step some 25 instructions.
+[[gnu::always_inline]] inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m,
+                                                             const Vec3& vel_global_m_s, Vec3& airspeed_global_m_s)
+{
+    const double alt_m = Norm(pos_global_m - earth.pos_global_m) - kEarthMeanRadius_m;
+    const double rho = EarthDensity_kg_m3(alt_m);
+    if (rho <= 0) return 0.0;
+    airspeed_global_m_s = Airspeed_global_m_s(earth, pos_global_m, vel_global_m_s);
+    return DynamicPressure_pa(rho, Norm(airspeed_global_m_s));
+}
 
 // The drag force in vessel axes for the airspeed in vessel axes and the
 // dynamic pressure.
-Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag);
+inline Vec3 DragForce_vessel_n(const Vec3& airspeed_vessel_m_s, double q_pa, const DragParameters& drag)
+{
+    const Vec3 u = Unit(airspeed_vessel_m_s);
+    const double cw_z = u.z > 0 ? drag.cwZPos : drag.cwZNeg;
+    const double cda_m2 = cw_z * u.z * u.z * drag.crossSections_m2.z + drag.cwX * u.x * u.x * drag.crossSections_m2.x +
+                          drag.cwY * u.y * u.y * drag.crossSections_m2.y;
+    return u * (-q_pa * cda_m2);
+}
 
 }  // namespace vhost::phys
 

@@ -1,8 +1,9 @@
 // world_flight_test.cpp - the World flying vessels in its solar system, in
 // the left-handed J2000 ecliptic frame: low orbits in the ecliptic and in
 // Earth's equator, a vessel standing on the turning Earth, a vessel dropped
-// from 1 km touching down, a burn, a child grappled by a turning parent and
-// released again, and the dynamic pressure in Earth's air.
+// from 1 km touching down (on its centre, on long legs), a burn, a child
+// grappled by a turning parent and released again, and the dynamic pressure
+// in Earth's air.
 //
 // The expected values come from the physics written out here (published
 // constants, the rocket equation, rigid rotation, the documented air model),
@@ -279,6 +280,30 @@ TEST_F(FlightTest, AVesselDroppedFromOneKilometreTouchesDownAndTurnsWithEarth)
     EXPECT_EQ(world->SaveVessel(drop).front(), "STATUS Landed Earth");
 }
 
+TEST_F(FlightTest, AVesselOnLongLegsTouchesDownWhenItsLegsMeetTheGround)
+{
+    // Touchdown points 50 m below the centre (its -y axis, pointing down
+    // over the ecliptic north of Earth), the centre at rest over the turning
+    // ground 1 km up: the legs meet the ground after a fall of 950 m, in
+    // t = sqrt(2 d / g) = 13.91 s at sqrt(2 g d) = 136.6 m/s (the centre
+    // would take 14.27 s).
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -50, 1), _V(-1, -50, -1), _V(1, -50, -1)); };
+    const double h = 1000, legs = 50;
+    const VECTOR3 r = _V(0, kEarthRadius_m + h, 0);
+    const VECTOR3 v = Scaled(Cross(r, EarthPole()), EarthSpin_rad_s());
+    OBJHANDLE drop = Load("Legs", {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)});
+    Fly(0.1, 200);
+    ASSERT_EQ(world->Events().size(), 1u);
+    const vhost::RunEvent& e = world->Events()[0];
+    const double g = kEarthGM_m3_s2 / (kEarthRadius_m * kEarthRadius_m);
+    EXPECT_NEAR(e.simt_s, std::sqrt(2 * (h - legs) / g), 0.15);
+    double speed = 0;
+    ASSERT_EQ(std::sscanf(e.what.c_str(), "touched down on Earth at %lf m/s", &speed), 1) << e.what;
+    EXPECT_NEAR(speed, std::sqrt(2 * g * (h - legs)), 0.005 * std::sqrt(2 * g * (h - legs))) << e.what;
+    EXPECT_EQ(Rec(drop).status, 1);
+    EXPECT_NEAR(world->Calls().GetAltitude(drop), legs, 1e-6);
+}
+
 TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
 {
     // 900 kg dry with the Probe's 100 kg tank; thruster 0 pushes 500 N along
@@ -498,6 +523,32 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     ExpectNear(V(Rec(dragged).rvel_m_s), V(Rec(bare).rvel_m_s), 1e-5, "velocity");
     ExpectNear(V(Rec(dragged).rpos_m), V(Rec(bare).rpos_m), 1e-5, "position");
     EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
+}
+
+TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
+{
+    // A vessel whose step ended in a low lunar orbit, set (between two
+    // steps) into a low Earth orbit kept relative to the Moon, flies the
+    // next step about Earth: to the bit as a vessel that never flew and
+    // starts from the same values (about the Moon, the step would round
+    // otherwise).
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const OBJHANDLE moved = Load("Moved", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
+    world->Step(1);
+    ASSERT_EQ(Rec(moved).surfaceRef, moon);
+    const OBJHANDLE fresh = Load("Fresh", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
+    const vhost::Body& e = world->BodyRecord(earth);
+    const vhost::Body& m = world->BodyRecord(moon);
+    for (OBJHANDLE h : {moved, fresh}) {
+        Rec(h).rpos_m = (e.pos_global_m + vhost::Vec3{6.771e6, 0, 0}) - m.pos_global_m;
+        Rec(h).rvel_m_s = (e.vel_global_m_s + vhost::Vec3{0, 0, 7672}) - m.vel_global_m_s;
+    }
+    world->Step(1);
+    EXPECT_EQ(Rec(moved).surfaceRef, earth);
+    EXPECT_EQ(Rec(fresh).surfaceRef, earth);
+    ExpectNear(V(Rec(moved).rpos_m), V(Rec(fresh).rpos_m), 0, "position");
+    ExpectNear(V(Rec(moved).rvel_m_s), V(Rec(fresh).rvel_m_s), 0, "velocity");
+    EXPECT_NEAR(Length(V(Rec(moved).rpos_m)), 6.771e6, 10);
 }
 
 TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInEveryGetter)

@@ -240,5 +240,60 @@ TEST_F(GravityIntegratorTest, GravityIsTheSumOfTheBodiesPulls)
     EXPECT_TRUE(VecNear(a - (-up * g0_m_s2), sun_pull, 5e-5));
 }
 
+TEST(DominantBodyTest, IsFindDominantBodysAnswerSettledAwayFromTheSpheres)
+{
+    // Points at a distance from the Moon's and Earth's sphere surfaces, in
+    // and out; the answer is FindDominantBody's, settled where every sphere
+    // that decided it is more than kSettledReach_m (1 m) away.  Spheres of
+    // influence: Moon 6.6e7 m, Earth 9.2e8 m.
+    const BodyStates s = testing::StatesAt(kStartMjd);
+    const Vec3 earth = s[kEarth].pos_global_m, moon = s[kMoon].pos_global_m;
+    const Vec3 side = Unit(Cross(moon - earth, Vec3{0, 1, 0}));  // across the Earth-Moon line
+    const double moonSphere_m = GetBodyConstants(kMoon).soiRadius_m;
+    const double earthSphere_m = GetBodyConstants(kEarth).soiRadius_m;
+    const struct {
+        const char* where;
+        Vec3 pos;
+        std::size_t body;
+        bool settled;
+    } cases[] = {
+        {"low Earth orbit", earth + side * 6.771e6, kEarth, true},
+        {"low lunar orbit", moon + side * 1.8374e6, kMoon, true},
+        {"2 m inside the Moon's sphere", moon + side * (moonSphere_m - 2), kMoon, true},
+        {"0.5 m inside the Moon's sphere", moon + side * (moonSphere_m - 0.5), kMoon, false},
+        {"0.5 m outside the Moon's sphere", moon + side * (moonSphere_m + 0.5), kEarth, false},
+        {"2 m outside the Moon's sphere", moon + side * (moonSphere_m + 2), kEarth, true},
+        {"2 m inside Earth's sphere", earth - side * (earthSphere_m - 2), kEarth, true},
+        {"0.5 m inside Earth's sphere", earth - side * (earthSphere_m - 0.5), kEarth, false},
+        {"0.5 m outside Earth's sphere", earth - side * (earthSphere_m + 0.5), kSun, false},
+        {"2 m outside Earth's sphere", earth - side * (earthSphere_m + 2), kSun, true},
+        {"near the Sun", Vec3{1e10, 0, 0}, kSun, true},
+    };
+    for (const auto& c : cases) {
+        const DominantBody d = DominantBodyAt(s, c.pos);
+        EXPECT_EQ(d.index, FindDominantBody(s, c.pos)) << c.where;
+        EXPECT_EQ(d.index, c.body) << c.where;
+        EXPECT_EQ(d.settled, c.settled) << c.where;
+    }
+}
+
+TEST_F(GravityIntegratorTest, AStepAboutTheDominantBodyIsTheStepThatFindsIt)
+{
+    // StepPointMassAbout with FindDominantBody's body gives StepPointMass's
+    // state to the bit; about another body, another state.
+    SetUpCircularOrbit(kEarth, 6371010.0 + 145000.0, 3.986004418e14, 0.5);
+    const StepBodies bodies = testing::StepFrom(kStartMjd, 1);
+    const Vec3 force_n{3, -2, 1};
+    PointMassState found = state_, about = state_, aboutMoon = state_;
+    StepPulls pulls;
+    StepPullsOf(bodies, pulls);
+    EXPECT_EQ(StepPointMass(bodies, pulls, 1, force_n, 500, found), kEarth);
+    StepPointMassAbout(kEarth, bodies, pulls, 1, force_n, 500, about, about);
+    StepPointMassAbout(kMoon, bodies, pulls, 1, force_n, 500, state_, aboutMoon);
+    EXPECT_TRUE(VecNear(about.pos_global_m, found.pos_global_m, 0));
+    EXPECT_TRUE(VecNear(about.vel_global_m_s, found.vel_global_m_s, 0));
+    EXPECT_FALSE(VecNear(aboutMoon.pos_global_m, found.pos_global_m, 0));
+}
+
 }  // namespace
 }  // namespace vhost::phys
