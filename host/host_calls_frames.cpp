@@ -123,8 +123,13 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = ObjectOf(hObj)) {
-        // A landed vessel's rotation follows its body.
-        if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(static_cast<const VesselRecord&>(*o));
+        // A landed vessel's rotation follows its body; a body's is made
+        // where it is first read.
+        if (o->kind == ObjectRecord::Kind::Vessel) {
+            flight_.Current(static_cast<const VesselRecord&>(*o));
+        } else {
+            flight_.CurrentRotation(static_cast<const Body&>(*o));
+        }
         const Vec3 origin_m = flight_.GlobalPos(*o);
         const Vec3 point_m = ToVec3(glob);
         // The point first: it is what differs between the calls of one step.

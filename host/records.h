@@ -42,6 +42,11 @@ struct Body : ObjectRecord {
     Vec3 pos_global_m{0, 0, 0};
     Vec3 vel_global_m_s{0, 0, 0};
     Vec3 angvel_global_rad_s{0, 0, 0};
+    // Set while rot is not yet made for where the body stands (a step of
+    // the solar system moves the bodies and leaves their rotations to be
+    // made where they are first read): read rot only after
+    // FlightModel::CurrentRotation.
+    bool rotationPending = false;
 };
 
 struct MeshTemplate {

@@ -107,6 +107,28 @@ struct CosSin {
 };
 CosSin TurnCosSin(double x_rad);
 
+// Earth's rotation at one date as what its matrix is made from: the rotation
+// angle and the axes it turns, so that the matrix (nine products and the
+// angle's cosine and sine) is made only where it is needed.
+struct EarthTurn {
+    double angle_rad = 0;  // the rotation angle theta, in [0, 2 pi)
+    Vec3 cio;              // sigma, eta and p of the equations, global frame
+    Vec3 cioEast;
+    Vec3 pole;
+    // [m p e] of the equations: At's earthRot_body_to_global, to the bit.
+    Mat3 Rotation() const;
+};
+
+// Earth's and the Moon's motion at one date, in the global frame, with
+// Earth's rotation as what it is made from (Ephemeris::MotionAt).
+struct EphemerisMotion {
+    Vec3 earthPos_helio_m;  // as in EphemerisState
+    Vec3 earthVel_helio_m_s;
+    Vec3 moonPos_geo_m;
+    Vec3 moonVel_geo_m_s;
+    EarthTurn earth;  // Earth's spin is kEarthRotationRate_rad_s about earth.pole
+};
+
 // Earth's and the Moon's state at one date, in the global frame.
 struct EphemerisState {
     Vec3 earthPos_helio_m;      // Earth's centre from the Sun's
@@ -135,6 +157,9 @@ public:
     // The state at the date (MJD) into out.  A date not covered returns
     // false and leaves out as it was.
     [[nodiscard]] bool At(double mjd, EphemerisState& out);
+    // At's values to the bit but for Earth's rotation matrix, which
+    // out.earth.Rotation() makes; false, and out unchanged, as At.
+    [[nodiscard]] bool MotionAt(double mjd, EphemerisMotion& out);
     // Earth's and the Moon's positions alone (At's values to the bit), for
     // a date where nothing else is needed.
     [[nodiscard]] bool PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m);
