@@ -271,14 +271,12 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     if (!body) return nullptr;
     const double stand_m =
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    if (!PlaceHolds(v, stand_m, body->radius_m)) return nullptr;
-    CurrentRotation(*body);  // judged by TurnsBounded
-    return body;
+    return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
 bool FlightModel::TurnsBounded(const Body& body)
 {
-    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+    return (body.rotationPending || Bounded(body.rot, 2.0)) && Bounded(body.angvel_global_rad_s, 1e3);
 }
 
 template <typename BodyJudge>

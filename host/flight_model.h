@@ -248,7 +248,9 @@ private:
     const Body* KeptPlaceBody(const VesselRecord& v) const;
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
-    // a kept place into a state that is not finite.
+    // a kept place into a state that is not finite.  A rotation still to be
+    // made (CurrentRotation) is judged without making it: it is made of an
+    // angle's cosine and sine and of unit axes, its entries at most 1.42.
     static bool TurnsBounded(const Body& body);
     // StateFinite with the judge of the bodies' turns.
     template <typename BodyJudge>
