@@ -80,10 +80,14 @@ void FlightModel::MakeRotation(const Body& record) const
 {
     Body& body = const_cast<Body&>(record);
     body.rotationPending = false;
-    // (Only the solar bodies' rotations are left to be made.)
-    std::size_t i = 0;
-    while (i < solarBodies_.size() && solarBodies_[i] != &body) ++i;
-    if (i < solarBodies_.size()) body.rot = phys::RotationOf(bodyTurns_, i);
+    // Only the solar bodies' rotations are left to be made (Step); Earth's
+    // is the one most read.
+    for (const std::size_t i : {phys::kEarth, phys::kMoon, phys::kSun}) {
+        if (solarBodies_[i] == &body) {
+            body.rot = phys::RotationOf(bodyTurns_, i);
+            return;
+        }
+    }
 }
 
 void FlightModel::EnableSolarSystem(double mjd)
