@@ -75,12 +75,13 @@
 //     intermediate origin), as is the small rate of precession and nutation
 //     in the spin (earthSpin_rad_s is the rotation angle's rate alone).
 //   - Geometric positions: no light time, no aberration.
-//   - At() keeps the two samples around the last date asked for: a run going
-//     forward calls the library once per sample interval, a query in the
-//     same interval does arithmetic only and allocates nothing.  A query far
-//     from the last one calls the library for both its samples.  On the
-//     build machine a query within an interval takes about 0.15 us, a
-//     sample about 0.25 ms, mostly the nutation series.  One Ephemeris is
+//   - At() (MotionAt() and PositionsAt() alike) keeps the two samples around
+//     the last date asked for: a run going forward calls the library once
+//     per sample interval, a query in the same interval does arithmetic
+//     only and allocates nothing.  A query far from the last one calls the
+//     library for both its samples.  On the build machine a query within an
+//     interval takes about 0.15 us, a sample about 0.25 ms, mostly the
+//     nutation series.  One Ephemeris is
 //     not to be used from several threads at once.  The Moon's orientation
 //     (its mean rotation) and the Sun's are given by solar_system.h.
 #ifndef VHOST_PHYS_EPHEMERIS_H
