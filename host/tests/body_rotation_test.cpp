@@ -3,6 +3,7 @@
 // after the bodies moved, finds the rotation of the date the bodies stand
 // at, to the bit (the solar system's own StatesAt, computed here beside the
 // World), as do a landed vessel on the body and a vessel touching down.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
