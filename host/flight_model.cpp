@@ -27,7 +27,34 @@ void SetState(Body& b, const phys::BodyState& s)
     b.pos_global_m = s.pos_global_m;
     b.vel_global_m_s = s.vel_global_m_s;
     b.rot = s.rot_body_to_global;
+    b.rotationPending = false;
     b.angvel_global_rad_s = s.angvel_global_rad_s;
+}
+
+// The state but for the rotation, which is then made where it is read.
+void SetMotion(Body& b, const phys::BodyState& s)
+{
+    b.pos_global_m = s.pos_global_m;
+    b.vel_global_m_s = s.vel_global_m_s;
+    b.rotationPending = true;
+    b.angvel_global_rad_s = s.angvel_global_rad_s;
+}
+
+// A body's state but for its rotation.
+void CopyMotion(const phys::BodyState& from, phys::BodyState& to)
+{
+    to.pos_global_m = from.pos_global_m;
+    to.vel_global_m_s = from.vel_global_m_s;
+    to.angvel_global_rad_s = from.angvel_global_rad_s;
+}
+
+[[noreturn]] void ThrowNotCovered(double mjd)
+{
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "the date MJD %.6f lies outside the dates the ephemerides cover (MJD %.1f to %.1f)", mjd,
+                  phys::Ephemeris::kFirstMjd, phys::Ephemeris::kLastMjd);
+    throw std::out_of_range(what);
 }
 
 phys::VesselMotion MotionOf(const VesselRecord& v)
@@ -43,12 +70,26 @@ phys::VesselMotion MotionOf(const VesselRecord& v)
 
 void FlightModel::StatesAt(double mjd, phys::BodyStates& states)
 {
-    if (sky_.StatesAt(mjd, states)) return;
-    char what[160];
-    std::snprintf(what, sizeof what,
-                  "the date MJD %.6f lies outside the dates the ephemerides cover (MJD %.1f to %.1f)", mjd,
-                  phys::Ephemeris::kFirstMjd, phys::Ephemeris::kLastMjd);
-    throw std::out_of_range(what);
+    if (!sky_.StatesAt(mjd, states)) ThrowNotCovered(mjd);
+}
+
+void FlightModel::MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurns& turns)
+{
+    if (!sky_.MotionsAt(mjd, states, turns)) ThrowNotCovered(mjd);
+}
+
+void FlightModel::MakeRotation(const Body& record) const
+{
+    Body& body = const_cast<Body&>(record);
+    body.rotationPending = false;
+    // Only the solar bodies' rotations are left to be made (Step); Earth's
+    // is the one most read.
+    for (const std::size_t i : {phys::kEarth, phys::kMoon, phys::kSun}) {
+        if (solarBodies_[i] == &body) {
+            body.rot = phys::RotationOf(bodyTurns_, i);
+            return;
+        }
+    }
 }
 
 void FlightModel::EnableSolarSystem(double mjd)
@@ -66,6 +107,13 @@ void FlightModel::EnableSolarSystem(double mjd)
         const phys::BodyConstants& c = phys::GetBodyConstants(i);
         solarBodies_.push_back(&objects_.AddBody(c.name, c.meanRadius_m, c.mass_kg, Vec3{}, Mat3::Identity()));
         SetState(*solarBodies_[i], states[i]);
+    }
+    // The step's bodies keep no rotation (stepBodies_).
+    const double nan = std::nan("");
+    const Mat3 notANumber{{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}};
+    for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
+        stepBodies_.start[i].rot_body_to_global = notANumber;
+        stepBodies_.end[i].rot_body_to_global = notANumber;
     }
     solarSystem_ = true;
     ++placeSerial_;
@@ -145,6 +193,7 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
         phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     // A new place (or none) is placed in full.
     if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
+    CurrentRotation(*body);
     v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
     v.positionFor = placeSerial_;
 }
@@ -201,8 +250,9 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     StandOn(v, *body);
 }
 
-void FlightModel::StandOn(VesselRecord& v, const Body& body)
+void FlightModel::StandOn(VesselRecord& v, const Body& body) const
 {
+    CurrentRotation(body);
     const VesselRecord::LandedPlace& c = v.landedPlace;
     const phys::LandedMotion m =
         phys::LandedMotionAt(body.rot, body.angvel_global_rad_s, c.pos_body_m, c.rot_vessel_to_body);
@@ -232,7 +282,7 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
 
 bool FlightModel::TurnsBounded(const Body& body)
 {
-    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+    return (body.rotationPending || Bounded(body.rot, 2.0)) && Bounded(body.angvel_global_rad_s, 1e3);
 }
 
 template <typename BodyJudge>
@@ -278,6 +328,7 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
 {
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
+    CurrentRotation(*body);
     const phys::EquatorialCoords place = phys::EquatorialFromGlobal(body->rot, Vec3{0, 0, 0}, v.rpos_m);
     const Vec3 forward_body = body->rot.Transposed() * v.rot.Column(2);
     v.surfLng_rad = place.lng_rad;
@@ -549,12 +600,12 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
     const Vec3 surf1 = v.rvel_m_s - phys::Cross(b1.angvel_global_rad_s, v.rpos_m);
     const double speed_m_s = phys::Norm(surf0 + (surf1 - surf0) * f);
 
-    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(b1.rot_body_to_global, Vec3{}, v.rpos_m);
+    const Mat3 rot1 = EndRotation(index);
+    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(rot1, Vec3{}, v.rpos_m);
     v.status = 1;
     v.surfLng_rad = place.lng_rad;
     v.surfLat_rad = place.lat_rad;
-    v.surfHeading_rad =
-        phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
+    v.surfHeading_rad = phys::HeadingAt(rot1.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
     v.altitude_m.reset();
     v.dynPressure_pa = 0.0;
@@ -566,13 +617,16 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     touchdowns_.clear();
     if (!solarSystem_) return;
     // The last step's end is this one's start (the bodies stand there).
+    // (No step reads the bodies' rotations: the end's are made where they
+    // are read, EndRotation and CurrentRotation.)
     const bool continued = mjdStart == endMjd_;
     if (continued) {
-        stepBodies_.start = stepBodies_.end;
+        for (std::size_t i = 0; i < phys::kBodyCount; ++i) CopyMotion(stepBodies_.end[i], stepBodies_.start[i]);
     } else {
-        StatesAt(mjdStart, stepBodies_.start);
+        phys::BodyTurns startTurns;
+        MotionsAt(mjdStart, stepBodies_.start, startTurns);
     }
-    StatesAt(mjdEnd, stepBodies_.end);
+    MotionsAt(mjdEnd, stepBodies_.end, stepTurns_);
     stepBodies_.midPos_global_m = phys::MidStepPositions(stepBodies_.start, stepBodies_.end, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
@@ -591,7 +645,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         }
     }
     const phys::BodyStates& endStates = stepBodies_.end;
-    for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], endStates[i]);
+    for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetMotion(*solarBodies_[i], endStates[i]);
+    bodyTurns_ = stepTurns_;
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : children_) {

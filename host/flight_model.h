@@ -20,10 +20,13 @@
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
-//   0. the bodies' states at the step's start and end (physics/
-//      solar_system.h, interpolated ephemerides; the start is the last
-//      step's end) and from them their positions in its middle
-//      (physics/gravity_integrator.h), once for the whole step;
+//   0. the bodies' motions at the step's start and end (positions,
+//      velocities and spins: physics/solar_system.h, interpolated
+//      ephemerides; the start is the last step's end) and from them their
+//      positions in its middle (physics/gravity_integrator.h), once for the
+//      whole step; their rotations, which nothing in a step reads but a
+//      touchdown, are made where they are first read (CurrentRotation,
+//      to the bit the ones the date gives);
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -34,7 +37,7 @@
 //   2. ground contact: a free vessel whose lowest touchdown point (its
 //      centre without points) ends the step below its reference body's
 //      mean radius touches down (Touchdowns());
-//   3. the bodies move to the new date;
+//   3. the bodies move to the new date (their rotations as in 0);
 //   4. every landed vessel stands on its body's turned surface (its place
 //      in the body's axes is kept, so this is two matrix products) when
 //      something next reads where it is (Current; a reader of its position
@@ -101,6 +104,17 @@ public:
     // One step of dt seconds, from mjdStart to mjdEnd, for the vessels given
     // (those that are not live any more are skipped).
     void Step(const std::vector<VesselRecord*>& vessels, double dt_s, double mjdStart, double mjdEnd);
+    // A body's rotation where it stands now.  A step moves the bodies and
+    // makes their rotations (a matrix from an angle's cosine and sine) only
+    // when they are first read: whatever reads a body's rot calls this first
+    // (the readers here, HostCalls and World::BodyRecord do).  The value is
+    // the one the step would have made, to the bit; a body's position,
+    // velocity and spin are always current.  The record is one of the
+    // table's: only its rot and rotationPending change.
+    void CurrentRotation(const Body& body) const
+    {
+        if (body.rotationPending) MakeRotation(body);
+    }
 
     // ---- Ground contact ----------------------------------------------------------
 
@@ -218,10 +232,13 @@ private:
         return ref ? ref->pos_global_m + rpos_m : rpos_m;
     }
     void MoveBodiesTo(double mjd);
+    void MakeRotation(const Body& body) const;
+    // The rotation of solar body `index` at the running step's end.
+    Mat3 EndRotation(std::size_t index) const { return phys::RotationOf(stepTurns_, index); }
     void Refresh(const VesselRecord& v) const;
     void RefreshPosition(const VesselRecord& v) const;
     // A landed vessel's state from its kept place on the body as it is now.
-    static void StandOn(VesselRecord& v, const Body& body);
+    void StandOn(VesselRecord& v, const Body& body) const;
     // Whether v's kept place in its body's axes is that of its surface
     // coordinates and stand height on that body (a place is kept only when
     // every entry is at most 1e300 in size).
@@ -231,7 +248,9 @@ private:
     const Body* KeptPlaceBody(const VesselRecord& v) const;
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
-    // a kept place into a state that is not finite.
+    // a kept place into a state that is not finite.  A rotation still to be
+    // made (CurrentRotation) is judged without making it: it is made of an
+    // angle's cosine and sine and of unit axes, its entries at most 1.42.
     static bool TurnsBounded(const Body& body);
     // StateFinite with the judge of the bodies' turns.
     template <typename BodyJudge>
@@ -239,6 +258,8 @@ private:
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
+    // The same but for the rotations (SolarSystem::MotionsAt).
+    void MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurns& turns);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
@@ -250,7 +271,10 @@ private:
     ObjectTable& objects_;
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
-    phys::StepBodies stepBodies_;      // the running step's (reused)
+    // The running step's bodies (reused).  Their rotations are not kept
+    // here (no step reads them): they stay not a number, so that a reader
+    // shows; the end's is EndRotation.
+    phys::StepBodies stepBodies_;
     phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
@@ -258,6 +282,8 @@ private:
     unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
+    phys::BodyTurns stepTurns_;       // what the rotations at stepBodies_.end are made from
+    phys::BodyTurns bodyTurns_;       // and those of solarBodies_ while rotationPending
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).
     struct TankDemand {

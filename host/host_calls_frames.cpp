@@ -115,8 +115,13 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = ObjectOf(hObj)) {
-        // A landed vessel's rotation follows its body.
-        if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(static_cast<const VesselRecord&>(*o));
+        // A landed vessel's rotation follows its body; a body's is made
+        // where it is first read.
+        if (o->kind == ObjectRecord::Kind::Vessel) {
+            flight_.Current(static_cast<const VesselRecord&>(*o));
+        } else {
+            flight_.CurrentRotation(static_cast<const Body&>(*o));
+        }
         const Vec3 local_m = phys::LocalFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
         if (!lastEquValid_ || !SameBits(local_m, lastEquLocal_)) {
             lastEqu_ = phys::EquatorialFromLocal(local_m);

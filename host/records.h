@@ -30,6 +30,12 @@ struct ObjectRecord {
     explicit ObjectRecord(Kind k) : kind(k) {}
 
     Kind kind;
+    // A body's: set while rot is not yet made for where the body stands (a
+    // step of the solar system moves the bodies and leaves their rotations
+    // to be made where they are first read); read a body's rot only after
+    // FlightModel::CurrentRotation.  (Kept beside kind, where it takes no
+    // room.)
+    bool rotationPending = false;
     std::string name;
     Mat3 rot = Mat3::Identity();  // columns: own axes in global coordinates
 };

@@ -144,6 +144,7 @@ Body& World::BodyRecord(OBJHANDLE body)
 {
     Body* b = objects_.BodyOf(body);
     if (!b) throw std::invalid_argument("not a body handle");
+    flight_.CurrentRotation(*b);
     return *b;
 }
 
@@ -212,6 +213,7 @@ void World::SetRotation(OBJHANDLE obj, const Mat3& rot)
     ObjectRecord* o = objects_.Object(obj);
     if (!o) throw std::invalid_argument("SetRotation: not an object");
     if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(*static_cast<VesselRecord*>(o));
+    if (o->kind == ObjectRecord::Kind::Body) flight_.CurrentRotation(*static_cast<Body*>(o));  // made no more
     o->rot = rot;
 }
 

@@ -156,7 +156,7 @@ bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_ge
     return true;
 }
 
-bool Ephemeris::At(double mjd, EphemerisState& out)
+bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
 {
     double dt_s;
     if (!Select(mjd, dt_s)) return false;
@@ -177,9 +177,10 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
     out.moonVel_geo_m_s = (a.moonPos_m * d00 + b.moonPos_m * d01) / H + a.moonVel_m_s * d10 +
                           b.moonVel_m_s * d11;
 
-    const Vec3 cio = a.cio * (1 - tau) + b.cio * tau;
-    const Vec3 cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
-    const Vec3 pole = a.pole * (1 - tau) + b.pole * tau;
+    EarthTurn& earth = out.earth;
+    earth.cio = a.cio * (1 - tau) + b.cio * tau;
+    earth.cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
+    earth.pole = a.pole * (1 - tau) + b.pole * tau;
     // The angle in [0, 2 pi): std::fmod's to the bit, which for an angle
     // below two turns, as within a sample interval, is the angle or, exactly,
     // the angle less a turn.
@@ -190,12 +191,29 @@ bool Ephemeris::At(double mjd, EphemerisState& out)
         era_rad = std::fmod(era_rad, kTwoPi);
         if (era_rad < 0) era_rad += kTwoPi;
     }
-    const CosSin turn = TurnCosSin(era_rad);
+    earth.angle_rad = era_rad;
+    return true;
+}
+
+Mat3 EarthTurn::Rotation() const
+{
+    const CosSin turn = TurnCosSin(angle_rad);
     const double c = turn.cosine, s = turn.sine;
-    out.earthRotationAngle_rad = era_rad;
+    return Mat3::FromColumns(cio * c + cioEast * s, pole, cioEast * c - cio * s);
+}
+
+bool Ephemeris::At(double mjd, EphemerisState& out)
+{
+    EphemerisMotion m;
+    if (!MotionAt(mjd, m)) return false;
+    out.earthPos_helio_m = m.earthPos_helio_m;
+    out.earthVel_helio_m_s = m.earthVel_helio_m_s;
+    out.moonPos_geo_m = m.moonPos_geo_m;
+    out.moonVel_geo_m_s = m.moonVel_geo_m_s;
+    out.earthRotationAngle_rad = m.earth.angle_rad;
     out.earthSpin_rad_s = kEarthRotationRate_rad_s;
-    out.earthPole_global = pole;
-    out.earthRot_body_to_global = Mat3::FromColumns(cio * c + cioEast * s, pole, cioEast * c - cio * s);
+    out.earthPole_global = m.earth.pole;
+    out.earthRot_body_to_global = m.earth.Rotation();
     return true;
 }
 

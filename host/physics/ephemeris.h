@@ -75,12 +75,13 @@
 //     intermediate origin), as is the small rate of precession and nutation
 //     in the spin (earthSpin_rad_s is the rotation angle's rate alone).
 //   - Geometric positions: no light time, no aberration.
-//   - At() keeps the two samples around the last date asked for: a run going
-//     forward calls the library once per sample interval, a query in the
-//     same interval does arithmetic only and allocates nothing.  A query far
-//     from the last one calls the library for both its samples.  On the
-//     build machine a query within an interval takes about 0.15 us, a
-//     sample about 0.25 ms, mostly the nutation series.  One Ephemeris is
+//   - At() (MotionAt() and PositionsAt() alike) keeps the two samples around
+//     the last date asked for: a run going forward calls the library once
+//     per sample interval, a query in the same interval does arithmetic
+//     only and allocates nothing.  A query far from the last one calls the
+//     library for both its samples.  On the build machine a query within an
+//     interval takes about 0.15 us, a sample about 0.25 ms, mostly the
+//     nutation series.  One Ephemeris is
 //     not to be used from several threads at once.  The Moon's orientation
 //     (its mean rotation) and the Sun's are given by solar_system.h.
 #ifndef VHOST_PHYS_EPHEMERIS_H
@@ -106,6 +107,28 @@ struct CosSin {
     double cosine = 1, sine = 0;
 };
 CosSin TurnCosSin(double x_rad);
+
+// Earth's rotation at one date as what its matrix is made from: the rotation
+// angle and the axes it turns, so that the matrix (nine products and the
+// angle's cosine and sine) is made only where it is needed.
+struct EarthTurn {
+    double angle_rad = 0;  // the rotation angle theta, in [0, 2 pi)
+    Vec3 cio;              // sigma, eta and p of the equations, global frame
+    Vec3 cioEast;
+    Vec3 pole;
+    // [m p e] of the equations: At's earthRot_body_to_global, to the bit.
+    Mat3 Rotation() const;
+};
+
+// Earth's and the Moon's motion at one date, in the global frame, with
+// Earth's rotation as what it is made from (Ephemeris::MotionAt).
+struct EphemerisMotion {
+    Vec3 earthPos_helio_m;  // as in EphemerisState
+    Vec3 earthVel_helio_m_s;
+    Vec3 moonPos_geo_m;
+    Vec3 moonVel_geo_m_s;
+    EarthTurn earth;  // Earth's spin is kEarthRotationRate_rad_s about earth.pole
+};
 
 // Earth's and the Moon's state at one date, in the global frame.
 struct EphemerisState {
@@ -135,6 +158,9 @@ public:
     // The state at the date (MJD) into out.  A date not covered returns
     // false and leaves out as it was.
     [[nodiscard]] bool At(double mjd, EphemerisState& out);
+    // At's values to the bit but for Earth's rotation matrix, which
+    // out.earth.Rotation() makes; false, and out unchanged, as At.
+    [[nodiscard]] bool MotionAt(double mjd, EphemerisMotion& out);
     // Earth's and the Moon's positions alone (At's values to the bit), for
     // a date where nothing else is needed.
     [[nodiscard]] bool PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m);

@@ -77,32 +77,48 @@ Mat3 TurnAboutPole(double w_rad)
     return Mat3::FromColumns(Vec3{c, 0, s}, kPole, Vec3{-s, 0, c});
 }
 
-bool SolarSystem::StatesAt(double mjd, BodyStates& states)
+Mat3 RotationOf(const BodyTurns& turns, std::size_t i)
 {
-    EphemerisState eph;
-    if (!ephemeris_.At(mjd, eph)) return false;
+    switch (i) {
+    case kSun: return TurnAboutPole(TurnRemainder(turns.sunAngle_rad));
+    case kEarth: return turns.earth.Rotation();
+    default: return TurnAboutPole(TurnRemainder(turns.moonAngle_rad));
+    }
+}
+
+bool SolarSystem::MotionsAt(double mjd, BodyStates& states, BodyTurns& turns)
+{
+    const EphemerisMotion& eph = motion_;
+    if (!ephemeris_.MotionAt(mjd, motion_)) return false;
     const double t_s = (mjd - kMjdJ2000) * kSecondsPerDay;
 
     BodyState& sun = states[kSun];
     const double sunRate_rad_s = kTwoPi / kSunRotationPeriod_s;
     sun.pos_global_m = Vec3{};
     sun.vel_global_m_s = Vec3{};
-    sun.rot_body_to_global = TurnAboutPole(TurnRemainder(sunRate_rad_s * t_s));
     sun.angvel_global_rad_s = kPole * -sunRate_rad_s;
+    turns.sunAngle_rad = sunRate_rad_s * t_s;
 
     BodyState& earth = states[kEarth];
     earth.pos_global_m = eph.earthPos_helio_m;
     earth.vel_global_m_s = eph.earthVel_helio_m_s;
-    earth.rot_body_to_global = eph.earthRot_body_to_global;
-    earth.angvel_global_rad_s = eph.earthPole_global * -eph.earthSpin_rad_s;
+    earth.angvel_global_rad_s = eph.earth.pole * -kEarthRotationRate_rad_s;
+    turns.earth = eph.earth;
 
     BodyState& moon = states[kMoon];
     const double moonRate_rad_s = kTwoPi / kMoonOrbitPeriod_s;
     moon.pos_global_m = eph.earthPos_helio_m + eph.moonPos_geo_m;
     moon.vel_global_m_s = eph.earthVel_helio_m_s + eph.moonVel_geo_m_s;
-    moon.rot_body_to_global =
-        TurnAboutPole(TurnRemainder(kMoonMeanLongitudeJ2000_rad + kPi + moonRate_rad_s * t_s));
     moon.angvel_global_rad_s = kPole * -moonRate_rad_s;
+    turns.moonAngle_rad = kMoonMeanLongitudeJ2000_rad + kPi + moonRate_rad_s * t_s;
+    return true;
+}
+
+bool SolarSystem::StatesAt(double mjd, BodyStates& states)
+{
+    BodyTurns turns;
+    if (!MotionsAt(mjd, states, turns)) return false;
+    for (std::size_t i = 0; i < kBodyCount; ++i) states[i].rot_body_to_global = RotationOf(turns, i);
     return true;
 }
 

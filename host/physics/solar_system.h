@@ -50,8 +50,8 @@
 //     libration, so the sub-Earth point wanders by up to about 8 deg of
 //     longitude and 7 deg of latitude from the prime meridian over a month.
 //   - The Sun's pole is the ecliptic pole (its 7.25 deg tilt is dropped).
-//   - StatesAt is not for several threads at once (the ephemerides keep
-//     their samples).
+//   - StatesAt and MotionsAt are not for several threads at once (the
+//     ephemerides keep their samples).
 #ifndef VHOST_PHYS_SOLAR_SYSTEM_H
 #define VHOST_PHYS_SOLAR_SYSTEM_H
 
@@ -93,6 +93,20 @@ using BodyStates = std::array<BodyState, kBodyCount>;
 // The bodies' positions alone (global frame, m).
 using BodyPositions = std::array<Vec3, kBodyCount>;
 
+// What the bodies' rotations at a date are made from (SolarSystem::
+// MotionsAt), so that a rotation matrix is made only where it is read
+// (RotationOf): the Sun's and the Moon's angles W of the equations (not yet
+// reduced to a turn) and Earth's turn (ephemeris.h).
+struct BodyTurns {
+    double sunAngle_rad = 0;
+    double moonAngle_rad = 0;
+    EarthTurn earth;
+};
+
+// Body i's rotation (i < kBodyCount) from what it is made of: StatesAt's
+// rot_body_to_global at the date of the turns, to the bit.
+Mat3 RotationOf(const BodyTurns& turns, std::size_t i);
+
 // The constants of body i (i < kBodyCount).
 const BodyConstants& GetBodyConstants(std::size_t i);
 
@@ -114,6 +128,11 @@ public:
     // The states of all bodies at the date into states; false, and states
     // unchanged, when the date is not covered.  Allocates nothing.
     [[nodiscard]] bool StatesAt(double mjd, BodyStates& states);
+    // StatesAt's states but for the rotations, which are left as they were:
+    // what they are made from goes into turns (RotationOf); false, and both
+    // unchanged, when the date is not covered.  What a step needs of the
+    // bodies at its end, at about half the cost of StatesAt.
+    [[nodiscard]] bool MotionsAt(double mjd, BodyStates& states, BodyTurns& turns);
     // Their positions alone, those of StatesAt to the bit, at a fraction of
     // the cost (no orientation, no velocity); false, and positions
     // unchanged, when the date is not covered.
@@ -121,6 +140,7 @@ public:
 
 private:
     Ephemeris ephemeris_;
+    EphemerisMotion motion_;  // MotionsAt's (kept: set up once)
 };
 
 // The positions of the states.

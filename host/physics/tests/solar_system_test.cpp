@@ -283,6 +283,44 @@ TEST_F(SolarSystemTest, PositionsAloneAreTheStatesPositionsToTheBit)
     }
 }
 
+TEST_F(SolarSystemTest, MotionsAndTheRotationsMadeFromTheirTurnsAreTheStatesToTheBit)
+{
+    // As PositionsAt: queried in turn with other dates, so that the kept
+    // samples move between the queries.  MotionsAt leaves the rotations as
+    // they were; a date not covered changes neither states nor turns.
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    SolarSystem motionsSky;
+    const double nan = std::nan("");
+    const Mat3 marker{{{nan, 1, 2}, {3, 4, 5}, {6, 7, 8}}};
+    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75,
+                       Ephemeris::kFirstMjd, Ephemeris::kLastMjd}) {
+        const BodyStates s = At(mjd);
+        BodyStates other;
+        ASSERT_TRUE(motionsSky.StatesAt(mjd + 0.3, other) || mjd + 0.3 > Ephemeris::kLastMjd);
+        BodyStates m;
+        for (BodyState& b : m) b.rot_body_to_global = marker;
+        BodyTurns turns;
+        ASSERT_TRUE(motionsSky.MotionsAt(mjd, m, turns)) << mjd;
+        for (std::size_t i = 0; i < kBodyCount; ++i) {
+            SCOPED_TRACE(::testing::Message() << std::setprecision(17) << "MJD " << mjd << " body " << i);
+            EXPECT_TRUE(sameBits(m[i].pos_global_m, s[i].pos_global_m));
+            EXPECT_TRUE(sameBits(m[i].vel_global_m_s, s[i].vel_global_m_s));
+            EXPECT_TRUE(sameBits(m[i].angvel_global_rad_s, s[i].angvel_global_rad_s));
+            EXPECT_TRUE(sameBits(m[i].rot_body_to_global, marker));
+            EXPECT_TRUE(sameBits(RotationOf(turns, i), s[i].rot_body_to_global));
+        }
+    }
+    BodyStates m = At(kMjdJ2000);
+    const BodyStates before = m;
+    BodyTurns turns;
+    turns.sunAngle_rad = 1.5;
+    for (double mjd : {Ephemeris::kFirstMjd - 1, Ephemeris::kLastMjd + 1, std::nan("")}) {
+        EXPECT_FALSE(motionsSky.MotionsAt(mjd, m, turns)) << mjd;
+        EXPECT_TRUE(sameBits(m, before)) << mjd;
+        EXPECT_EQ(turns.sunAngle_rad, 1.5) << mjd;
+    }
+}
+
 TEST_F(SolarSystemTest, DominantBodyByItsSphereOfInfluence)
 {
     const BodyStates s = At(55197.0);
