@@ -308,6 +308,13 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
+    // Step's pass of clbkPreStep (Post false) or clbkPostStep over stepped_.
+    template <bool Post>
+    void StepCallbacks();
+    // Whether the instance's class overrides that step callback (a default
+    // does nothing and need not be called).
+    template <bool Post>
+    static bool Overrides(const VesselRecord& v);
     // The callback itself, and noted in the call log first (out of line, so
     // that the usual path, recording nothing, keeps little across calls).
     template <bool Post>
@@ -338,6 +345,14 @@ private:
     std::vector<VesselRecord*> pendingDelete_;
     std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
     std::uint64_t steppedVersion_ = 0;    // the live list's version stepped_ was copied at
+    // Of stepped_, in order, the vessels whose class overrides clbkPreStep
+    // (preStepped_) or clbkPostStep (postStepped_), each with its place in
+    // stepped_: the rest are called only to note their callbacks.
+    struct SteppedVessel {
+        VesselRecord* v;
+        std::size_t index;
+    };
+    std::vector<SteppedVessel> preStepped_, postStepped_;
     std::function<void(const GenericMessage&)> messageHook_;
     // The instance SendGeneric is delivering a message to, until its frame's
     // report of that message arrives (that message is noted already).
