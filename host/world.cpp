@@ -578,19 +578,28 @@ inline bool World::StepCallback(VesselRecord& v)
     return true;
 }
 
-bool World::PreStepOne(OBJHANDLE vessel)
+template <bool Post>
+inline bool World::StepOne(OBJHANDLE vessel)
 {
-    DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback<false>(*v);
+    const bool steps = v && v->instanceVersion >= 2;
+    if (steps && (log_.Recording() || Overrides<Post>(*v))) {
+        DriveScope drive(*this);
+        if (log_.Recording())
+            NotedStepCallback<Post>(*v);
+        else
+            RunStepCallback<Post>(*v);
+        return true;
+    }
+    // No callback runs (none, or a default that does nothing): what waits
+    // from before is carried out all the same, as at the end of any call.
+    if (driveDepth_ == 0 && pendingRequests_) ApplyPending();
+    return steps;
 }
 
-bool World::PostStepOne(OBJHANDLE vessel)
-{
-    DriveScope drive(*this);
-    VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback<true>(*v);
-}
+bool World::PreStepOne(OBJHANDLE vessel) { return StepOne<false>(vessel); }
+
+bool World::PostStepOne(OBJHANDLE vessel) { return StepOne<true>(vessel); }
 
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
 {

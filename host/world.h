@@ -308,6 +308,9 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
+    // PreStepOne (Post false) or PostStepOne.
+    template <bool Post>
+    bool StepOne(OBJHANDLE vessel);
     // Step's pass of clbkPreStep (Post false) or clbkPostStep over stepped_.
     template <bool Post>
     void StepCallbacks();
