@@ -195,8 +195,18 @@ void AnimSequenceTable::BuildSequences(const VESSEL& vessel)
 
 void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
 {
-    for (int i = 0; i < rowCount_; ++i) {
-        AnimSequence& row = rows_[i];
+    // A row at rest costs a look at its state: nothing else is done before
+    // the first moving row.
+    AnimSequence* const end = rows_ + rowCount_;
+    for (AnimSequence* row = rows_; row != end; ++row) {
+        if (Moving(row->state)) return AdvanceFrom(row, end, vessel, simdt);
+    }
+}
+
+void AnimSequenceTable::AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt)
+{
+    for (AnimSequence* r = first; r != end; ++r) {
+        AnimSequence& row = *r;
         if (!Moving(row.state)) continue;
         const double d = simdt * row.speed;
         if (row.continuous != 0) {
