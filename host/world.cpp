@@ -517,7 +517,7 @@ void World::Step(double dt)
     }
     StepCallbacks<false>();
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
-    NoteTouchdowns();
+    if (!flight_.Touchdowns().empty()) NoteTouchdowns();
     StepCallbacks<true>();
 }
 

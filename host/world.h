@@ -285,7 +285,14 @@ private:
     template <typename... Args>
     void NoteCallback(const VesselRecord* v, const char* name, const Args&... args)
     {
-        if (log_.Recording()) log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
+        if (log_.Recording()) NoteRecordedCallback(v, name, args...);
+    }
+    // The note itself, out of line: the usual path, recording nothing, keeps
+    // only the test.
+    template <typename... Args>
+    [[gnu::noinline]] void NoteRecordedCallback(const VesselRecord* v, const char* name, const Args&... args)
+    {
+        log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
     }
 
     // Lifecycle.  MakeVessel: lines null for a vessel made without a
