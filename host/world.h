@@ -42,7 +42,10 @@
 // Vessel lifecycle, as the World drives it:
 //   ovcInit, clbkSetClassCaps, [clbkLoadStateEx], clbkPostCreation,
 //   then per step clbkPreStep (all vessels in index order), the state update,
-//   clbkPostStep (all vessels in index order); at the end ovcExit.
+//   clbkPostStep (all vessels in index order); at the end ovcExit.  A step
+//   callback the vessel's class does not override (as the module frame names
+//   them, VESSEL2::OverriddenStepCallbacks) is not called, its default doing
+//   nothing; while the log records, it is noted all the same.
 // Creation and deletion requests made by modules (oapiCreateVesselEx,
 // oapiDeleteVessel) are carried out when the outermost World call that runs
 // callbacks (Step, a key, a display, a message, a creation) returns, never
