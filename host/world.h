@@ -360,7 +360,8 @@ private:
     std::uint64_t steppedVersion_ = 0;    // the live list's version stepped_ was copied at
     // Of stepped_, in order, the vessels whose class overrides clbkPreStep
     // (preStepped_) or clbkPostStep (postStepped_), each with its place in
-    // stepped_: the rest are called only to note their callbacks.
+    // stepped_: the other vessels' callbacks are only noted, while the log
+    // records.
     struct SteppedVessel {
         VesselRecord* v;
         std::size_t index;

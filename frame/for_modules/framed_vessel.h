@@ -45,7 +45,7 @@ public:
     template <typename... Args>
     explicit FramedVessel(Args&&... args) : CLASS(std::forward<Args>(args)...)
     {
-        this->stepCallbacks_ = StepCallbacksOverriddenBy<CLASS>();
+        this->VESSEL2::stepCallbacks_ = StepCallbacksOverriddenBy<CLASS>();
     }
 };
 
@@ -55,7 +55,7 @@ public:
     template <typename... Args>
     explicit FramedVessel(Args&&... args) : CLASS(std::forward<Args>(args)...)
     {
-        this->stepCallbacks_ = StepCallbacksOverriddenBy<CLASS>();
+        this->VESSEL2::stepCallbacks_ = StepCallbacksOverriddenBy<CLASS>();
     }
 
     int clbkGeneric(int msgid, int prm, void* context) override
