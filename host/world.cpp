@@ -529,7 +529,7 @@ inline bool World::Overrides(const VesselRecord& v)
 }
 
 template <bool Post>
-void World::StepCallbacks()
+inline void World::StepCallbacks()
 {
     std::size_t from = 0;  // where the pass over every vessel starts
     if (!log_.Recording()) {
