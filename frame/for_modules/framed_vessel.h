@@ -28,15 +28,24 @@ namespace vhost_frame {
 // nothing without one.  Only FramedVessel calls it.
 OAPIFUNC void ReportGenericReceived(const VESSEL* receiver, int msgid, int prm, void* context);
 
+// The class that declares the step callback a member pointer names (only
+// in unevaluated operands): of the callbacks' signature, among any other
+// functions of the same name.
+template <class C>
+C* StepCallbackDeclaredIn(void (C::*callback)(double, double, double));
+
 // The step callbacks CLASS overrides (VESSEL2::StepCallback bits).  A
 // callback CLASS and its bases below VESSEL2 do not declare is named through
 // VESSEL2 (its member pointer is of VESSEL2), and is then VESSEL2's default.
 template <class CLASS>
 constexpr unsigned StepCallbacksOverriddenBy()
 {
-    using Default = void (VESSEL2::*)(double, double, double);
-    return (std::is_same<decltype(&CLASS::clbkPreStep), Default>::value ? 0u : VESSEL2::kPreStepCallback) |
-           (std::is_same<decltype(&CLASS::clbkPostStep), Default>::value ? 0u : VESSEL2::kPostStepCallback);
+    return (std::is_same<decltype(StepCallbackDeclaredIn(&CLASS::clbkPreStep)), VESSEL2*>::value
+                ? 0u
+                : VESSEL2::kPreStepCallback) |
+           (std::is_same<decltype(StepCallbackDeclaredIn(&CLASS::clbkPostStep)), VESSEL2*>::value
+                ? 0u
+                : VESSEL2::kPostStepCallback);
 }
 
 template <class CLASS, bool kOffersGeneric = std::is_base_of<VESSEL3, CLASS>::value>

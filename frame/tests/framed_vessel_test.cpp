@@ -50,6 +50,22 @@ public:
     using VESSEL2::clbkPreStep;
 };
 
+// Another function of a callback's name beside the default, and beside an
+// override.
+class OverloadsTheDefault : public VESSEL2 {
+public:
+    using VESSEL2::VESSEL2;
+    using VESSEL2::clbkPostStep;
+    void clbkPostStep(int) {}
+};
+
+class OverloadsAnOverride : public VESSEL3 {
+public:
+    using VESSEL3::VESSEL3;
+    void clbkPreStep(double, double, double) override {}
+    void clbkPreStep(const char*) {}
+};
+
 template <class CLASS>
 unsigned FramedBits()
 {
@@ -70,6 +86,8 @@ TEST(FramedVesselTest, NamesExactlyTheStepCallbacksItsClassOverrides)
         {"both", FramedBits<Both>(), kPre | kPost},
         {"post inherited", FramedBits<InheritsPost>(), kPost},
         {"default named again", FramedBits<NamesTheDefault>(), 0u},
+        {"default overloaded", FramedBits<OverloadsTheDefault>(), 0u},
+        {"override overloaded", FramedBits<OverloadsAnOverride>(), kPre},
         {"bare VESSEL3", FramedBits<VESSEL3>(), 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(c.named, c.expected) << c.name;
