@@ -61,6 +61,19 @@ bool ReadFinite(const char* text, double& value)
     return true;
 }
 
+// std::fmod(x, 1.0), to the bit: x itself within (-1, 1), x - 1 (exact
+// there) within [1, 2), where a turning part's position lands after a step;
+// std::fmod elsewhere.
+double RemainderOfOne(double x)
+{
+    if (x > -1.0 && x < 1.0) return x;
+    if (x >= 1.0 && x < 2.0) return x - 1.0;
+    return std::fmod(x, 1.0);
+}
+
+// Whether a row's state is one of the two moving ones, 1 and -1.
+bool Moving(int state) { return state == 1 || state == -1; }
+
 }  // namespace
 
 AnimSequence& AnimSequenceTable::Row(int i)
@@ -182,13 +195,23 @@ void AnimSequenceTable::BuildSequences(const VESSEL& vessel)
 
 void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
 {
-    for (int i = 0; i < rowCount_; ++i) {
-        AnimSequence& row = rows_[i];
-        if (row.state != 1 && row.state != -1) continue;
+    // A row at rest costs a look at its state: nothing else is done before
+    // the first moving row.
+    AnimSequence* const end = rows_ + rowCount_;
+    for (AnimSequence* row = rows_; row != end; ++row) {
+        if (Moving(row->state)) return AdvanceFrom(row, end, vessel, simdt);
+    }
+}
+
+void AnimSequenceTable::AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt)
+{
+    for (AnimSequence* r = first; r != end; ++r) {
+        AnimSequence& row = *r;
+        if (!Moving(row.state)) continue;
         const double d = simdt * row.speed;
         if (row.continuous != 0) {
             // A turning part runs forward whatever the sign of its state.
-            row.position = std::fmod(row.position + d, 1.0);
+            row.position = RemainderOfOne(row.position + d);
         } else if (row.state == -1) {
             if (row.position > 0.0) {
                 row.position -= d;

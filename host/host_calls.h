@@ -235,6 +235,31 @@ private:
         if (running && obj == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
         return objects_.Object(obj);
     }
+    // The answer Answer(v, args...) gives on VesselOf(vessel), for the calls
+    // the modules make every step: the usual case (the running vessel) is
+    // answered inline, every other after its lookup out of line, called
+    // last, so that the usual path needs no frame of its own.
+    template <auto Answer, typename... Args>
+    auto OnVessel(OBJHANDLE vessel, Args... args)
+    {
+        VesselRecord* running = callbacks_.Current();
+        if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted)
+            return (this->*Answer)(running, args...);
+        return OnOtherVessel<Answer>(vessel, args...);
+    }
+    template <auto Answer, typename... Args>
+    [[gnu::noinline]] auto OnOtherVessel(OBJHANDLE vessel, Args... args)
+    {
+        return (this->*Answer)(objects_.Vessel(vessel), args...);
+    }
+    // The answers of those calls on a vessel record, null for none.
+    OBJHANDLE HandleOn(VesselRecord* v);
+    bool AnimationOn(VesselRecord* v, UINT anim, double state);
+    void ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level);
+    void GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level);
+    double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
+    void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
+    void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
 
     ObjectTable& objects_;
     FlightModel& flight_;

@@ -20,10 +20,9 @@ double ThrottleLevel(double level) { return std::min(1.0, std::max(0.0, level));
 // Identity and physical parameters
 // ---------------------------------------------------------------------------
 
-OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel)
-{
-    return VesselOf(vessel) ? vessel : nullptr;
-}
+inline OBJHANDLE HostCalls::HandleOn(VesselRecord* v) { return v ? ObjectTable::HandleOf(*v) : nullptr; }
+
+OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel) { return OnVessel<&HostCalls::HandleOn>(vessel); }
 
 void HostCalls::SetSize(OBJHANDLE vessel, double size_m)
 {
@@ -242,12 +241,16 @@ ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UIN
     return h;
 }
 
-bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
+inline bool HostCalls::AnimationOn(VesselRecord* v, UINT anim, double state)
 {
-    VesselRecord* v = VesselOf(vessel);
     if (!v || anim >= v->animations.size()) return false;
     v->animations[anim].state = state;
     return true;
+}
+
+bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
+{
+    return OnVessel<&HostCalls::AnimationOn>(vessel, anim, state);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,24 +326,36 @@ UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale
     return static_cast<UINT>(v->exhausts.size() - 1);
 }
 
-void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
+inline void HostCalls::ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level)
 {
-    VesselRecord* v = VesselOf(vessel);
     if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->level = ThrottleLevel(level);
 }
 
-void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
+void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
 {
-    VesselRecord* v = VesselOf(vessel);
+    OnVessel<&HostCalls::ThrusterLevelOn>(vessel, th, level);
+}
+
+inline void HostCalls::GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level)
+{
     ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
     if (!g) return;
     const double limited = ThrottleLevel(level);
     for (THRUSTER_HANDLE th : g->members) ObjectTable::Member(th).level = limited;
 }
 
+void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
+{
+    OnVessel<&HostCalls::GroupLevelOn>(vessel, thg, level);
+}
+
 double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 {
-    VesselRecord* v = VesselOf(vessel);
+    return OnVessel<&HostCalls::GroupLevelOf>(vessel, thgt);
+}
+
+inline double HostCalls::GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt)
+{
     if (!v) return 0.0;
     for (ThrusterGroupRecord& g : v->groups) {
         if (g.type != thgt) continue;
@@ -383,13 +398,17 @@ double HostCalls::GetFuelMass(OBJHANDLE vessel)
     return v && !v->propellants.empty() ? v->propellants.front().mass_kg : 0.0;
 }
 
+inline void HostCalls::WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent)
+{
+    if (!v) return;
+    v->wheelbrakeLevel = level;
+    v->wheelbrakeWhich = which;
+    v->wheelbrakePermanent = permanent;
+}
+
 void HostCalls::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bool permanent)
 {
-    if (VesselRecord* v = VesselOf(vessel)) {
-        v->wheelbrakeLevel = level;
-        v->wheelbrakeWhich = which;
-        v->wheelbrakePermanent = permanent;
-    }
+    OnVessel<&HostCalls::WheelbrakeOn>(vessel, level, which, permanent);
 }
 
 // ---------------------------------------------------------------------------
@@ -487,20 +506,21 @@ bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, doubl
 // Camera
 // ---------------------------------------------------------------------------
 
+inline void HostCalls::CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt)
+{
+    if (!v) return;
+    v->cameraDir_local = ToVec3(*cd);
+    v->cameraTilt_rad = tilt;
+}
+
 void HostCalls::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 {
-    if (VesselRecord* v = VesselOf(vessel)) {
-        v->cameraDir_local = ToVec3(cd);
-        v->cameraTilt_rad = 0;
-    }
+    OnVessel<&HostCalls::CameraDirectionOn>(vessel, &cd, 0.0);
 }
 
 void HostCalls::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, double tilt)
 {
-    if (VesselRecord* v = VesselOf(vessel)) {
-        v->cameraDir_local = ToVec3(cd);
-        v->cameraTilt_rad = tilt;
-    }
+    OnVessel<&HostCalls::CameraDirectionOn>(vessel, &cd, tilt);
 }
 
 }  // namespace vhost

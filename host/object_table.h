@@ -241,11 +241,12 @@ private:
     Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
                      HandleKind kind) const
     {
-        if (!handle) return nullptr;
         // The registry holds a part of v of that kind exactly for the
-        // elements of parts, so that a short list is searched instead.
+        // elements of parts, so that a short list is searched instead (no
+        // element is at null).
         constexpr std::size_t kScanned = 8;
         if (parts.size() <= kScanned) return parts.ElementAt(handle);
+        if (!handle) return nullptr;
         return const_cast<Record*>(RegisteredPart(v, parts, handle, kind));
     }
     // FindPart's lookup in the registry.

@@ -502,17 +502,53 @@ void World::Step(double dt)
     sim_.simt_s = clock_.Time_s();
     sim_.mjd = clock_.Mjd();
     // The vessels live at the start of the step are the ones stepped; the
-    // list is reused so that a step allocates nothing, and copied again only
+    // lists are reused so that a step allocates nothing, and made again only
     // when a vessel was made live or unlinked since.
     if (steppedVersion_ != objects_.LiveVesselsVersion()) {
         const std::vector<VesselRecord*>& live = objects_.LiveVessels();
         stepped_.assign(live.begin(), live.end());
+        preStepped_.clear();
+        postStepped_.clear();
+        for (std::size_t i = 0; i < stepped_.size(); ++i) {
+            VesselRecord* v = stepped_[i];
+            if (v->instanceVersion < 2) continue;
+            if (Overrides<false>(*v)) preStepped_.push_back(SteppedVessel{v, i});
+            if (Overrides<true>(*v)) postStepped_.push_back(SteppedVessel{v, i});
+        }
         steppedVersion_ = objects_.LiveVesselsVersion();
     }
-    for (VesselRecord* v : stepped_) StepCallback<false>(*v);
+    StepCallbacks<false>();
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
-    NoteTouchdowns();
-    for (VesselRecord* v : stepped_) StepCallback<true>(*v);
+    if (!flight_.Touchdowns().empty()) NoteTouchdowns();
+    StepCallbacks<true>();
+}
+
+template <bool Post>
+inline bool World::Overrides(const VesselRecord& v)
+{
+    const unsigned bit = Post ? VESSEL2::kPostStepCallback : VESSEL2::kPreStepCallback;
+    return (static_cast<const VESSEL2*>(v.instance)->OverriddenStepCallbacks() & bit) != 0;
+}
+
+template <bool Post>
+inline void World::StepCallbacks()
+{
+    std::size_t from = 0;  // where the pass over every vessel starts
+    if (!log_.Recording()) {
+        // Nothing to note: only the overridden callbacks run.  Should the log
+        // start recording meanwhile, the vessels after the current one are
+        // taken in full, so that each callback is noted as before.
+        const std::vector<SteppedVessel>& called = Post ? postStepped_ : preStepped_;
+        for (const SteppedVessel& s : called) {
+            if (s.v->live) RunStepCallback<Post>(*s.v);
+            if (log_.Recording()) {
+                from = s.index + 1;
+                break;
+            }
+        }
+        if (!log_.Recording()) return;
+    }
+    for (std::size_t i = from; i < stepped_.size(); ++i) StepCallback<Post>(*stepped_[i]);
 }
 
 template <bool Post>
@@ -539,24 +575,33 @@ inline bool World::StepCallback(VesselRecord& v)
     if (!v.live || v.instanceVersion < 2) return false;
     if (log_.Recording())
         NotedStepCallback<Post>(v);
-    else
+    else if (Overrides<Post>(v))
         RunStepCallback<Post>(v);
     return true;
 }
 
-bool World::PreStepOne(OBJHANDLE vessel)
+template <bool Post>
+inline bool World::StepOne(OBJHANDLE vessel)
 {
-    DriveScope drive(*this);
     VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback<false>(*v);
+    const bool steps = v && v->instanceVersion >= 2;
+    if (steps && (log_.Recording() || Overrides<Post>(*v))) {
+        DriveScope drive(*this);
+        if (log_.Recording())
+            NotedStepCallback<Post>(*v);
+        else
+            RunStepCallback<Post>(*v);
+        return true;
+    }
+    // No callback runs (none, or a default that does nothing): what waits
+    // from before is carried out all the same, as at the end of any call.
+    if (driveDepth_ == 0 && pendingRequests_) ApplyPending();
+    return steps;
 }
 
-bool World::PostStepOne(OBJHANDLE vessel)
-{
-    DriveScope drive(*this);
-    VesselRecord* v = objects_.LiveVessel(vessel);
-    return v && StepCallback<true>(*v);
-}
+bool World::PreStepOne(OBJHANDLE vessel) { return StepOne<false>(vessel); }
+
+bool World::PostStepOne(OBJHANDLE vessel) { return StepOne<true>(vessel); }
 
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
 {

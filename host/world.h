@@ -42,7 +42,10 @@
 // Vessel lifecycle, as the World drives it:
 //   ovcInit, clbkSetClassCaps, [clbkLoadStateEx], clbkPostCreation,
 //   then per step clbkPreStep (all vessels in index order), the state update,
-//   clbkPostStep (all vessels in index order); at the end ovcExit.
+//   clbkPostStep (all vessels in index order); at the end ovcExit.  A step
+//   callback the vessel's class does not override (as the module frame names
+//   them, VESSEL2::OverriddenStepCallbacks) is not called, its default doing
+//   nothing; while the log records, it is noted all the same.
 // Creation and deletion requests made by modules (oapiCreateVesselEx,
 // oapiDeleteVessel) are carried out when the outermost World call that runs
 // callbacks (Step, a key, a display, a message, a creation) returns, never
@@ -286,7 +289,14 @@ private:
     template <typename... Args>
     void NoteCallback(const VesselRecord* v, const char* name, const Args&... args)
     {
-        if (log_.Recording()) log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
+        if (log_.Recording()) NoteRecordedCallback(v, name, args...);
+    }
+    // The note itself, out of line: the usual path, recording nothing, keeps
+    // only the test.
+    template <typename... Args>
+    [[gnu::noinline]] void NoteRecordedCallback(const VesselRecord* v, const char* name, const Args&... args)
+    {
+        log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
     }
 
     // Lifecycle.  MakeVessel: lines null for a vessel made without a
@@ -309,6 +319,16 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
+    // PreStepOne (Post false) or PostStepOne.
+    template <bool Post>
+    bool StepOne(OBJHANDLE vessel);
+    // Step's pass of clbkPreStep (Post false) or clbkPostStep over stepped_.
+    template <bool Post>
+    void StepCallbacks();
+    // Whether the instance's class overrides that step callback (a default
+    // does nothing and need not be called).
+    template <bool Post>
+    static bool Overrides(const VesselRecord& v);
     // The callback itself, and noted in the call log first (out of line, so
     // that the usual path, recording nothing, keeps little across calls).
     template <bool Post>
@@ -339,6 +359,15 @@ private:
     std::vector<VesselRecord*> pendingDelete_;
     std::vector<VesselRecord*> stepped_;  // the vessels of the running step (reused)
     std::uint64_t steppedVersion_ = 0;    // the live list's version stepped_ was copied at
+    // Of stepped_, in order, the vessels whose class overrides clbkPreStep
+    // (preStepped_) or clbkPostStep (postStepped_), each with its place in
+    // stepped_: the other vessels' callbacks are only noted, while the log
+    // records.
+    struct SteppedVessel {
+        VesselRecord* v;
+        std::size_t index;
+    };
+    std::vector<SteppedVessel> preStepped_, postStepped_;
     std::function<void(const GenericMessage&)> messageHook_;
     // The instance SendGeneric is delivering a message to, until its frame's
     // report of that message arrives (that message is noted already).

@@ -109,6 +109,10 @@ protected:
     ~AnimSequenceTable() = default;
 
 private:
+    // AdvanceSequences over the rows from first, the first moving one, up to
+    // end (the rows stay where they are while the host is called).
+    static void AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt);
+
     AnimSequence* rows_;
     int rowCount_;
     // Every transform handed to the host, kept until the table is destroyed.

@@ -25,10 +25,11 @@
 // GetModuleVersion call, all on the loader's or the host's single thread.
 //
 // The instances are made of FramedVessel<CLASS> (framed_vessel.h), the
-// module's class with one addition the class knows nothing of: an instance of
-// a VESSEL3 class reports every generic message it receives to the host
-// before its own clbkGeneric runs.  The class must therefore not be final,
-// nor its clbkGeneric.
+// module's class with two additions the class knows nothing of: an instance
+// of a VESSEL3 class reports every generic message it receives to the host
+// before its own clbkGeneric runs, and every instance names the step
+// callbacks its class overrides.  The class must therefore not be final, nor
+// its clbkGeneric.
 //
 // A module may define VESSEL_MODULE_EXIT_HOOK(hModule) before including this
 // header to run a statement inside its ExitModule; by default ExitModule does

@@ -371,12 +371,25 @@ private:
     OBJHANDLE hVessel_;
 };
 
+namespace vhost_frame {
+template <class CLASS, bool kOffersGeneric>
+class FramedVessel;
+}
+
 // The version-2 callback interface.  Each callback's default is the host's own
 // behaviour for a vessel that does not override it.
 class OAPIFUNC VESSEL2 : public VESSEL {
 public:
     VESSEL2(OBJHANDLE hVessel, int fmodel = 1);
     ~VESSEL2() override;
+
+    // The step callbacks the instance's class overrides, as bits.  The
+    // defaults do nothing, so the host need not call one that is not
+    // overridden.  Every one unless the maker of the instance knows its
+    // class: the module frame (framed_vessel.h) names exactly the overridden
+    // ones.
+    enum StepCallback : unsigned { kPreStepCallback = 1u, kPostStepCallback = 2u };
+    unsigned OverriddenStepCallbacks() const { return stepCallbacks_; }
 
     // Once, right after creation: the vessel's whole configuration.
     virtual void clbkSetClassCaps(FILEHANDLE cfg);
@@ -398,6 +411,11 @@ public:
     // Every key press and release while the vessel has the input focus.
     // Nonzero: the key was used and the host skips it.  Default: 0.
     virtual int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate);
+
+private:
+    template <class CLASS, bool kOffersGeneric>
+    friend class vhost_frame::FramedVessel;
+    unsigned stepCallbacks_ = kPreStepCallback | kPostStepCallback;
 };
 
 // The version-3 callback interface: head-up display drawing on a sketchpad and

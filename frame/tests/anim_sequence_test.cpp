@@ -271,6 +271,35 @@ TEST_F(AnimSequenceTest, AdvanceMovesRunningRowsAndClampsAtTheirEnds)
     }
 }
 
+// A turning part's position is the remainder of its sum by 1, as std::fmod
+// gives it, to the bit (the sign of a zero included), wherever the sum lands.
+TEST_F(AnimSequenceTest, AContinuousRowWrapsAsTheRemainderOfOneToTheBit)
+{
+    struct Case {
+        double position, step;
+    };
+    const double below1 = std::nextafter(1.0, 0.0), below2 = std::nextafter(2.0, 0.0);
+    const Case cases[] = {
+        {0.25, 0.5},   {below1, 0.0},  {0.5, 0.5},     {0.75, 0.5},     {below1, below1}, {1.0, below2 - 1.0},
+        {0.0, 2.0},    {0.5, 2.25},    {0.0, 1e17},    {0.0, 0.0},      {-0.0, -0.0},     {0.25, -0.5},
+        {0.0, -1.0},   {0.0, -1.5},    {-0.0, -below1}, {0.3, 0.1},     {0.0, HUGE_VAL},  {0.0, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << c.position << " + " << c.step);
+        auto& vessel = Make<2>({RowDef{0, 1, 0, 1, 1.0, c.position, 0.0, {}}});
+        vessel.table.AdvanceSequences(vessel, c.step);
+        const double expected = std::fmod(c.position + c.step * 1.0, 1.0);
+        const double got = vessel.table.Row(0).position;
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(std::signbit(got), std::signbit(expected));
+        }
+        W().DestroyVessel(handle_);
+    }
+}
+
 TEST_F(AnimSequenceTest, AdvanceEntersTheEndStateOneStepAfterReachingTheEnd)
 {
     auto& vessel = Make<5>({RestingRow(), RowDef{0, 0, kKeyK, 1, 0.1, 0.95, 0.0, {}}});

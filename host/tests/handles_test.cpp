@@ -5,6 +5,7 @@
 // used, also by the vessel whose callback runs; that vessel is current
 // again after a nested callback returns; requests left after the last round
 // of carrying them out wait for the next return to the host.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,95 @@ TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
     ASSERT_EQ(places.size(), 9u);
     for (int i : {0, 1, 2, 6, 7, 8}) EXPECT_GT(places[i], 0.0) << i;  // A alive, then B
     for (int i : {3, 4, 5}) EXPECT_EQ(places[i], 0.0) << i;          // A deleted
+}
+
+// The calls a module makes every step answer alike whoever calls them:
+// from outside any callback, from the named vessel's own callback (found
+// without a lookup), from another vessel's; and once the named vessel is
+// deleted during its own callback, they reach nothing there.
+TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
+{
+    struct Parts {
+        THRUSTER_HANDLE thruster;
+        THGROUP_HANDLE group;  // of the second thruster alone
+        UINT animation;
+    };
+    struct Case {
+        const char* call;
+        // Makes the call with x; its answer (1 for the vessel's own handle).
+        std::function<double(vhost::Host&, OBJHANDLE, const Parts&, double)> make;
+        // What it set, read back (the answer's value for a query).
+        std::function<double(const vhost::VesselRecord&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"SetThrusterLevel",
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterLevel(v, p.thruster, x), 0.0; },
+         [](const vhost::VesselRecord& r) { return r.thrusters[0].level; }},
+        {"SetThrusterGroupLevel",
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterGroupLevel(v, p.group, x), 0.0; },
+         [](const vhost::VesselRecord& r) { return r.thrusters[1].level; }},
+        {"GetThrusterGroupLevel",
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetThrusterGroupLevel(v, THGROUP_USER); },
+         [](const vhost::VesselRecord& r) { return r.thrusters[1].level; }},
+        {"SetAnimation",
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetAnimation(v, p.animation, x) ? 1.0 : 0.0; },
+         [](const vhost::VesselRecord& r) { return r.animations[0].state; }},
+        {"SetWheelbrakeLevel",
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) { return h.SetWheelbrakeLevel(v, x, 2, false), 0.0; },
+         [](const vhost::VesselRecord& r) { return r.wheelbrakeLevel + r.wheelbrakeWhich; }},
+        {"SetCameraDefaultDirection",
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) { return h.SetCameraDefaultDirection(v, _V(x, 0, 1)), 0.0; },
+         [](const vhost::VesselRecord& r) { return r.cameraDir_local.x + r.cameraTilt_rad; }},
+        {"SetCameraDefaultDirectionTilt",
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) {
+             return h.SetCameraDefaultDirectionTilt(v, _V(0, 0, 1), x), 0.0;
+         },
+         [](const vhost::VesselRecord& r) { return r.cameraTilt_rad; }},
+        {"GetHandle",
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetHandle(v) == v ? 1.0 : 0.0; },
+         [](const vhost::VesselRecord&) { return 0.0; }},
+    };
+    enum class Caller { Outside, Own, Other, OwnDeleted };
+    const char* const callerNames[] = {"outside any callback", "its own callback", "another vessel's callback",
+                                       "its own callback, deleted"};
+    vhost::Host& host = world->Calls();
+    int made = 0;
+    for (const Case& c : cases) {
+        for (Caller caller : {Caller::Outside, Caller::Own, Caller::Other, Caller::OwnDeleted}) {
+            SCOPED_TRACE(std::string(c.call) + " from " + callerNames[static_cast<int>(caller)]);
+            const OBJHANDLE a = NewProbe("A" + std::to_string(made));
+            const OBJHANDLE b = NewProbe("B" + std::to_string(made++));
+            vhost::VesselRecord& ra = world->Record(a);
+            THRUSTER_HANDLE second = reinterpret_cast<THRUSTER_HANDLE>(&ra.thrusters[1]);
+            const Parts parts{reinterpret_cast<THRUSTER_HANDLE>(&ra.thrusters[0]),
+                              host.CreateThrusterGroup(a, &second, 1, THGROUP_USER), host.CreateAnimation(a, 0)};
+            ASSERT_NE(parts.group, nullptr);
+            ra.thrusters[1].level = 0.25;
+            const double before = c.read(ra);
+            double answer = -1;
+            if (caller == Caller::Outside) {
+                answer = c.make(host, a, parts, 0.75);
+            } else {
+                const VESSEL* callerInstance = world->Instance(caller == Caller::Other ? b : a);
+                Hooks().postStep = [&](Probe& p) {
+                    if (&p != callerInstance || answer != -1) return;
+                    if (caller == Caller::OwnDeleted) world->DestroyVessel(a);
+                    answer = c.make(host, a, parts, 0.75);
+                };
+                world->Step(1);
+                Hooks().postStep = nullptr;
+            }
+            const bool reaches = caller != Caller::OwnDeleted;
+            const std::string call = c.call;
+            if (call == "GetThrusterGroupLevel") {
+                EXPECT_EQ(answer, reaches ? 0.25 : 0.0);
+            } else if (call == "SetAnimation" || call == "GetHandle") {
+                EXPECT_EQ(answer, reaches ? 1.0 : 0.0);
+            }
+            if (call == "GetThrusterGroupLevel" || call == "GetHandle") continue;
+            EXPECT_EQ(c.read(ra), reaches ? (call == "SetWheelbrakeLevel" ? 2.75 : 0.75) : before);
+        }
+    }
 }
 
 TEST_F(HostTest, TheRunningVesselIsCurrentAgainAfterANestedCallbackReturns)

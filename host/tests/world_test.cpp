@@ -1,6 +1,9 @@
 // world_test.cpp - vessels by name and index, the lifecycle the World
 // drives, deferred creation and deletion, and the interface-version guard.
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "host_fixture.h"
 #include "framed_vessel.h"
@@ -398,6 +401,99 @@ TEST_F(HostTest, ADirectMessageReachesTheHookAndTheLogEachWhileTheOtherIsOff)
         EXPECT_EQ(world->Log().Count("GenericReceived"), c.recording ? 1u : 0u);
         EXPECT_EQ(ProbeOf(framed).lastParam, 5);
     }
+    world->Log().SetRecording(true);
+}
+
+// Framed vessels that list their own step callbacks as they run; a test
+// sets what else a pre-step does.
+struct StepRuns {
+    std::vector<std::string> seen;  // "<instance index> pre" / "<instance index> post"
+    std::vector<const VESSEL*> instances;
+    std::function<void(const VESSEL*)> onPreStep;
+    std::string Of(const VESSEL* v, const char* which) const
+    {
+        for (std::size_t i = 0; i < instances.size(); ++i)
+            if (instances[i] == v) return std::to_string(i) + " " + which;
+        return std::string("? ") + which;
+    }
+};
+StepRuns& Runs()
+{
+    static StepRuns runs;
+    return runs;
+}
+
+class PreStepper : public VESSEL3 {
+public:
+    using VESSEL3::VESSEL3;
+    void clbkPreStep(double, double, double) override
+    {
+        Runs().seen.push_back(Runs().Of(this, "pre"));
+        if (Runs().onPreStep) Runs().onPreStep(this);
+    }
+};
+
+class PostStepper : public VESSEL3 {
+public:
+    using VESSEL3::VESSEL3;
+    void clbkPostStep(double, double, double) override { Runs().seen.push_back(Runs().Of(this, "post")); }
+};
+
+// Only a step callback a class overrides runs (the defaults do nothing); the
+// log, while it records, notes every vessel's, as it did when it starts
+// recording inside a step; a vessel destroyed in a step is not called again.
+TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
+{
+    Runs() = StepRuns{};
+    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
+    world->RegisterClass("Post", &MakeVessel<vhost_frame::FramedVessel<PostStepper>>, &DeleteVessel);
+    world->RegisterClass("Idle", &MakeVessel<vhost_frame::FramedVessel<Old>>, &DeleteVessel);
+    const OBJHANDLE a = world->CreateVessel("A", "Pre");
+    const OBJHANDLE b = world->CreateVessel("B", "Idle");
+    const OBJHANDLE c = world->CreateVessel("C", "Post");
+    const OBJHANDLE d = world->CreateVessel("D", "Pre");
+    for (OBJHANDLE h : {a, b, c, d}) {
+        ASSERT_NE(h, nullptr) << world->LastError();
+        Runs().instances.push_back(world->Instance(h));
+    }
+
+    world->Log().SetRecording(false);
+    world->Step(1);
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre", "2 post"}));
+    EXPECT_TRUE(world->PreStepOne(b));
+    EXPECT_TRUE(world->PostStepOne(a));
+    EXPECT_TRUE(world->PostStepOne(c));
+    EXPECT_EQ(Runs().seen.size(), 4u);
+
+    // Recording from the start of a step, and from within A's pre-step.
+    for (bool fromWithin : {false, true}) {
+        SCOPED_TRACE(fromWithin ? "switched on in A's pre-step" : "recording");
+        Runs().seen.clear();
+        world->Log().Clear();
+        world->Log().SetRecording(!fromWithin);
+        Runs().onPreStep = [&](const VESSEL* v) {
+            if (v == Runs().instances[0]) world->Log().SetRecording(true);
+        };
+        world->Step(1);
+        Runs().onPreStep = nullptr;
+        EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre", "2 post"}));
+        std::vector<std::string> noted;
+        for (const Call& call : world->Log().Calls()) noted.push_back(call.vessel + " " + call.name);
+        std::vector<std::string> expected = {"A clbkPreStep", "B clbkPreStep", "C clbkPreStep", "D clbkPreStep",
+                                             "A clbkPostStep", "B clbkPostStep", "C clbkPostStep", "D clbkPostStep"};
+        if (fromWithin) expected.erase(expected.begin());
+        EXPECT_EQ(noted, expected);
+    }
+
+    // A's pre-step destroys C: C's post-step does not run.
+    world->Log().SetRecording(false);
+    Runs().seen.clear();
+    Runs().onPreStep = [&](const VESSEL* v) {
+        if (v == Runs().instances[0]) world->DestroyVessel(c);
+    };
+    world->Step(1);
+    Runs().onPreStep = nullptr;
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre"}));
     world->Log().SetRecording(true);
 }
 
