@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "physics/atmosphere.h"
 #include "physics/attachment.h"
@@ -139,10 +140,8 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
     VesselRecord& v = const_cast<VesselRecord&>(record);
     if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     // A new place (or none) is placed in full.
-    if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
+    if (!body || !PlaceHolds(v, body->radius_m)) return Refresh(v);
     v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
     v.positionFor = placeSerial_;
 }
@@ -186,10 +185,9 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     // on changed (a scenario line, a status record, new touchdown points).
     // It is kept only when it lies far inside the range of doubles, as
     // StateFinite takes a kept place to.
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    const double stand_m = v.touchdownStand_m;
     VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, stand_m, body->radius_m)) {
+    if (!PlaceHolds(v, body->radius_m)) {
         const phys::SurfacePlace place =
             phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
         const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
@@ -210,11 +208,11 @@ void FlightModel::StandOn(VesselRecord& v, const Body& body)
     v.vrot_local_rad_s = m.angvel_vessel_rad_s;
 }
 
-bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
+bool FlightModel::PlaceHolds(const VesselRecord& v, double radius_m)
 {
     const VesselRecord::LandedPlace& c = v.landedPlace;
     return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
-           c.stand_m == stand_m && c.radius_m == radius_m;
+           c.stand_m == v.touchdownStand_m && c.radius_m == radius_m;
 }
 
 const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
@@ -223,9 +221,7 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     if (!v.surfaceGiven || ParentPoint(v)) return nullptr;  // not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return nullptr;
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
+    return PlaceHolds(v, body->radius_m) ? body : nullptr;
 }
 
 bool FlightModel::TurnsBounded(const Body& body)
@@ -283,6 +279,12 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
     PlaceLanded(v);
+}
+
+void FlightModel::SetTouchdownPoints(VesselRecord& v, std::vector<Vec3> points)
+{
+    v.touchdownPoints_local_m = std::move(points);
+    v.touchdownStand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
 }
 
 // ---------------------------------------------------------------------------

@@ -191,6 +191,10 @@ public:
     const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
+    // The vessel's touchdown points (vessel axes) and the height they stand
+    // it at (VesselRecord::touchdownStand_m); its kept place, if any, holds
+    // no more when that height changes.
+    static void SetTouchdownPoints(VesselRecord& v, std::vector<Vec3> points);
 
     // ---- Attachments -------------------------------------------------------------------
 
@@ -223,9 +227,9 @@ private:
     // A landed vessel's state from its kept place on the body as it is now.
     static void StandOn(VesselRecord& v, const Body& body);
     // Whether v's kept place in its body's axes is that of its surface
-    // coordinates and stand height on that body (a place is kept only when
-    // every entry is at most 1e300 in size).
-    static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
+    // coordinates and stand height on a body of that radius (a place is
+    // kept only when every entry is at most 1e300 in size).
+    static bool PlaceHolds(const VesselRecord& v, double radius_m);
     // The body a landed vessel stands on while its kept place holds, else
     // null (StateFinite).
     const Body* KeptPlaceBody(const VesselRecord& v) const;

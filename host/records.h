@@ -219,6 +219,11 @@ struct VesselRecord : ObjectRecord {
     // Which placement its position alone is of (FlightModel::
     // CurrentPosition, for the readers of positions).
     unsigned long long positionFor = 0;
+    // The height its touchdown points stand it above the ground (physics/
+    // surface.h StandHeight_m), kept with them: they are set only through
+    // FlightModel::SetTouchdownPoints, so that a landed vessel's kept place
+    // is checked against its height without summing the points again.
+    double touchdownStand_m = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in

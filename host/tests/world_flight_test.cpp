@@ -598,6 +598,47 @@ TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), kEarthRadius_m + 2, 1e-6);
 }
 
+TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
+{
+    // Touchdown points set while a vessel stands, without a step: the next
+    // read places it at their height, and the sound state check finds a
+    // height that is not finite at once, as a placement would.
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        double y_m;  // of the first point; the others stay at -2
+        double height_m;  // where the vessel stands: the mean of the three
+        bool sound;
+    } cases[] = {
+        {"5 m up", -11, 5, true},
+        {"not a number", std::nan(""), 0, false},
+        {"infinitely far down", -inf, 0, false},
+    };
+    vhost::Host& calls = world->Calls();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OBJHANDLE v = Load(std::string("Landed") + std::to_string(&c - cases),
+                                 {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+        Fly(60, 2);
+        EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        calls.SetTouchdownPoints(v, _V(0, c.y_m, 1), _V(-1, -2, -1), _V(1, -2, -1));
+        EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+        if (!c.sound) {
+            // Sound again once the points are and the bodies move (placed as
+            // it is, it stays so until then).
+            calls.SetTouchdownPoints(v, _V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1));
+            EXPECT_EQ(world->FirstUnsoundVessel(), v);
+            Fly(60, 1);
+            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+            continue;
+        }
+        VECTOR3 p{};
+        calls.oapiGetRelativePos(v, earth, &p);
+        EXPECT_NEAR(Length(p), kEarthRadius_m + c.height_m, 1e-6);
+    }
+}
+
 // A landed vessel whose position is read first after the bodies moved is
 // placed by its position alone; whatever reads it next finds it as if it had
 // been placed in full: bit for bit what a twin at the same place, read first
