@@ -148,13 +148,20 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
 
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// 0 times a finite number is 0, times an infinity or a value that is not a
+// number it is not a number, and a sum with one of those is not either: the
+// entries are all finite exactly when the sum of them times 0 is 0 (which
+// takes fewer instructions than testing them one by one).
+double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
 
-bool Finite(const Mat3& m)
+// Whether a vessel's state is finite: position, velocity, spin, rotation.
+bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
-    for (int r = 0; r < 3; ++r)
-        if (!Finite(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]})) return false;
-    return true;
+    const double sum = ZeroTimes(pos) + ZeroTimes(vel) + ZeroTimes(spin) +
+                       (ZeroTimes(Vec3{rot.m[0][0], rot.m[0][1], rot.m[0][2]}) +
+                        ZeroTimes(Vec3{rot.m[1][0], rot.m[1][1], rot.m[1][2]}) +
+                        ZeroTimes(Vec3{rot.m[2][0], rot.m[2][1], rot.m[2][2]}));
+    return sum == 0.0;
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -193,6 +200,7 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
         const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
         c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
                                       stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
+        ++v.placeWrites;
     }
     StandOn(v, *body);
 }
@@ -224,23 +232,40 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     return PlaceHolds(v, body->radius_m) ? body : nullptr;
 }
 
+// (Inline: the sound state check runs at every frame.)
+inline const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
+{
+    // Found before, and nothing it was found from written since: the
+    // surface coordinates, touchdown points and kept place are compared
+    // with the body's radius, which stays; surfaceGiven is never cleared;
+    // only a parent (counted) makes it no place of its own.
+    const Body* body = objects_.ReferenceBody(v);
+    if (body && v.keptPlaceOn == body && v.keptPlaceAt == v.placeWrites) return body;
+    const Body* found = KeptPlaceBody(v);
+    if (found) {
+        v.keptPlaceOn = found;
+        v.keptPlaceAt = v.placeWrites;
+    }
+    return found;
+}
+
 bool FlightModel::TurnsBounded(const Body& body)
 {
     return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
 }
 
 template <typename BodyJudge>
-bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+inline bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
 {
     // A kept place is far inside the range of doubles (PlaceLanded); placing
     // multiplies it by the body's rotation (entries at most 1 when it is
     // sound) and its slow spin.
     if (v.status == 1 && v.placedFor != placeSerial_) {
-        const Body* body = KeptPlaceBody(v);
+        const Body* body = KnownKeptPlaceBody(v);
         if (body && turnsBounded(*body)) return true;
+        Refresh(v);  // what Current does for it
     }
-    Current(v);
-    return Finite(v.rpos_m) && Finite(v.rvel_m_s) && Finite(v.vrot_local_rad_s) && Finite(v.rot);
+    return Finite(v.rpos_m, v.rvel_m_s, v.vrot_local_rad_s, v.rot);
 }
 
 bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
@@ -249,18 +274,18 @@ const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& 
 {
     // The bodies the landed vessels stand on, each judged once (nothing
     // here moves them).
-    struct Judged {
-        const Body* body;
-        bool bounded;
-    };
-    std::array<Judged, 4> judged{};
+    std::array<const Body*, 4> judged;
+    std::array<bool, 4> bounded;
     std::size_t count = 0;
-    const auto turnsBounded = [&judged, &count](const Body& body) {
+    const auto turnsBounded = [&](const Body& body) {
         for (std::size_t i = 0; i < count; ++i)
-            if (judged[i].body == &body) return judged[i].bounded;
-        const bool bounded = TurnsBounded(body);
-        if (count < judged.size()) judged[count++] = Judged{&body, bounded};
-        return bounded;
+            if (judged[i] == &body) return bounded[i];
+        const bool b = TurnsBounded(body);
+        if (count < judged.size()) {
+            judged[count] = &body;
+            bounded[count++] = b;
+        }
+        return b;
     };
     for (const VesselRecord* v : vessels) {
         if (!StateFinite(*v, turnsBounded)) return v;
@@ -278,6 +303,7 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     v.surfLat_rad = place.lat_rad;
     v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
+    ++v.placeWrites;
     PlaceLanded(v);
 }
 
@@ -285,6 +311,7 @@ void FlightModel::SetTouchdownPoints(VesselRecord& v, std::vector<Vec3> points)
 {
     v.touchdownPoints_local_m = std::move(points);
     v.touchdownStand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    ++v.placeWrites;
 }
 
 // ---------------------------------------------------------------------------
@@ -320,6 +347,7 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
+    ++child.placeWrites;  // it has a parent (Detach needs no count: it only ends one)
     // The child stands at the parent's point (physics/attachment.h), flies
     // no more of its own (landed no more either) and from now on moves with
     // the parent.
@@ -520,6 +548,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
     v.surfHeading_rad =
         phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
+    ++v.placeWrites;
     v.altitude_m.reset();
     v.dynPressure_pa = 0.0;
     touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});

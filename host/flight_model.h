@@ -233,6 +233,9 @@ private:
     // The body a landed vessel stands on while its kept place holds, else
     // null (StateFinite).
     const Body* KeptPlaceBody(const VesselRecord& v) const;
+    // The same, taken from the vessel's last finding while nothing it was
+    // found from changed (VesselRecord::placeWrites), else found and kept.
+    const Body* KnownKeptPlaceBody(const VesselRecord& v) const;
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
     // a kept place into a state that is not finite.

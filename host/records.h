@@ -224,6 +224,15 @@ struct VesselRecord : ObjectRecord {
     // FlightModel::SetTouchdownPoints, so that a landed vessel's kept place
     // is checked against its height without summing the points again.
     double touchdownStand_m = 0;
+    // Counts the writes of what a kept place is checked against (Flight-
+    // Model::KeptPlaceBody): the surface coordinates, the touchdown points,
+    // the kept place itself and an attachment to a parent; every writer of
+    // those adds one.  The sound state check keeps the body a kept place was
+    // last found to hold on, with the count then (null: none found), and
+    // takes it as found again while the count and the reference body stay.
+    unsigned long long placeWrites = 0;
+    mutable const Body* keptPlaceOn = nullptr;
+    mutable unsigned long long keptPlaceAt = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in

@@ -576,6 +576,42 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
                    getters[i].name);
 }
 
+TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
+{
+    // Each of the 18 numbers of a state (position, velocity, spin, the
+    // rotation's entries) made infinite or not a number makes its vessel
+    // the first unsound one, after a sound one; finite values however large
+    // or small (or a zero of either sign) leave it sound.
+    const Lines orbit = {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
+                         Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"};
+    Load("Sound", orbit);
+    const OBJHANDLE v = Load("Probed", orbit);
+    Fly(1, 1);
+    vhost::VesselRecord& rec = Rec(v);
+    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    const auto entry = [&](int k) -> double& {
+        if (k < 3) return component(rec.rpos_m, k);
+        if (k < 6) return component(rec.rvel_m_s, k - 3);
+        if (k < 9) return component(rec.vrot_local_rad_s, k - 6);
+        return rec.rot.m[(k - 9) / 3][(k - 9) % 3];
+    };
+    const struct {
+        double value;
+        bool sound;
+    } values[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false},
+                  {1.7e308, true},       {-1.7e308, true},  {-0.0, true}, {4.9e-324, true}};
+    for (int k = 0; k < 18; ++k) {
+        for (const auto& c : values) {
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(c.value));
+            const double kept = entry(k);
+            entry(k) = c.value;
+            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+            entry(k) = kept;
+            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        }
+    }
+}
+
 TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
 {
     // Landed vessels judged after steps in which nothing read them: the one
@@ -637,6 +673,35 @@ TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
         calls.oapiGetRelativePos(v, earth, &p);
         EXPECT_NEAR(Length(p), kEarthRadius_m + c.height_m, 1e-6);
     }
+}
+
+TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereIsJudgedAtItsNewPlace)
+{
+    // A landed vessel judged sound (its kept place found), grappled by
+    // another standing vessel, released and touched down next to it: the
+    // sound state check finds its kept place gone and places it anew, at
+    // once, as it would any landed vessel whose place changed.  (Its record
+    // is read without placing it: World::Record would.)
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    vhost::Host& calls = world->Calls();
+    const OBJHANDLE v = Load("Carried", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const OBJHANDLE crane = Load("Crane", {"STATUS Landed Earth", "POS 0 0", "HEADING 0"});
+    const vhost::VesselRecord& rec = Rec(v);
+    Fly(60, 2);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    ASSERT_TRUE(calls.AttachChild(crane, v, calls.GetAttachmentHandle(crane, false, 0),
+                                  calls.GetAttachmentHandle(v, true, 0)));
+    Fly(0.1, 1);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    ASSERT_TRUE(calls.DetachChild(crane, calls.GetAttachmentHandle(crane, false, 0), 0));
+    for (int i = 0; i < 100 && rec.status != 1; ++i) Fly(0.1, 1);
+    ASSERT_EQ(rec.status, 1);
+    EXPECT_NEAR(rec.surfLng_rad, 0, 1e-5);  // 4 m north of the crane
+    EXPECT_NE(rec.landedPlace.lat_rad, rec.surfLat_rad);  // not placed yet
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(rec.landedPlace.lng_rad, rec.surfLng_rad);
+    EXPECT_EQ(rec.landedPlace.lat_rad, rec.surfLat_rad);
+    EXPECT_EQ(rec.landedPlace.heading_rad, rec.surfHeading_rad);
 }
 
 // A landed vessel whose position is read first after the bodies moved is
