@@ -17,6 +17,16 @@
 #include "physics/surface.h"
 #include "physics/thrust.h"
 
+// The sound state check tests two numbers at once where the processor has
+// SSE2 (every x86-64 one, and the 32-bit Windows build); elsewhere one by
+// one, with the same results.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VHOST_SOUND_PAIRS 1
+#include <emmintrin.h>
+#else
+#define VHOST_SOUND_PAIRS 0
+#endif
+
 namespace vhost {
 
 namespace {
@@ -148,20 +158,45 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
 
 namespace {
 
-// 0 times a finite number is 0, times an infinity or a value that is not a
-// number it is not a number, and a sum with one of those is not either: the
-// entries are all finite exactly when the sum of them times 0 is 0 (which
-// takes fewer instructions than testing them one by one).
+#if VHOST_SOUND_PAIRS
+// Two numbers side by side: a vector's x and y, a row's first two entries.
+__m128d FirstTwo(const double* xy) { return _mm_loadu_pd(xy); }
+__m128d FirstTwo(const Vec3& v) { return _mm_loadu_pd(&v.x); }
+// Two numbers from anywhere.
+__m128d Both(const double& a, const double& b) { return _mm_loadh_pd(_mm_load_sd(&a), &b); }
+// Whether the magnitudes of both are at most the bounds (not for a value
+// that is not a number): all bits set in each lane where they are.
+__m128d Within(__m128d v, __m128d bound) { return _mm_cmple_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), bound); }
+#else
 double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
+#endif
 
 // Whether a vessel's state is finite: position, velocity, spin, rotation.
+// 0 times a finite number is 0, times an infinity or a value that is not a
+// number it is not a number, and a sum with one of those is not either: the
+// numbers are all finite exactly when the sum of them times 0 is 0 (fewer
+// instructions than testing them one by one; in pairs, two sums).
 bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
+#if VHOST_SOUND_PAIRS
+    const __m128d zero = _mm_setzero_pd();
+    __m128d sum = _mm_mul_pd(FirstTwo(pos), zero);
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(vel), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(spin), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[0]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[1]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[2]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(pos.z, vel.z), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(spin.z, rot.m[0][2]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(rot.m[1][2], rot.m[2][2]), zero));
+    return _mm_movemask_pd(_mm_cmpeq_pd(sum, zero)) == 3;
+#else
     const double sum = ZeroTimes(pos) + ZeroTimes(vel) + ZeroTimes(spin) +
                        (ZeroTimes(Vec3{rot.m[0][0], rot.m[0][1], rot.m[0][2]}) +
                         ZeroTimes(Vec3{rot.m[1][0], rot.m[1][1], rot.m[1][2]}) +
                         ZeroTimes(Vec3{rot.m[2][0], rot.m[2][1], rot.m[2][2]}));
     return sum == 0.0;
+#endif
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -238,12 +273,14 @@ inline const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
     // Found before, and nothing it was found from written since: the
     // surface coordinates, touchdown points and kept place are compared
     // with the body's radius, which stays; surfaceGiven is never cleared;
-    // only a parent (counted) makes it no place of its own.
-    const Body* body = objects_.ReferenceBody(v);
-    if (body && v.keptPlaceOn == body && v.keptPlaceAt == v.placeWrites) return body;
+    // only a parent (counted) makes it no place of its own.  (A record
+    // never found has no reference handle kept, and the null it gives for
+    // one without a reference body is the answer.)
+    if (v.surfaceRef == v.keptPlaceRef && v.keptPlaceAt == v.placeWrites) return v.keptPlaceOn;
     const Body* found = KeptPlaceBody(v);
     if (found) {
         v.keptPlaceOn = found;
+        v.keptPlaceRef = v.surfaceRef;
         v.keptPlaceAt = v.placeWrites;
     }
     return found;
@@ -251,7 +288,20 @@ inline const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
 
 bool FlightModel::TurnsBounded(const Body& body)
 {
+#if VHOST_SOUND_PAIRS
+    const Mat3& r = body.rot;
+    const Vec3& w = body.angvel_global_rad_s;
+    const __m128d turn = _mm_set1_pd(2.0);
+    __m128d within = Within(FirstTwo(r.m[0]), turn);
+    within = _mm_and_pd(within, Within(FirstTwo(r.m[1]), turn));
+    within = _mm_and_pd(within, Within(FirstTwo(r.m[2]), turn));
+    within = _mm_and_pd(within, Within(Both(r.m[0][2], r.m[1][2]), turn));
+    within = _mm_and_pd(within, Within(Both(r.m[2][2], w.z), _mm_set_pd(1e3, 2.0)));  // (high, low)
+    within = _mm_and_pd(within, Within(FirstTwo(w), _mm_set1_pd(1e3)));
+    return _mm_movemask_pd(within) == 3;
+#else
     return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+#endif
 }
 
 template <typename BodyJudge>

@@ -228,10 +228,12 @@ struct VesselRecord : ObjectRecord {
     // Model::KeptPlaceBody): the surface coordinates, the touchdown points,
     // the kept place itself and an attachment to a parent; every writer of
     // those adds one.  The sound state check keeps the body a kept place was
-    // last found to hold on, with the count then (null: none found), and
-    // takes it as found again while the count and the reference body stay.
+    // last found to hold on, the reference handle and the count then (null:
+    // none found), and takes it as found again while the handle (which
+    // names that body for the table's life) and the count stay.
     unsigned long long placeWrites = 0;
     mutable const Body* keptPlaceOn = nullptr;
+    mutable OBJHANDLE keptPlaceRef = nullptr;
     mutable unsigned long long keptPlaceAt = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it

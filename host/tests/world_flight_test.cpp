@@ -851,5 +851,39 @@ TEST_F(FlightTest, TheSoundStateCheckJudgesTheTurnOfEachBodyForTheVesselsOnIt)
     }
 }
 
+TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOutOfBounds)
+{
+    // Each of the 12 numbers of Earth's turn (its rotation's entries, its
+    // spin's components) in turn: within bounds (2 for a rotation entry,
+    // 1e3 rad/s for the spin) the vessel standing on it is judged sound
+    // without being placed; beyond them it is placed, and sound while the
+    // number is finite; infinite or not a number, it is unsound.  (Its
+    // record is read without placing it: World::Record would.)
+    const OBJHANDLE v = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const vhost::VesselRecord& rec = Rec(v);
+    vhost::Body& e = world->BodyRecord(earth);
+    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    const auto entry = [&](int k) -> double& {
+        return k < 9 ? e.rot.m[k / 3][k % 3] : component(e.angvel_global_rad_s, k - 9);
+    };
+    const struct {
+        double rotation, spin;  // the value the entry is given
+        bool placed, sound;
+    } values[] = {
+        {-1.999, 999, false, true}, {2, -1e3, false, true}, {2.001, 1000.1, true, true},
+        {-1e300, 1e300, true, true}, {std::nan(""), std::nan(""), true, false}, {HUGE_VAL, -HUGE_VAL, true, false},
+    };
+    for (int k = 0; k < 12; ++k) {
+        for (const auto& c : values) {
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(k < 9 ? c.rotation : c.spin));
+            Fly(60, 1);  // Earth as the ephemerides have it, and the vessel left unplaced
+            const unsigned long long placedBefore = rec.placedFor;
+            entry(k) = k < 9 ? c.rotation : c.spin;
+            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+            EXPECT_EQ(rec.placedFor != placedBefore, c.placed);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace host_tests
