@@ -184,7 +184,10 @@ public:
     // without placing it: while its place in its body's axes is still the one
     // of its surface coordinates and, like the body's rotation and spin, finite
     // and far inside the range of doubles (every entry at most 1e300), a turn
-    // of the body cannot make its state infinite or not a number.
+    // of the body cannot make its state infinite or not a number.  That its
+    // place is still the one is found once and then taken as found while
+    // nothing it depends on is written (VesselRecord::placeWrites); a vessel
+    // judged otherwise is placed (as Current would) and its state tested.
     bool StateFinite(const VesselRecord& v) const;
     // The first of the vessels, in their order, whose state is not finite
     // (StateFinite), or null; each body they stand on is judged once.
