@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
-#include <utility>
 
 #include "physics/atmosphere.h"
 #include "physics/attachment.h"
@@ -357,9 +356,9 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     PlaceLanded(v);
 }
 
-void FlightModel::SetTouchdownPoints(VesselRecord& v, std::vector<Vec3> points)
+void FlightModel::SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3)
 {
-    v.touchdownPoints_local_m = std::move(points);
+    v.touchdownPoints_local_m.assign({p1, p2, p3});  // (in the room the last points had)
     v.touchdownStand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     ++v.placeWrites;
 }

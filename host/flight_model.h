@@ -194,10 +194,10 @@ public:
     const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
-    // The vessel's touchdown points (vessel axes) and the height they stand
-    // it at (VesselRecord::touchdownStand_m); its kept place, if any, holds
-    // no more when that height changes.
-    static void SetTouchdownPoints(VesselRecord& v, std::vector<Vec3> points);
+    // The vessel's three touchdown points (vessel axes) and the height they
+    // stand it at (VesselRecord::touchdownStand_m); its kept place, if any,
+    // holds no more when that height changes.
+    static void SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
     // ---- Attachments -------------------------------------------------------------------
 
