@@ -149,8 +149,10 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
     VesselRecord& v = const_cast<VesselRecord&>(record);
     if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     // A new place (or none) is placed in full.
-    if (!body || !PlaceHolds(v, body->radius_m)) return Refresh(v);
+    if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
     v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
     v.positionFor = placeSerial_;
 }
@@ -226,15 +228,16 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     // on changed (a scenario line, a status record, new touchdown points).
     // It is kept only when it lies far inside the range of doubles, as
     // StateFinite takes a kept place to.
-    const double stand_m = v.touchdownStand_m;
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, body->radius_m)) {
+    if (!PlaceHolds(v, stand_m, body->radius_m)) {
         const phys::SurfacePlace place =
             phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
         const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
         c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
                                       stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
-        ++v.placeWrites;
+        v.keptPlaceFound = false;
     }
     StandOn(v, *body);
 }
@@ -250,11 +253,11 @@ void FlightModel::StandOn(VesselRecord& v, const Body& body)
     v.vrot_local_rad_s = m.angvel_vessel_rad_s;
 }
 
-bool FlightModel::PlaceHolds(const VesselRecord& v, double radius_m)
+bool FlightModel::PlaceHolds(const VesselRecord& v, double stand_m, double radius_m)
 {
     const VesselRecord::LandedPlace& c = v.landedPlace;
     return c.valid && c.lng_rad == v.surfLng_rad && c.lat_rad == v.surfLat_rad && c.heading_rad == v.surfHeading_rad &&
-           c.stand_m == v.touchdownStand_m && c.radius_m == radius_m;
+           c.stand_m == stand_m && c.radius_m == radius_m;
 }
 
 const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
@@ -263,25 +266,22 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     if (!v.surfaceGiven || ParentPoint(v)) return nullptr;  // not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return nullptr;
-    return PlaceHolds(v, body->radius_m) ? body : nullptr;
+    const double stand_m =
+        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
 // (Inline: the sound state check runs at every frame.)
 inline const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
 {
-    // Found before, and nothing it was found from written since: the
-    // surface coordinates, touchdown points and kept place are compared
-    // with the body's radius, which stays; surfaceGiven is never cleared;
-    // only a parent (counted) makes it no place of its own.  (A record
-    // never found has no reference handle kept, and the null it gives for
-    // one without a reference body is the answer.)
-    if (v.surfaceRef == v.keptPlaceRef && v.keptPlaceAt == v.placeWrites) return v.keptPlaceOn;
-    const Body* found = KeptPlaceBody(v);
-    if (found) {
-        v.keptPlaceOn = found;
-        v.keptPlaceRef = v.surfaceRef;
-        v.keptPlaceAt = v.placeWrites;
-    }
+    // Found before, on the body found for the same reference handle, and
+    // nothing it was found from written since: the surface coordinates,
+    // touchdown points and kept place are compared with the body's radius,
+    // which stays; surfaceGiven is never cleared; only a parent (which
+    // clears the finding) makes it no place of its own.
+    if (v.keptPlaceFound && v.surfaceRef == v.refBodyOf) return v.refBody;
+    const Body* found = KeptPlaceBody(v);  // (which looks the body up: refBody is found)
+    v.keptPlaceFound = found != nullptr;
     return found;
 }
 
@@ -352,15 +352,14 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     v.surfLat_rad = place.lat_rad;
     v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
-    ++v.placeWrites;
+    v.keptPlaceFound = false;
     PlaceLanded(v);
 }
 
 void FlightModel::SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3)
 {
     v.touchdownPoints_local_m.assign({p1, p2, p3});  // (in the room the last points had)
-    v.touchdownStand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    ++v.placeWrites;
+    v.keptPlaceFound = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +395,7 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
-    ++child.placeWrites;  // it has a parent (Detach needs no count: it only ends one)
+    child.keptPlaceFound = false;  // it has a parent (Detach ends one: it needs not clear it)
     // The child stands at the parent's point (physics/attachment.h), flies
     // no more of its own (landed no more either) and from now on moves with
     // the parent.
@@ -597,7 +596,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
     v.surfHeading_rad =
         phys::HeadingAt(b1.rot_body_to_global.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
-    ++v.placeWrites;
+    v.keptPlaceFound = false;
     v.altitude_m.reset();
     v.dynPressure_pa = 0.0;
     touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});

@@ -186,7 +186,7 @@ public:
     // and far inside the range of doubles (every entry at most 1e300), a turn
     // of the body cannot make its state infinite or not a number.  That its
     // place is still the one is found once and then taken as found while
-    // nothing it depends on is written (VesselRecord::placeWrites); a vessel
+    // nothing it depends on is written (VesselRecord::keptPlaceFound); a vessel
     // judged otherwise is placed (as Current would) and its state tested.
     bool StateFinite(const VesselRecord& v) const;
     // The first of the vessels, in their order, whose state is not finite
@@ -194,9 +194,8 @@ public:
     const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
-    // The vessel's three touchdown points (vessel axes) and the height they
-    // stand it at (VesselRecord::touchdownStand_m); its kept place, if any,
-    // holds no more when that height changes.
+    // The vessel's three touchdown points (vessel axes): what its kept place
+    // was found from changes (VesselRecord::keptPlaceFound).
     static void SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
     // ---- Attachments -------------------------------------------------------------------
@@ -230,14 +229,14 @@ private:
     // A landed vessel's state from its kept place on the body as it is now.
     static void StandOn(VesselRecord& v, const Body& body);
     // Whether v's kept place in its body's axes is that of its surface
-    // coordinates and stand height on a body of that radius (a place is
-    // kept only when every entry is at most 1e300 in size).
-    static bool PlaceHolds(const VesselRecord& v, double radius_m);
+    // coordinates and stand height on that body (a place is kept only when
+    // every entry is at most 1e300 in size).
+    static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
     // The body a landed vessel stands on while its kept place holds, else
     // null (StateFinite).
     const Body* KeptPlaceBody(const VesselRecord& v) const;
     // The same, taken from the vessel's last finding while nothing it was
-    // found from changed (VesselRecord::placeWrites), else found and kept.
+    // found from changed (VesselRecord::keptPlaceFound), else found anew.
     const Body* KnownKeptPlaceBody(const VesselRecord& v) const;
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn

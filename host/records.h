@@ -203,6 +203,13 @@ struct VesselRecord : ObjectRecord {
     // mean radius.  surfaceGiven: set by a POS line or a status record;
     // otherwise the place is taken from the position at the end of loading.
     bool surfaceGiven = false;
+    // The sound state check found the kept place below holding on the
+    // reference body last found for surfaceRef (refBodyOf, refBody): it
+    // takes it as holding while this stays set.  Whatever writes what that
+    // depends on clears it (FlightModel::KeptPlaceBody: the surface
+    // coordinates, the touchdown points, the kept place, an attachment to
+    // a parent), and so does a new lookup of the reference body.
+    mutable bool keptPlaceFound = false;
     double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
     // The place these give in the body's axes (physics/surface.h), kept by
     // the flight model with the values it was computed from, so that a step
@@ -219,22 +226,6 @@ struct VesselRecord : ObjectRecord {
     // Which placement its position alone is of (FlightModel::
     // CurrentPosition, for the readers of positions).
     unsigned long long positionFor = 0;
-    // The height its touchdown points stand it above the ground (physics/
-    // surface.h StandHeight_m), kept with them: they are set only through
-    // FlightModel::SetTouchdownPoints, so that a landed vessel's kept place
-    // is checked against its height without summing the points again.
-    double touchdownStand_m = 0;
-    // Counts the writes of what a kept place is checked against (Flight-
-    // Model::KeptPlaceBody): the surface coordinates, the touchdown points,
-    // the kept place itself and an attachment to a parent; every writer of
-    // those adds one.  The sound state check keeps the body a kept place was
-    // last found to hold on, the reference handle and the count then (null:
-    // none found), and takes it as found again while the handle (which
-    // names that body for the table's life) and the count stay.
-    unsigned long long placeWrites = 0;
-    mutable const Body* keptPlaceOn = nullptr;
-    mutable OBJHANDLE keptPlaceRef = nullptr;
-    mutable unsigned long long keptPlaceAt = 0;
     // The orientation angles of the last AROT line and the rotation they
     // gave: while rot is still that rotation, the vessel saves the angles it
     // was given rather than the ones recovered from rot (which may differ in

@@ -336,7 +336,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         v.posGivenLat_rad = v.surfLat_rad;
         v.posGiven = true;
         v.surfaceGiven = true;
-        ++v.placeWrites;
+        v.keptPlaceFound = false;
         if (v.status == 1) flight.PlaceLanded(v);
         return "";
     }
@@ -348,7 +348,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         v.headingGiven_deg = hdg;
         v.headingGiven_rad = v.surfHeading_rad;
         v.headingGiven = true;
-        ++v.placeWrites;
+        v.keptPlaceFound = false;
         if (v.status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
         return "";
     }

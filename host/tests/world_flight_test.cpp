@@ -704,6 +704,23 @@ TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereIsJudgedAtItsNewPlac
     EXPECT_EQ(rec.landedPlace.heading_rad, rec.surfHeading_rad);
 }
 
+TEST_F(FlightTest, ALandedVesselGivenAnotherReferenceBodyIsJudgedOnIt)
+{
+    // A landed vessel judged sound on Earth (its kept place found), then
+    // referred to the Moon: the next check finds no kept place for the
+    // Moon and places it there, at its surface coordinates on the Moon.
+    // (Its record is read without placing it: World::Record would.)
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const OBJHANDLE v = Load("Moved", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const vhost::VesselRecord& rec = Rec(v);
+    Fly(60, 2);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    world->SetSurfaceRef(v, moon);
+    Fly(60, 1);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(rec.landedPlace.radius_m, world->BodyRecord(moon).radius_m);
+}
+
 // A landed vessel whose position is read first after the bodies moved is
 // placed by its position alone; whatever reads it next finds it as if it had
 // been placed in full: bit for bit what a twin at the same place, read first
