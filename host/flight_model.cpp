@@ -147,14 +147,13 @@ void FlightModel::Refresh(const VesselRecord& record) const
 void FlightModel::RefreshPosition(const VesselRecord& record) const
 {
     VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (const Body* body = KnownKeptPlaceBody(v)) {
+        v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
+        v.positionFor = placeSerial_;
+        return;
+    }
     if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
-    const Body* body = objects_.ReferenceBody(v);
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    // A new place (or none) is placed in full.
-    if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
-    v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
-    v.positionFor = placeSerial_;
+    Refresh(v);  // a new place (or none) is placed in full
 }
 
 namespace {
@@ -225,19 +224,21 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     // The place in the body's axes is recomputed only when what it stands
-    // on changed (a scenario line, a status record, new touchdown points).
-    // It is kept only when it lies far inside the range of doubles, as
-    // StateFinite takes a kept place to.
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, stand_m, body->radius_m)) {
-        const phys::SurfacePlace place =
-            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
-        const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
-        c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
-                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
-        v.keptPlaceFound = false;
+    // on changed (a scenario line, a status record, new touchdown points);
+    // one found to hold (on this body: a new lookup of the body clears the
+    // finding) is not compared again.  It is kept only when it lies far
+    // inside the range of doubles, as StateFinite takes a kept place to.
+    if (!v.keptPlaceFound) {
+        const double stand_m =
+            phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+        if (!PlaceHolds(v, stand_m, body->radius_m)) {
+            const phys::SurfacePlace place =
+                phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
+            const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
+            v.landedPlace = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,
+                                                      v.surfHeading_rad, stand_m,     body->radius_m,
+                                                      place.pos_body_m, place.rot_vessel_to_body};
+        }
     }
     StandOn(v, *body);
 }
