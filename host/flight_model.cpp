@@ -239,6 +239,8 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
                                                       v.surfHeading_rad, stand_m,     body->radius_m,
                                                       place.pos_body_m, place.rot_vessel_to_body};
         }
+        // The place holds now if it is kept at all: what KeptPlaceBody finds.
+        v.keptPlaceFound = v.landedPlace.valid && v.surfaceGiven && !ParentPoint(v);
     }
     StandOn(v, *body);
 }
