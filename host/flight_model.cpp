@@ -274,8 +274,7 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
-// (Inline: the sound state check runs at every frame.)
-inline const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
+const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
 {
     // Found before, on the body found for the same reference handle, and
     // nothing it was found from written since: the surface coordinates,
@@ -307,7 +306,7 @@ bool FlightModel::TurnsBounded(const Body& body)
 }
 
 template <typename BodyJudge>
-inline bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
 {
     // A kept place is far inside the range of doubles (PlaceLanded); placing
     // multiplies it by the body's rotation (entries at most 1 when it is
