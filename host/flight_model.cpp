@@ -18,6 +18,16 @@
 #include "physics/surface.h"
 #include "physics/thrust.h"
 
+// The sound state check tests two numbers at once where the processor has
+// SSE2 (every x86-64 one, and the 32-bit Windows build); elsewhere one by
+// one, with the same results.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VHOST_SOUND_PAIRS 1
+#include <emmintrin.h>
+#else
+#define VHOST_SOUND_PAIRS 0
+#endif
+
 namespace vhost {
 
 namespace {
@@ -187,26 +197,57 @@ void FlightModel::Refresh(const VesselRecord& record) const
 void FlightModel::RefreshPosition(const VesselRecord& record) const
 {
     VesselRecord& v = const_cast<VesselRecord&>(record);
+    if (const Body* body = KnownKeptPlaceBody(v)) {
+        CurrentRotation(*body);
+        v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
+        v.positionFor = placeSerial_;
+        return;
+    }
     if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
-    const Body* body = objects_.ReferenceBody(v);
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    // A new place (or none) is placed in full.
-    if (!body || !PlaceHolds(v, stand_m, body->radius_m)) return Refresh(v);
-    CurrentRotation(*body);
-    v.rpos_m = phys::LandedPositionAt(body->rot, v.landedPlace.pos_body_m);
-    v.positionFor = placeSerial_;
+    Refresh(v);  // a new place (or none) is placed in full
 }
 
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+#if VHOST_SOUND_PAIRS
+// Two numbers side by side: a vector's x and y, a row's first two entries.
+__m128d FirstTwo(const double* xy) { return _mm_loadu_pd(xy); }
+__m128d FirstTwo(const Vec3& v) { return _mm_loadu_pd(&v.x); }
+// Two numbers from anywhere.
+__m128d Both(const double& a, const double& b) { return _mm_loadh_pd(_mm_load_sd(&a), &b); }
+// Whether the magnitudes of both are at most the bounds (not for a value
+// that is not a number): all bits set in each lane where they are.
+__m128d Within(__m128d v, __m128d bound) { return _mm_cmple_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), bound); }
+#else
+double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
+#endif
 
-bool Finite(const Mat3& m)
+// Whether a vessel's state is finite: position, velocity, spin, rotation.
+// 0 times a finite number is 0, times an infinity or a value that is not a
+// number it is not a number, and a sum with one of those is not either: the
+// numbers are all finite exactly when the sum of them times 0 is 0 (fewer
+// instructions than testing them one by one; in pairs, two sums).
+bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
-    for (int r = 0; r < 3; ++r)
-        if (!Finite(Vec3{m.m[r][0], m.m[r][1], m.m[r][2]})) return false;
-    return true;
+#if VHOST_SOUND_PAIRS
+    const __m128d zero = _mm_setzero_pd();
+    __m128d sum = _mm_mul_pd(FirstTwo(pos), zero);
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(vel), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(spin), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[0]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[1]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(FirstTwo(rot.m[2]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(pos.z, vel.z), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(spin.z, rot.m[0][2]), zero));
+    sum = _mm_add_pd(sum, _mm_mul_pd(Both(rot.m[1][2], rot.m[2][2]), zero));
+    return _mm_movemask_pd(_mm_cmpeq_pd(sum, zero)) == 3;
+#else
+    const double sum = ZeroTimes(pos) + ZeroTimes(vel) + ZeroTimes(spin) +
+                       (ZeroTimes(Vec3{rot.m[0][0], rot.m[0][1], rot.m[0][2]}) +
+                        ZeroTimes(Vec3{rot.m[1][0], rot.m[1][1], rot.m[1][2]}) +
+                        ZeroTimes(Vec3{rot.m[2][0], rot.m[2][1], rot.m[2][2]}));
+    return sum == 0.0;
+#endif
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -234,18 +275,23 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return;
     // The place in the body's axes is recomputed only when what it stands
-    // on changed (a scenario line, a status record, new touchdown points).
-    // It is kept only when it lies far inside the range of doubles, as
-    // StateFinite takes a kept place to.
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
-    VesselRecord::LandedPlace& c = v.landedPlace;
-    if (!PlaceHolds(v, stand_m, body->radius_m)) {
-        const phys::SurfacePlace place =
-            phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
-        const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
-        c = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,          v.surfHeading_rad,
-                                      stand_m,        body->radius_m,  place.pos_body_m, place.rot_vessel_to_body};
+    // on changed (a scenario line, a status record, new touchdown points);
+    // one found to hold (on this body: a new lookup of the body clears the
+    // finding) is not compared again.  It is kept only when it lies far
+    // inside the range of doubles, as StateFinite takes a kept place to.
+    if (!v.keptPlaceFound) {
+        const double stand_m =
+            phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+        if (!PlaceHolds(v, stand_m, body->radius_m)) {
+            const phys::SurfacePlace place =
+                phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
+            const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
+            v.landedPlace = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,
+                                                      v.surfHeading_rad, stand_m,     body->radius_m,
+                                                      place.pos_body_m, place.rot_vessel_to_body};
+        }
+        // The place holds now if it is kept at all: what KeptPlaceBody finds.
+        v.keptPlaceFound = v.landedPlace.valid && v.surfaceGiven && !ParentPoint(v);
     }
     StandOn(v, *body);
 }
@@ -280,9 +326,38 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
+const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
+{
+    // Found before, on the body found for the same reference handle, and
+    // nothing it was found from written since: the surface coordinates,
+    // touchdown points and kept place are compared with the body's radius,
+    // which stays; surfaceGiven is never cleared; only a parent (which
+    // clears the finding) makes it no place of its own.
+    if (v.keptPlaceFound && v.surfaceRef == v.refBodyOf) return v.refBody;
+    const Body* found = KeptPlaceBody(v);  // (which looks the body up: refBody is found)
+    v.keptPlaceFound = found != nullptr;
+    return found;
+}
+
 bool FlightModel::TurnsBounded(const Body& body)
 {
-    return (body.rotationPending || Bounded(body.rot, 2.0)) && Bounded(body.angvel_global_rad_s, 1e3);
+    // A rotation still to be made is bounded (the ephemerides' turns give
+    // entries of at most about 1.42).
+    if (body.rotationPending) return Bounded(body.angvel_global_rad_s, 1e3);
+#if VHOST_SOUND_PAIRS
+    const Mat3& r = body.rot;
+    const Vec3& w = body.angvel_global_rad_s;
+    const __m128d turn = _mm_set1_pd(2.0);
+    __m128d within = Within(FirstTwo(r.m[0]), turn);
+    within = _mm_and_pd(within, Within(FirstTwo(r.m[1]), turn));
+    within = _mm_and_pd(within, Within(FirstTwo(r.m[2]), turn));
+    within = _mm_and_pd(within, Within(Both(r.m[0][2], r.m[1][2]), turn));
+    within = _mm_and_pd(within, Within(Both(r.m[2][2], w.z), _mm_set_pd(1e3, 2.0)));  // (high, low)
+    within = _mm_and_pd(within, Within(FirstTwo(w), _mm_set1_pd(1e3)));
+    return _mm_movemask_pd(within) == 3;
+#else
+    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+#endif
 }
 
 template <typename BodyJudge>
@@ -292,11 +367,11 @@ bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) c
     // multiplies it by the body's rotation (entries at most 1 when it is
     // sound) and its slow spin.
     if (v.status == 1 && v.placedFor != placeSerial_) {
-        const Body* body = KeptPlaceBody(v);
+        const Body* body = KnownKeptPlaceBody(v);
         if (body && turnsBounded(*body)) return true;
+        Refresh(v);  // what Current does for it
     }
-    Current(v);
-    return Finite(v.rpos_m) && Finite(v.rvel_m_s) && Finite(v.vrot_local_rad_s) && Finite(v.rot);
+    return Finite(v.rpos_m, v.rvel_m_s, v.vrot_local_rad_s, v.rot);
 }
 
 bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
@@ -305,18 +380,18 @@ const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& 
 {
     // The bodies the landed vessels stand on, each judged once (nothing
     // here moves them).
-    struct Judged {
-        const Body* body;
-        bool bounded;
-    };
-    std::array<Judged, 4> judged{};
+    std::array<const Body*, 4> judged;
+    std::array<bool, 4> bounded;
     std::size_t count = 0;
-    const auto turnsBounded = [&judged, &count](const Body& body) {
+    const auto turnsBounded = [&](const Body& body) {
         for (std::size_t i = 0; i < count; ++i)
-            if (judged[i].body == &body) return judged[i].bounded;
-        const bool bounded = TurnsBounded(body);
-        if (count < judged.size()) judged[count++] = Judged{&body, bounded};
-        return bounded;
+            if (judged[i] == &body) return bounded[i];
+        const bool b = TurnsBounded(body);
+        if (count < judged.size()) {
+            judged[count] = &body;
+            bounded[count++] = b;
+        }
+        return b;
     };
     for (const VesselRecord* v : vessels) {
         if (!StateFinite(*v, turnsBounded)) return v;
@@ -335,7 +410,14 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
     v.surfLat_rad = place.lat_rad;
     v.surfHeading_rad = phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
+    v.keptPlaceFound = false;
     PlaceLanded(v);
+}
+
+void FlightModel::SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3)
+{
+    v.touchdownPoints_local_m.assign({p1, p2, p3});  // (in the room the last points had)
+    v.keptPlaceFound = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -371,6 +453,7 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
+    child.keptPlaceFound = false;  // it has a parent (Detach ends one: it needs not clear it)
     // The child stands at the parent's point (physics/attachment.h), flies
     // no more of its own (landed no more either) and from now on moves with
     // the parent.
@@ -607,6 +690,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
     v.surfLat_rad = place.lat_rad;
     v.surfHeading_rad = phys::HeadingAt(rot1.Transposed() * v.rot.Column(2), place.lng_rad, place.lat_rad);
     v.surfaceGiven = true;
+    v.keptPlaceFound = false;
     v.altitude_m.reset();
     v.dynPressure_pa = 0.0;
     touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});

@@ -198,13 +198,19 @@ public:
     // without placing it: while its place in its body's axes is still the one
     // of its surface coordinates and, like the body's rotation and spin, finite
     // and far inside the range of doubles (every entry at most 1e300), a turn
-    // of the body cannot make its state infinite or not a number.
+    // of the body cannot make its state infinite or not a number.  That its
+    // place is still the one is found once and then taken as found while
+    // nothing it depends on is written (VesselRecord::keptPlaceFound); a vessel
+    // judged otherwise is placed (as Current would) and its state tested.
     bool StateFinite(const VesselRecord& v) const;
     // The first of the vessels, in their order, whose state is not finite
     // (StateFinite), or null; each body they stand on is judged once.
     const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
     void TakeSurfaceFromPosition(VesselRecord& v) const;
+    // The vessel's three touchdown points (vessel axes): what its kept place
+    // was found from changes (VesselRecord::keptPlaceFound).
+    static void SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
     // ---- Attachments -------------------------------------------------------------------
 
@@ -246,6 +252,9 @@ private:
     // The body a landed vessel stands on while its kept place holds, else
     // null (StateFinite).
     const Body* KeptPlaceBody(const VesselRecord& v) const;
+    // The same, taken from the vessel's last finding while nothing it was
+    // found from changed (VesselRecord::keptPlaceFound), else found anew.
+    const Body* KnownKeptPlaceBody(const VesselRecord& v) const;
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
     // a kept place into a state that is not finite.  A rotation still to be

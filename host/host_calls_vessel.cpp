@@ -62,7 +62,7 @@ void HostCalls::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
 
 void HostCalls::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
 {
-    if (VesselRecord* v = VesselOf(vessel)) v->touchdownPoints_local_m = {ToVec3(pt1), ToVec3(pt2), ToVec3(pt3)};
+    if (VesselRecord* v = VesselOf(vessel)) FlightModel::SetTouchdownPoints(*v, ToVec3(pt1), ToVec3(pt2), ToVec3(pt3));
 }
 
 void HostCalls::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)

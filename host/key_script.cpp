@@ -89,10 +89,18 @@ KeyPlayer::KeyPlayer(std::vector<KeyPress> presses) : presses_(std::move(presses
 void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
 {
     // The keyboard state rebuilt whole (a vessel may have changed any byte);
-    // only the held keys are looked at one by one.
+    // only the held keys are looked at one by one, and most frames hold none
+    // and have none due.
     char* state = world.KeyState();
     std::memcpy(state, held_.data(), held_.size());
+    if (nheld_ != 0 || (next_ < presses_.size() && presses_[next_].time_s <= t_s + kTimeSlack_s))
+        Deliver(world, focus, t_s, state);
+    if (focus) world.DirectKey(focus);
+    ++frame_;
+}
 
+void KeyPlayer::Deliver(World& world, OBJHANDLE focus, double t_s, char* state)
+{
     // Key-ups first, the last pressed first.
     std::size_t ndue = 0;
     for (std::size_t i = 0; i < nheld_; ++i) {
@@ -136,9 +144,6 @@ void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
             }
         }
     }
-
-    if (focus) world.DirectKey(focus);
-    ++frame_;
 }
 
 }  // namespace vhost

@@ -68,6 +68,10 @@ public:
     std::size_t Pending() const { return presses_.size() - next_; }
 
 private:
+    // The frame's key-ups and key-downs (Frame, when a key is held or due),
+    // into the rebuilt keyboard state.
+    void Deliver(World& world, OBJHANDLE focus, double t_s, char* state);
+
     std::vector<KeyPress> presses_;
     std::size_t next_ = 0;
     unsigned long frame_ = 0;

@@ -87,6 +87,7 @@ const Body* ObjectTable::FindReferenceBody(const VesselRecord& v) const
 {
     v.refBody = BodyOf(v.surfaceRef);
     v.refBodyOf = v.surfaceRef;
+    v.keptPlaceFound = false;  // a kept place was found on the body found before
     return v.refBody;
 }
 

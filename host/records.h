@@ -236,6 +236,13 @@ struct VesselRecord : ObjectRecord {
     // mean radius.  surfaceGiven: set by a POS line or a status record;
     // otherwise the place is taken from the position at the end of loading.
     bool surfaceGiven = false;
+    // The sound state check found the kept place below holding on the
+    // reference body last found for surfaceRef (refBodyOf, refBody): it
+    // takes it as holding while this stays set.  Whatever writes what that
+    // depends on clears it (FlightModel::KeptPlaceBody: the surface
+    // coordinates, the touchdown points, the kept place, an attachment to
+    // a parent), and so does a new lookup of the reference body.
+    mutable bool keptPlaceFound = false;
     double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
     // The place these give in the body's axes (physics/surface.h), kept by
     // the flight model with the values it was computed from, so that a step

@@ -336,6 +336,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         v.posGivenLat_rad = v.surfLat_rad;
         v.posGiven = true;
         v.surfaceGiven = true;
+        v.keptPlaceFound = false;
         if (v.status == 1) flight.PlaceLanded(v);
         return "";
     }
@@ -347,6 +348,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         v.headingGiven_deg = hdg;
         v.headingGiven_rad = v.surfHeading_rad;
         v.headingGiven = true;
+        v.keptPlaceFound = false;
         if (v.status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
         return "";
     }

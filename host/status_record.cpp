@@ -57,6 +57,7 @@ void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const Obj
         v.surfLat_rad = st.surf_lat;
         v.surfHeading_rad = st.surf_hdg;
         v.surfaceGiven = true;
+        v.keptPlaceFound = false;
         flight.PlaceLanded(v);
     }
     if (!lists) return;

@@ -627,6 +627,42 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
                    getters[i].name);
 }
 
+TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
+{
+    // Each of the 18 numbers of a state (position, velocity, spin, the
+    // rotation's entries) made infinite or not a number makes its vessel
+    // the first unsound one, after a sound one; finite values however large
+    // or small (or a zero of either sign) leave it sound.
+    const Lines orbit = {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
+                         Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"};
+    Load("Sound", orbit);
+    const OBJHANDLE v = Load("Probed", orbit);
+    Fly(1, 1);
+    vhost::VesselRecord& rec = Rec(v);
+    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    const auto entry = [&](int k) -> double& {
+        if (k < 3) return component(rec.rpos_m, k);
+        if (k < 6) return component(rec.rvel_m_s, k - 3);
+        if (k < 9) return component(rec.vrot_local_rad_s, k - 6);
+        return rec.rot.m[(k - 9) / 3][(k - 9) % 3];
+    };
+    const struct {
+        double value;
+        bool sound;
+    } values[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false},
+                  {1.7e308, true},       {-1.7e308, true},  {-0.0, true}, {4.9e-324, true}};
+    for (int k = 0; k < 18; ++k) {
+        for (const auto& c : values) {
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(c.value));
+            const double kept = entry(k);
+            entry(k) = c.value;
+            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+            entry(k) = kept;
+            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        }
+    }
+}
+
 TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
 {
     // Landed vessels judged after steps in which nothing read them: the one
@@ -647,6 +683,93 @@ TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
     VECTOR3 p{};
     world->Calls().oapiGetRelativePos(sound, earth, &p);
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), kEarthRadius_m + 2, 1e-6);
+}
+
+TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
+{
+    // Touchdown points set while a vessel stands, without a step: the next
+    // read places it at their height, and the sound state check finds a
+    // height that is not finite at once, as a placement would.
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        double y_m;  // of the first point; the others stay at -2
+        double height_m;  // where the vessel stands: the mean of the three
+        bool sound;
+    } cases[] = {
+        {"5 m up", -11, 5, true},
+        {"not a number", std::nan(""), 0, false},
+        {"infinitely far down", -inf, 0, false},
+    };
+    vhost::Host& calls = world->Calls();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OBJHANDLE v = Load(std::string("Landed") + std::to_string(&c - cases),
+                                 {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+        Fly(60, 2);
+        EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        calls.SetTouchdownPoints(v, _V(0, c.y_m, 1), _V(-1, -2, -1), _V(1, -2, -1));
+        EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+        if (!c.sound) {
+            // Sound again once the points are and the bodies move (placed as
+            // it is, it stays so until then).
+            calls.SetTouchdownPoints(v, _V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1));
+            EXPECT_EQ(world->FirstUnsoundVessel(), v);
+            Fly(60, 1);
+            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+            continue;
+        }
+        VECTOR3 p{};
+        calls.oapiGetRelativePos(v, earth, &p);
+        EXPECT_NEAR(Length(p), kEarthRadius_m + c.height_m, 1e-6);
+    }
+}
+
+TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereIsJudgedAtItsNewPlace)
+{
+    // A landed vessel judged sound (its kept place found), grappled by
+    // another standing vessel, released and touched down next to it: the
+    // sound state check finds its kept place gone and places it anew, at
+    // once, as it would any landed vessel whose place changed.  (Its record
+    // is read without placing it: World::Record would.)
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    vhost::Host& calls = world->Calls();
+    const OBJHANDLE v = Load("Carried", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const OBJHANDLE crane = Load("Crane", {"STATUS Landed Earth", "POS 0 0", "HEADING 0"});
+    const vhost::VesselRecord& rec = Rec(v);
+    Fly(60, 2);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    ASSERT_TRUE(calls.AttachChild(crane, v, calls.GetAttachmentHandle(crane, false, 0),
+                                  calls.GetAttachmentHandle(v, true, 0)));
+    Fly(0.1, 1);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    ASSERT_TRUE(calls.DetachChild(crane, calls.GetAttachmentHandle(crane, false, 0), 0));
+    for (int i = 0; i < 100 && rec.status != 1; ++i) Fly(0.1, 1);
+    ASSERT_EQ(rec.status, 1);
+    EXPECT_NEAR(rec.surfLng_rad, 0, 1e-5);  // 4 m north of the crane
+    EXPECT_NE(rec.landedPlace.lat_rad, rec.surfLat_rad);  // not placed yet
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(rec.landedPlace.lng_rad, rec.surfLng_rad);
+    EXPECT_EQ(rec.landedPlace.lat_rad, rec.surfLat_rad);
+    EXPECT_EQ(rec.landedPlace.heading_rad, rec.surfHeading_rad);
+}
+
+TEST_F(FlightTest, ALandedVesselGivenAnotherReferenceBodyIsJudgedOnIt)
+{
+    // A landed vessel judged sound on Earth (its kept place found), then
+    // referred to the Moon: the next check finds no kept place for the
+    // Moon and places it there, at its surface coordinates on the Moon.
+    // (Its record is read without placing it: World::Record would.)
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const OBJHANDLE v = Load("Moved", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const vhost::VesselRecord& rec = Rec(v);
+    Fly(60, 2);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    world->SetSurfaceRef(v, moon);
+    Fly(60, 1);
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(rec.landedPlace.radius_m, world->BodyRecord(moon).radius_m);
 }
 
 // A landed vessel whose position is read first after the bodies moved is
@@ -793,6 +916,40 @@ TEST_F(FlightTest, TheSoundStateCheckJudgesTheTurnOfEachBodyForTheVesselsOnIt)
         EXPECT_EQ(world->FirstUnsoundVessel(), c.unsound);
         Fly(60, 1);  // the bodies turn again
         EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    }
+}
+
+TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOutOfBounds)
+{
+    // Each of the 12 numbers of Earth's turn (its rotation's entries, its
+    // spin's components) in turn: within bounds (2 for a rotation entry,
+    // 1e3 rad/s for the spin) the vessel standing on it is judged sound
+    // without being placed; beyond them it is placed, and sound while the
+    // number is finite; infinite or not a number, it is unsound.  (Its
+    // record is read without placing it: World::Record would.)
+    const OBJHANDLE v = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const vhost::VesselRecord& rec = Rec(v);
+    vhost::Body& e = world->BodyRecord(earth);
+    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    const auto entry = [&](int k) -> double& {
+        return k < 9 ? e.rot.m[k / 3][k % 3] : component(e.angvel_global_rad_s, k - 9);
+    };
+    const struct {
+        double rotation, spin;  // the value the entry is given
+        bool placed, sound;
+    } values[] = {
+        {-1.999, 999, false, true}, {2, -1e3, false, true}, {2.001, 1000.1, true, true},
+        {-1e300, 1e300, true, true}, {std::nan(""), std::nan(""), true, false}, {HUGE_VAL, -HUGE_VAL, true, false},
+    };
+    for (int k = 0; k < 12; ++k) {
+        for (const auto& c : values) {
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(k < 9 ? c.rotation : c.spin));
+            Fly(60, 1);  // Earth as the ephemerides have it, and the vessel left unplaced
+            const unsigned long long placedBefore = rec.placedFor;
+            entry(k) = k < 9 ? c.rotation : c.spin;
+            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
+            EXPECT_EQ(rec.placedFor != placedBefore, c.placed);
+        }
     }
 }
 
