@@ -416,7 +416,7 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v) const
 
 void FlightModel::SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3)
 {
-    v.touchdownPoints_local_m.assign({p1, p2, p3});  // (in the room the last points had)
+    v.touchdownPoints_local_m = {p1, p2, p3};  // (in the room the last points had)
     v.keptPlaceFound = false;
 }
 

@@ -929,9 +929,11 @@ TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOu
     // record is read without placing it: World::Record would.)
     const OBJHANDLE v = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     const vhost::VesselRecord& rec = Rec(v);
-    vhost::Body& e = world->BodyRecord(earth);
     const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
     const auto entry = [&](int k) -> double& {
+        // (The record taken after each flight: taking it makes the turn
+        // the step left to be made where it is first read.)
+        vhost::Body& e = world->BodyRecord(earth);
         return k < 9 ? e.rot.m[k / 3][k % 3] : component(e.angvel_global_rad_s, k - 9);
     };
     const struct {
