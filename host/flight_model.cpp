@@ -711,7 +711,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         MotionsAt(mjdStart, stepBodies_.start, startTurns);
     }
     MotionsAt(mjdEnd, stepBodies_.end, stepTurns_);
-    stepBodies_.midPos_global_m = phys::MidStepPositions(stepBodies_.start, stepBodies_.end, dt);
+    phys::SetMidStepPositions(stepBodies_, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
     continued_ = continued;

@@ -41,25 +41,6 @@ Mat3 IcrsToGlobal()
     return r;
 }
 
-// The cubic Hermite basis at tau in [0, 1] and the position it gives from
-// the positions and velocities at both samples.
-struct HermiteBasis {
-    explicit HermiteBasis(double tau)
-    {
-        const double tau2 = tau * tau, tau3 = tau2 * tau;
-        h00 = 2 * tau3 - 3 * tau2 + 1;
-        h10 = tau3 - 2 * tau2 + tau;
-        h01 = -2 * tau3 + 3 * tau2;
-        h11 = tau3 - tau2;
-    }
-    Vec3 Position(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Vec3& v1) const
-    {
-        constexpr double H = kSampleInterval_s;
-        return r0 * h00 + v0 * (H * h10) + r1 * h01 + v1 * (H * h11);
-    }
-    double h00, h10, h01, h11;
-};
-
 // pi / 2 = kHalfPiHi + kHalfPiLo (+ 3.5e-27): the first with its last 20
 // bits clear, so that q kHalfPiHi is exact for |q| < 2^20.
 constexpr double kHalfPiHi = 1.5707963267341256;
@@ -89,6 +70,19 @@ CosSin TurnCosSin(double x)
     case 2: return CosSin{-cos_r, -sin_r};
     default: return CosSin{sin_r, -cos_r};
     }
+}
+
+Ephemeris::Cubic::Cubic(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Vec3& v1)
+{
+    constexpr double H = kSampleInterval_s;
+    const Vec3 dr = r1 - r0, hv0 = v0 * H, hv1 = v1 * H;
+    c0 = r0;
+    c1 = hv0;
+    e0 = v0;
+    c2 = dr * 3 - hv0 * 2 - hv1;
+    c3 = hv0 + hv1 - dr * 2;
+    d1 = c2 * (2 / H);
+    d2 = c3 * (3 / H);
 }
 
 bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
@@ -141,6 +135,8 @@ bool Ephemeris::Select(double mjd, double& dt_s)
             second_ = MakeSample(index + 1);
         }
         index_ = index;
+        earthCubic_ = Cubic(first_.earthPos_m, first_.earthVel_m_s, second_.earthPos_m, second_.earthVel_m_s);
+        moonCubic_ = Cubic(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
     }
     dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
     return true;
@@ -150,9 +146,9 @@ bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_ge
 {
     double dt_s;
     if (!Select(mjd, dt_s)) return false;
-    const HermiteBasis w(dt_s / kSampleInterval_s);
-    earthPos_helio_m = w.Position(first_.earthPos_m, first_.earthVel_m_s, second_.earthPos_m, second_.earthVel_m_s);
-    moonPos_geo_m = w.Position(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
+    const double tau = dt_s / kSampleInterval_s;
+    earthPos_helio_m = earthCubic_.Position(tau);
+    moonPos_geo_m = moonCubic_.Position(tau);
     return true;
 }
 
@@ -161,21 +157,12 @@ bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
     double dt_s;
     if (!Select(mjd, dt_s)) return false;
     const double tau = dt_s / kSampleInterval_s;
-    const double tau2 = tau * tau;
-    const HermiteBasis w(tau);
-    // The derivatives of the basis by tau.
-    const double d00 = 6 * tau2 - 6 * tau, d10 = 3 * tau2 - 4 * tau + 1;
-    const double d01 = -d00, d11 = 3 * tau2 - 2 * tau;
-    const double H = kSampleInterval_s;
+    out.earthPos_helio_m = earthCubic_.Position(tau);
+    out.earthVel_helio_m_s = earthCubic_.Velocity(tau);
+    out.moonPos_geo_m = moonCubic_.Position(tau);
+    out.moonVel_geo_m_s = moonCubic_.Velocity(tau);
     const Sample& a = first_;
     const Sample& b = second_;
-
-    out.earthPos_helio_m = w.Position(a.earthPos_m, a.earthVel_m_s, b.earthPos_m, b.earthVel_m_s);
-    out.earthVel_helio_m_s = (a.earthPos_m * d00 + b.earthPos_m * d01) / H + a.earthVel_m_s * d10 +
-                             b.earthVel_m_s * d11;
-    out.moonPos_geo_m = w.Position(a.moonPos_m, a.moonVel_m_s, b.moonPos_m, b.moonVel_m_s);
-    out.moonVel_geo_m_s = (a.moonPos_m * d00 + b.moonPos_m * d01) / H + a.moonVel_m_s * d10 +
-                          b.moonVel_m_s * d11;
 
     EarthTurn& earth = out.earth;
     earth.cio = a.cio * (1 - tau) + b.cio * tau;

@@ -42,6 +42,11 @@
 //       h00 = 2tau^3 - 3tau^2 + 1, h10 = tau^3 - 2tau^2 + tau,
 //       h01 = -2tau^3 + 3tau^2,    h11 = tau^3 - tau^2,
 //       v(tau) = dr/dtau / H;
+//       evaluated in power form, its coefficients made once per pair of
+//       samples (by Horner: r = c0 + tau (c1 + tau (c2 + tau c3)), c0 = r_k,
+//       c1 = H v_k, c2 = 3 (r_k+1 - r_k) - H (2 v_k + v_k+1),
+//       c3 = 2 (r_k - r_k+1) + H (v_k + v_k+1)), which agrees with the basis
+//       form to the rounding of the positions;
 //     sigma, eta, p: linear;
 //     theta = theta_k + w (t - t_k), w = kEarthRotationRate_rad_s (the
 //       angle's definition is linear in time, so this is exact);
@@ -173,6 +178,18 @@ private:
         double era_rad = 0;
     };
 
+    // A body's Hermite cubic in power form in tau, made once per pair of
+    // samples: r = c0 + tau (c1 + tau (c2 + tau c3)), v = dr/dtau / H =
+    // e0 + tau (d1 + tau d2), e0 = v0.
+    struct Cubic {
+        Cubic() = default;
+        Cubic(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Vec3& v1);
+        Vec3 Position(double tau) const { return c0 + (c1 + (c2 + c3 * tau) * tau) * tau; }
+        Vec3 Velocity(double tau) const { return e0 + (d1 + d2 * tau) * tau; }
+        Vec3 c0, c1, c2, c3;  // r0, H v0, 3 (r1 - r0) - H (2 v0 + v1), 2 (r0 - r1) + H (v0 + v1)
+        Vec3 e0, d1, d2;      // v0, 2 c2 / H, 3 c3 / H
+    };
+
     Sample MakeSample(std::int64_t index) const;
     // Readies the samples around a covered date and gives the time from the
     // first; false for a date not covered.
@@ -182,6 +199,7 @@ private:
     // Samples index_ and index_ + 1; index_ < 0 before the first query.
     std::int64_t index_ = -1;
     Sample first_, second_;
+    Cubic earthCubic_, moonCubic_;  // from first_ and second_
 };
 
 }  // namespace vhost::phys

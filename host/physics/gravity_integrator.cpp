@@ -94,14 +94,28 @@ Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global
     return a;
 }
 
-BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s)
+namespace {
+
+void MakeMidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s, BodyPositions& mid)
 {
-    BodyPositions mid;
     for (std::size_t k = 0; k < kBodyCount; ++k) {
         mid[k] = (start[k].pos_global_m + end[k].pos_global_m) * 0.5 +
                  (start[k].vel_global_m_s - end[k].vel_global_m_s) * (dt_s * 0.125);
     }
+}
+
+}  // namespace
+
+BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s)
+{
+    BodyPositions mid;
+    MakeMidStepPositions(start, end, dt_s, mid);
     return mid;
+}
+
+void SetMidStepPositions(StepBodies& bodies, double dt_s)
+{
+    MakeMidStepPositions(bodies.start, bodies.end, dt_s, bodies.midPos_global_m);
 }
 
 void StepPullsOf(const StepBodies&, StepPulls& pulls) { pulls.ready.fill(false); }

@@ -94,6 +94,10 @@ struct StepBodies {
 // only as close: a date near MJD 55000 resolves 3e-7 s, 1 cm of Earth's
 // motion; gravity_integrator_test.)
 BodyPositions MidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s);
+// The same positions made in place: bodies.midPos_global_m from bodies.start
+// and bodies.end (a step's bodies are made once and kept, so this spares
+// the copy of the result).
+void SetMidStepPositions(StepBodies& bodies, double dt_s);
 
 // Advances the state over one step of dt_s seconds, under gravity (the
 // bodies at the step's start, middle and end) and the external force

@@ -194,7 +194,13 @@ TEST(StepBodiesTest, MidStepPositionsAreTheBodiesInTheStepsMiddle)
         const double endMjd = c.startMjd + c.dt_s / kSecondsPerDay;
         const BodyPositions mid = MidStepPositions(testing::StatesAt(c.startMjd), testing::StatesAt(endMjd), c.dt_s);
         const BodyStates want = testing::StatesAt(c.startMjd + 0.5 * c.dt_s / kSecondsPerDay);
+        // Made in place, as a step makes them: the same to the bit.
+        StepBodies inPlace{testing::StatesAt(c.startMjd), {}, testing::StatesAt(endMjd)};
+        SetMidStepPositions(inPlace, c.dt_s);
         for (std::size_t k = 0; k < kBodyCount; ++k) {
+            EXPECT_EQ(inPlace.midPos_global_m[k].x, mid[k].x) << "body " << k;
+            EXPECT_EQ(inPlace.midPos_global_m[k].y, mid[k].y) << "body " << k;
+            EXPECT_EQ(inPlace.midPos_global_m[k].z, mid[k].z) << "body " << k;
             EXPECT_TRUE(VecNear(mid[k], want[k].pos_global_m, 0.02))
                 << "start MJD " << c.startMjd << ", dt " << c.dt_s << " s, body " << k;
         }
