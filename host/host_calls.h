@@ -272,10 +272,10 @@ private:
     // The last answer of oapiGlobalToEqu with the point in the object's
     // axes it was computed from (a module asks the same twice in a step):
     // the answer depends on that point alone, so the same point bit for bit
-    // is the same answer.
+    // is the same answer.  It starts as the answer for the centre, so that
+    // it always holds for its point.
     Vec3 lastEquLocal_{};
-    phys::EquatorialCoords lastEqu_{};
-    bool lastEquValid_ = false;
+    phys::EquatorialCoords lastEqu_ = phys::EquatorialFromLocal(Vec3{});
 };
 
 }  // namespace vhost

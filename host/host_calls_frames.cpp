@@ -123,10 +123,9 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
             flight_.CurrentRotation(static_cast<const Body&>(*o));
         }
         const Vec3 local_m = phys::LocalFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
-        if (!lastEquValid_ || !SameBits(local_m, lastEquLocal_)) {
+        if (!SameBits(local_m, lastEquLocal_)) {
             lastEqu_ = phys::EquatorialFromLocal(local_m);
             lastEquLocal_ = local_m;
-            lastEquValid_ = true;
         }
         equ = lastEqu_;
     }

@@ -132,5 +132,20 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
     }
 }
 
+// The first point asked for may be the object's own centre: its answer is
+// the one computed for the centre, first and after another point.
+TEST_F(HostTest, GlobalToEquOfTheCentreFirstIsTheCentresAnswer)
+{
+    OBJHANDLE v = NewProbe("V");
+    world->SetPosition(v, Vec3{10, 20, 30});
+    const vhost::phys::EquatorialCoords centre = vhost::phys::EquatorialFromLocal(Vec3{0, 0, 0});
+    for (const VECTOR3& g : {_V(10, 20, 30), _V(10, 20, 35), _V(10, 20, 30)}) {
+        double lng = -1, lat = -1, rad = -1;
+        world->Calls().oapiGlobalToEqu(v, g, &lng, &lat, &rad);
+        const bool atCentre = g.z == 30;
+        EXPECT_EQ(atCentre, rad == centre.rad_m && lng == centre.lng_rad && lat == centre.lat_rad) << g.z;
+    }
+}
+
 }  // namespace
 }  // namespace host_tests
