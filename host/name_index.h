@@ -149,6 +149,17 @@ class NameLookupCache {
 public:
     static constexpr std::size_t kMaxText = 31;
 
+    // True with the answer in value when an entry holds for text and its
+    // text need not be compared (it lies in an unwritten part of an image
+    // still loaded): the usual answer, with no call, so that a caller's
+    // inline path needs no frame; Find answers the others.
+    bool FindUncompared(const char* text, std::uint64_t generation, T*& value) const
+    {
+        const Entry& e = entries_[Slot(text)];
+        if (e.key != text || e.generation != generation || e.imageEpoch != ProgramImages::Epoch()) return false;
+        value = e.value;
+        return true;
+    }
     // True with the answer in value when an entry holds for text.
     bool Find(const char* text, std::uint64_t generation, T*& value) const
     {

@@ -97,6 +97,7 @@ TEST(NameLookupCacheTest, AnswersOnlyTheTextItKept)
     int* found = nullptr;
     char buffer[16] = "Earth";
     cache.Store(buffer, 7, &earth);
+    EXPECT_FALSE(cache.FindUncompared(buffer, 7, found));  // a buffer is always compared
     ASSERT_TRUE(cache.Find(buffer, 7, found));
     EXPECT_EQ(found, &earth);
     std::strcpy(buffer, "Moon");
@@ -110,12 +111,17 @@ TEST(NameLookupCacheTest, AnswersOnlyTheTextItKept)
     found = nullptr;
     ASSERT_TRUE(cache.Find(literal, 7, found));
     EXPECT_EQ(found, &moon);
+    found = nullptr;
+    ASSERT_TRUE(cache.FindUncompared(literal, 7, found));
+    EXPECT_EQ(found, &moon);
     EXPECT_FALSE(cache.Find(literal, 8, found));
+    EXPECT_FALSE(cache.FindUncompared(literal, 8, found));
     // After an image is unloaded the literal's text is compared again (and
     // still found, being the same).
     const std::uint64_t epoch = vhost::ProgramImages::Epoch();
     vhost::ProgramImages::NoteUnloaded();
     EXPECT_NE(vhost::ProgramImages::Epoch(), epoch);
+    EXPECT_FALSE(cache.FindUncompared(literal, 7, found));
     found = nullptr;
     ASSERT_TRUE(cache.Find(literal, 7, found));
     EXPECT_EQ(found, &moon);
