@@ -260,6 +260,8 @@ private:
     double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
     void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
     void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
+    OBJHANDLE SurfaceRefOn(VesselRecord* v);
+    [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
 
     ObjectTable& objects_;
     FlightModel& flight_;

@@ -66,9 +66,18 @@ void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
     rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
-OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel)
+OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel) { return OnVessel<&HostCalls::SurfaceRefOn>(vessel); }
+
+OBJHANDLE HostCalls::SurfaceRefOn(VesselRecord* v)
 {
-    const VesselRecord* v = VesselOf(vessel);
+    // The body kept with the vessel for its reference handle answers inline
+    // (ObjectTable::ReferenceBody would give it); any other, out of line.
+    if (v && v->surfaceRef == v->refBodyOf && v->refBody) return v->surfaceRef;
+    return SurfaceRefFound(v);
+}
+
+OBJHANDLE HostCalls::SurfaceRefFound(VesselRecord* v)
+{
     // The handle the body was found for is the body's.
     return v && objects_.ReferenceBody(*v) ? v->surfaceRef : nullptr;
 }

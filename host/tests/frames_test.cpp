@@ -147,5 +147,21 @@ TEST_F(HostTest, GlobalToEquOfTheCentreFirstIsTheCentresAnswer)
     }
 }
 
+// The reference body asked for again (the body kept with the vessel) follows
+// every change of reference; a deleted vessel has none.
+TEST_F(HostTest, SurfaceRefAskedAgainFollowsEveryChange)
+{
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, Vec3{0, 0, 0}));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, Vec3{4e8, 0, 0}));
+    OBJHANDLE v = NewProbe("V");
+    for (OBJHANDLE ref : {e, m, static_cast<OBJHANDLE>(nullptr), e, m}) {
+        world->SetSurfaceRef(v, ref);
+        EXPECT_EQ(world->Calls().GetSurfaceRef(v), ref);
+        EXPECT_EQ(world->Calls().GetSurfaceRef(v), ref);
+    }
+    world->DestroyVessel(v);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(v), nullptr);
+}
+
 }  // namespace
 }  // namespace host_tests
