@@ -261,6 +261,7 @@ private:
     void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
     void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
     OBJHANDLE SurfaceRefOn(VesselRecord* v);
+    [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
 
     ObjectTable& objects_;

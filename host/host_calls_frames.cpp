@@ -32,6 +32,22 @@ bool SameBits(const Vec3& a, const Vec3& b)
 
 void HostCalls::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 {
+    // The usual case inline: the running vessel in flight (whose position
+    // is always current) relative to the body it refers to, kept with it for
+    // that handle (ObjectTable::ReferenceBody), is its position relative to
+    // that body as it stands (what RelativePos gives).  Any other, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
+        running->refBody && ref == running->refBodyOf && ref == running->surfaceRef) {
+        pos = ToVECTOR3(running->rpos_m);
+        return;
+    }
+    RelativePosOfAny(vessel, ref, pos);
+}
+
+void HostCalls::RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
+{
     const VesselRecord* v = VesselOf(vessel);
     const ObjectRecord* r = objects_.Object(ref);
     pos = ToVECTOR3(v && r ? flight_.RelativePos(*v, *r) : Vec3{});
