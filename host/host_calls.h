@@ -260,6 +260,9 @@ private:
     double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
     void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
     void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
+    OBJHANDLE SurfaceRefOn(VesselRecord* v);
+    [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
+    [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
 
     ObjectTable& objects_;
     FlightModel& flight_;
@@ -272,10 +275,10 @@ private:
     // The last answer of oapiGlobalToEqu with the point in the object's
     // axes it was computed from (a module asks the same twice in a step):
     // the answer depends on that point alone, so the same point bit for bit
-    // is the same answer.
+    // is the same answer.  It starts as the answer for the centre, so that
+    // it always holds for its point.
     Vec3 lastEquLocal_{};
-    phys::EquatorialCoords lastEqu_{};
-    bool lastEquValid_ = false;
+    phys::EquatorialCoords lastEqu_ = phys::EquatorialFromLocal(Vec3{});
 };
 
 }  // namespace vhost

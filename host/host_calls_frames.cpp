@@ -32,6 +32,22 @@ bool SameBits(const Vec3& a, const Vec3& b)
 
 void HostCalls::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 {
+    // The usual case inline: the running vessel in flight (whose position
+    // is always current) relative to the body it refers to, kept with it for
+    // that handle (ObjectTable::ReferenceBody), is its position relative to
+    // that body as it stands (what RelativePos gives).  Any other, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
+        running->refBody && ref == running->refBodyOf && ref == running->surfaceRef) {
+        pos = ToVECTOR3(running->rpos_m);
+        return;
+    }
+    RelativePosOfAny(vessel, ref, pos);
+}
+
+void HostCalls::RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
+{
     const VesselRecord* v = VesselOf(vessel);
     const ObjectRecord* r = objects_.Object(ref);
     pos = ToVECTOR3(v && r ? flight_.RelativePos(*v, *r) : Vec3{});
@@ -66,9 +82,18 @@ void HostCalls::GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob)
     rglob = ToVECTOR3(v ? v->rot * ToVec3(rloc) : Vec3{});
 }
 
-OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel)
+OBJHANDLE HostCalls::GetSurfaceRef(OBJHANDLE vessel) { return OnVessel<&HostCalls::SurfaceRefOn>(vessel); }
+
+OBJHANDLE HostCalls::SurfaceRefOn(VesselRecord* v)
 {
-    const VesselRecord* v = VesselOf(vessel);
+    // The body kept with the vessel for its reference handle answers inline
+    // (ObjectTable::ReferenceBody would give it); any other, out of line.
+    if (v && v->surfaceRef == v->refBodyOf && v->refBody) return v->surfaceRef;
+    return SurfaceRefFound(v);
+}
+
+OBJHANDLE HostCalls::SurfaceRefFound(VesselRecord* v)
+{
     // The handle the body was found for is the body's.
     return v && objects_.ReferenceBody(*v) ? v->surfaceRef : nullptr;
 }
@@ -123,10 +148,9 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
             flight_.CurrentRotation(static_cast<const Body&>(*o));
         }
         const Vec3 local_m = phys::LocalFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
-        if (!lastEquValid_ || !SameBits(local_m, lastEquLocal_)) {
+        if (!SameBits(local_m, lastEquLocal_)) {
             lastEqu_ = phys::EquatorialFromLocal(local_m);
             lastEquLocal_ = local_m;
-            lastEquValid_ = true;
         }
         equ = lastEqu_;
     }

@@ -1,6 +1,7 @@
 // module_library.cpp - opening a vessel module with the dynamic loader.
 #include "module_library.h"
 
+#include "name_index.h"
 #include "platform_loader.h"
 
 namespace vhost {
@@ -22,7 +23,11 @@ void* Resolve(ModuleInstance h, const char* name)
     return reinterpret_cast<void*>(proc);
 }
 
-void CloseLibrary(ModuleInstance h) { FreeLibrary(reinterpret_cast<HMODULE>(h)); }
+void CloseLibrary(ModuleInstance h)
+{
+    FreeLibrary(reinterpret_cast<HMODULE>(h));
+    ProgramImages::NoteUnloaded();
+}
 
 #else
 
@@ -42,7 +47,11 @@ void* Resolve(ModuleInstance h, const char* name)
     return dlsym(h, name);
 }
 
-void CloseLibrary(ModuleInstance h) { dlclose(h); }
+void CloseLibrary(ModuleInstance h)
+{
+    dlclose(h);
+    ProgramImages::NoteUnloaded();
+}
 
 #endif
 

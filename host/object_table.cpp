@@ -126,7 +126,9 @@ template <typename T, typename Lookup>
 T* ObjectTable::LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
 {
     if (!name) return nullptr;
-    T* found = lookup(std::string_view(name));
+    T* found = nullptr;
+    if (cache.Find(name, NamesGeneration(), found)) return found;
+    found = lookup(std::string_view(name));
     cache.Store(name, NamesGeneration(), found);
     return found;
 }

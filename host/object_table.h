@@ -108,24 +108,24 @@ public:
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
     ObjectRecord* ObjectNamed(std::string_view name) const;
     // The same for a module's text (null: none), answered from the recent
-    // lookups of the same text where they still hold (name_index.h); only a
-    // new lookup is made out of line.
+    // lookups of the same text where they still hold (name_index.h): a
+    // literal's inline, any other text's, or a new lookup, out of line.
     VesselRecord* VesselNamedText(const char* name) const
     {
         VesselRecord* found = nullptr;
-        if (name && vesselByText_.Find(name, NamesGeneration(), found)) return found;
+        if (name && vesselByText_.FindUncompared(name, NamesGeneration(), found)) return found;
         return LookUpVesselText(name);
     }
     Body* BodyNamedText(const char* name) const
     {
         Body* found = nullptr;
-        if (name && bodyByText_.Find(name, NamesGeneration(), found)) return found;
+        if (name && bodyByText_.FindUncompared(name, NamesGeneration(), found)) return found;
         return LookUpBodyText(name);
     }
     ObjectRecord* ObjectNamedText(const char* name) const
     {
         ObjectRecord* found = nullptr;
-        if (name && objectByText_.Find(name, NamesGeneration(), found)) return found;
+        if (name && objectByText_.FindUncompared(name, NamesGeneration(), found)) return found;
         return LookUpObjectText(name);
     }
 
@@ -225,7 +225,8 @@ private:
     void DropUnlinked() const;
     // Changes whenever a name index changes (the cached answers' generation).
     std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
-    // A lookup by a module's text (null: none) whose answer is kept in cache.
+    // A lookup by a module's text (null: none): the kept answer when the
+    // text is still the one kept, else a new lookup, kept.
     template <typename T, typename Lookup>
     T* LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
     VesselRecord* LookUpVesselText(const char* name) const;

@@ -132,5 +132,76 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
     }
 }
 
+// The first point asked for may be the object's own centre: its answer is
+// the one computed for the centre, first and after another point.
+TEST_F(HostTest, GlobalToEquOfTheCentreFirstIsTheCentresAnswer)
+{
+    OBJHANDLE v = NewProbe("V");
+    world->SetPosition(v, Vec3{10, 20, 30});
+    const vhost::phys::EquatorialCoords centre = vhost::phys::EquatorialFromLocal(Vec3{0, 0, 0});
+    for (const VECTOR3& g : {_V(10, 20, 30), _V(10, 20, 35), _V(10, 20, 30)}) {
+        double lng = -1, lat = -1, rad = -1;
+        world->Calls().oapiGlobalToEqu(v, g, &lng, &lat, &rad);
+        const bool atCentre = g.z == 30;
+        EXPECT_EQ(atCentre, rad == centre.rad_m && lng == centre.lng_rad && lat == centre.lat_rad) << g.z;
+    }
+}
+
+// The reference body asked for again (the body kept with the vessel) follows
+// every change of reference; a deleted vessel has none.
+TEST_F(HostTest, SurfaceRefAskedAgainFollowsEveryChange)
+{
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, Vec3{0, 0, 0}));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, Vec3{4e8, 0, 0}));
+    OBJHANDLE v = NewProbe("V");
+    for (OBJHANDLE ref : {e, m, static_cast<OBJHANDLE>(nullptr), e, m}) {
+        world->SetSurfaceRef(v, ref);
+        EXPECT_EQ(world->Calls().GetSurfaceRef(v), ref);
+        EXPECT_EQ(world->Calls().GetSurfaceRef(v), ref);
+    }
+    world->DestroyVessel(v);
+    EXPECT_EQ(world->Calls().GetSurfaceRef(v), nullptr);
+}
+
+// The running vessel's position relative to a body, asked in its step:
+// its own reference body, another body, after the reference changes, and
+// once deleted.
+TEST_F(HostTest, RelativePosInTheStepFollowsTheReference)
+{
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, Vec3{1000, 0, 0}));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, Vec3{4e8, 0, 0}));
+    OBJHANDLE v = NewProbe("V");
+    world->SetPosition(v, Vec3{1000, 7e6, 0});
+    struct Case {
+        OBJHANDLE surfaceRef;
+        OBJHANDLE ref;
+        VECTOR3 want;
+    };
+    const Case cases[] = {
+        {e, e, _V(0, 7e6, 0)},        {e, e, _V(0, 7e6, 0)}, {e, m, _V(1000 - 4e8, 7e6, 0)},
+        {m, m, _V(1000 - 4e8, 7e6, 0)}, {m, e, _V(0, 7e6, 0)}, {nullptr, e, _V(0, 7e6, 0)},
+        {e, nullptr, _V(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        world->SetSurfaceRef(v, c.surfaceRef);
+        VECTOR3 got{-1, -1, -1};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() == v) p.GetRelativePos(c.ref, got);
+        };
+        world->SetVelocity(v, Vec3{0, 0, 0});
+        world->Step(1e-9);
+        ExpectNear(got, c.want, 1e-6);
+    }
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != v) return;
+        oapiDeleteVessel(v, nullptr);
+        VECTOR3 got{-1, -1, -1};
+        p.GetRelativePos(e, got);
+        ExpectNear(got, _V(0, 7e6, 0), 1e-6);  // still there until the step ends
+    };
+    world->Step(1e-9);
+    Hooks().postStep = nullptr;
+}
+
 }  // namespace
 }  // namespace host_tests
