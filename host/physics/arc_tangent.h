@@ -29,10 +29,10 @@
 // 8 in 100 values, the same to the bit in the others); over 60,000 of them
 // against the angle to 120 bits, at most 1.35 from it.  The bound needs
 // each operation rounded to double (SSE2, as both the Linux and the 32-bit
-// Windows build compute), no extended precision.  Zero, infinite and not-a-number arguments take the library's
-// (so the special values, signed zeros and the quadrants of the zeros, are
-// the library's), and so does a t below the smallest double (1e-300 and
-// 1e+300, say).
+// Windows build compute), no extended precision.  Zero, infinite and
+// not-a-number arguments take the library's (so the special values, signed
+// zeros and the quadrants of the zeros, are the library's), and so does a t
+// below the smallest double (1e-300 and 1e+300, say).
 #ifndef VHOST_PHYS_ARC_TANGENT_H
 #define VHOST_PHYS_ARC_TANGENT_H
 
