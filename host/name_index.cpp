@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <link.h>
 #endif
 
@@ -11,17 +13,24 @@ namespace vhost {
 
 bool ProgramImages::Unwritten(const void* p, std::size_t n)
 {
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
 #if defined(_WIN32)
-    (void)p;
-    (void)n;
-    return false;
+    // The region of pages around p as the system maps it: part of a loaded
+    // image, committed, readable and neither writable nor copied on write.
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(p, &region, sizeof region) != sizeof region) return false;
+    const DWORD access = region.Protect & 0xFFu;  // without the guard and caching modifiers
+    const bool unwritable = access == PAGE_READONLY || access == PAGE_EXECUTE || access == PAGE_EXECUTE_READ;
+    if (region.State != MEM_COMMIT || region.Type != MEM_IMAGE || !unwritable || (region.Protect & PAGE_GUARD) != 0)
+        return false;
+    const auto end = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    return n <= end - begin;
 #else
     struct Query {
         std::uintptr_t begin;
         std::uintptr_t end;
         bool found;
     };
-    const auto begin = reinterpret_cast<std::uintptr_t>(p);
     Query q{begin, begin + n, false};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) -> int {
