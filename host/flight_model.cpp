@@ -508,20 +508,6 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
 
 namespace {
 
-// The same bits in every component (a state computed from the same bits
-// gives the same results).
-bool SameBits(const Vec3& a, const Vec3& b)
-{
-    std::uint64_t x[6];
-    std::memcpy(x, &a.x, sizeof(double));
-    std::memcpy(x + 1, &a.y, sizeof(double));
-    std::memcpy(x + 2, &a.z, sizeof(double));
-    std::memcpy(x + 3, &b.x, sizeof(double));
-    std::memcpy(x + 4, &b.y, sizeof(double));
-    std::memcpy(x + 5, &b.z, sizeof(double));
-    return ((x[0] ^ x[3]) | (x[1] ^ x[4]) | (x[2] ^ x[5])) == 0;
-}
-
 // Every component 0 (or -0), tested on the bits.
 bool AllZero(const Vec3& a)
 {
@@ -611,7 +597,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // the bodies where they were.
     VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
     const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ &&
-                       SameBits(air.pos_global_m, pos0) && SameBits(air.vel_global_m_s, vel0);
+                       phys::SameBits(air.pos_global_m, pos0) && phys::SameBits(air.vel_global_m_s, vel0);
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
     const double q_pa =
         known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);

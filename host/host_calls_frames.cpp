@@ -1,30 +1,9 @@
 // host_calls_frames.cpp - the host calls of positions, rotations and frames
 // of vessels and bodies.
-#include <cstdint>
-#include <cstring>
-
 #include "host_calls.h"
 #include "physics/surface.h"
 
 namespace vhost {
-
-namespace {
-
-std::uint64_t Bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-// Bit for bit the same (0 and -0 differ, a NaN is its own copy), without
-// branching per entry.
-bool SameBits(const Vec3& a, const Vec3& b)
-{
-    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // VESSEL frame methods
@@ -148,7 +127,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
             flight_.CurrentRotation(static_cast<const Body&>(*o));
         }
         const Vec3 local_m = phys::LocalFromGlobal(o->rot, flight_.GlobalPos(*o), ToVec3(glob));
-        if (!SameBits(local_m, lastEquLocal_)) {
+        if (!phys::SameBits(local_m, lastEquLocal_)) {
             lastEqu_ = phys::EquatorialFromLocal(local_m);
             lastEquLocal_ = local_m;
         }

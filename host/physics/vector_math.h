@@ -22,6 +22,8 @@
 #define VHOST_PHYS_VECTOR_MATH_H
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vhost::phys {
 
@@ -44,6 +46,20 @@ constexpr Vec3 Cross(const Vec3& a, const Vec3& b)
     return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
+// Bit for bit the same in every component (0 and -0 differ, a NaN is its
+// own copy): a value computed from the same bits is the same, so an answer
+// kept for them holds.  Without branching per component.
+inline bool SameBits(const Vec3& a, const Vec3& b)
+{
+    std::uint64_t u[6];
+    std::memcpy(u, &a.x, sizeof(double));
+    std::memcpy(u + 1, &a.y, sizeof(double));
+    std::memcpy(u + 2, &a.z, sizeof(double));
+    std::memcpy(u + 3, &b.x, sizeof(double));
+    std::memcpy(u + 4, &b.y, sizeof(double));
+    std::memcpy(u + 5, &b.z, sizeof(double));
+    return ((u[0] ^ u[3]) | (u[1] ^ u[4]) | (u[2] ^ u[5])) == 0;
+}
 inline Vec3 Unit(const Vec3& a)
 {
     const double n = Norm(a);
