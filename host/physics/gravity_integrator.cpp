@@ -83,9 +83,6 @@ void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls:
 
 }  // namespace
 
-const double kMoonSoiRadius_m = GetBodyConstants(kMoon).soiRadius_m;
-const double kEarthSoiRadius_m = GetBodyConstants(kEarth).soiRadius_m;
-
 Vec3 GravityAcceleration_global(const BodyStates& states, const Vec3& pos_global_m)
 {
     Vec3 a;

@@ -139,22 +139,12 @@ BodyPositions PositionsOf(const BodyStates& states)
     return p;
 }
 
-namespace {
-
-// The spheres of the bodies that have a bounded one (FindDominantBody).
-const double kMoonSphere_m = BodyTable()[kMoon].soiRadius_m;
-const double kEarthSphere_m = BodyTable()[kEarth].soiRadius_m;
-
-}  // namespace
+const double kMoonSoiRadius_m = BodyTable()[kMoon].soiRadius_m;
+const double kEarthSoiRadius_m = BodyTable()[kEarth].soiRadius_m;
 
 std::size_t FindDominantBody(const BodyStates& states, const Vec3& pos_global_m)
 {
-    // The bodies with a bounded sphere, smallest sphere first (the Moon's
-    // lies inside Earth's): the first that holds the point dominates.
-    static_assert(kBodyCount == 3, "every body with a bounded sphere is tested");
-    if (Norm(pos_global_m - states[kMoon].pos_global_m) < kMoonSphere_m) return kMoon;
-    if (Norm(pos_global_m - states[kEarth].pos_global_m) < kEarthSphere_m) return kEarth;
-    return kSun;
+    return DominantBodyAt(states, pos_global_m).index;
 }
 
 }  // namespace vhost::phys

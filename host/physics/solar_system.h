@@ -152,6 +152,36 @@ BodyPositions PositionsOf(const BodyStates& states);
 // reference body.
 std::size_t FindDominantBody(const BodyStates& states, const Vec3& pos_global_m);
 
+// FindDominantBody's answer at a point, and whether it is settled: the
+// point lies farther than kSettledReach_m from the surface of every sphere
+// that decided it, so that every point that near has the same answer.  A
+// caller that rounds a position (the global position at a step's end,
+// taken apart into a body's and an offset and added up again: centimetres
+// at most, out to 100 au) keeps a settled answer for the rounded point.
+struct DominantBody {
+    std::size_t index;
+    bool settled;
+};
+constexpr double kSettledReach_m = 1.0;
+// The spheres of the bodies that have a bounded one (GetBodyConstants's;
+// the Moon's lies inside Earth's).
+extern const double kMoonSoiRadius_m, kEarthSoiRadius_m;
+// (Inline: every free vessel's step asks it.)
+inline DominantBody DominantBodyAt(const BodyStates& states, const Vec3& pos_global_m)
+{
+    // The bodies with a bounded sphere, smallest sphere first: the first
+    // that holds the point dominates; each test also asks how far the point
+    // lies from the sphere's surface.
+    static_assert(kBodyCount == 3, "every body with a bounded sphere is tested");
+    const double moon_m = Norm(pos_global_m - states[kMoon].pos_global_m);
+    if (moon_m < kMoonSoiRadius_m) return DominantBody{kMoon, kMoonSoiRadius_m - moon_m > kSettledReach_m};
+    const bool clearOfMoon = moon_m - kMoonSoiRadius_m > kSettledReach_m;
+    const double earth_m = Norm(pos_global_m - states[kEarth].pos_global_m);
+    if (earth_m < kEarthSoiRadius_m)
+        return DominantBody{kEarth, clearOfMoon && kEarthSoiRadius_m - earth_m > kSettledReach_m};
+    return DominantBody{kSun, clearOfMoon && earth_m - kEarthSoiRadius_m > kSettledReach_m};
+}
+
 }  // namespace vhost::phys
 
 #endif  // VHOST_PHYS_SOLAR_SYSTEM_H
