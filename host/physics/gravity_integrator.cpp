@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "constants.h"
+#include "packed_vec3.h"
 
 namespace vhost::phys {
 
@@ -21,64 +22,105 @@ Vec3 PullToward(const Vec3& r_m, double gm_m3_s2)
 static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table and StepPointMass's cases");
 constexpr std::array<double, kBodyCount> kGm_m3_s2{kSunGM_m3_s2, kEarthGM_m3_s2, kMoonGM_m3_s2};
 
+using packed::Packed3;
+using packed::Pair;
+using packed::Splat;
+
+// The scales GM / (d2 sqrt(d2)) (d2 = |r|^2) of the pulls GM r / |r|^3 of
+// two bodies at offsets r_1 and r_2 from a point (or of one body on two
+// points), side by side: PullToward's numbers, two at a time.
+inline Pair PullScales(const Packed3& r_1, const Packed3& r_2, const Pair& gm)
+{
+    const Pair d2 = Dots(r_1, r_1, r_2, r_2);
+    return gm / (d2 * Sqrt(d2));
+}
+
 // The third bodies' tides at rho relative to the reference body Ref (see
 // the header's equations): the pull of each other body k on the point less
 // its pull on Ref's centre (none less for the Sun's inertial frame), each
 // difference taken before they are added, with the offsets and pulls on Ref
 // of the step's middle.
 template <std::size_t Ref>
-inline Vec3 Tides(const StepPulls::Stage& mid, const Vec3& rho_m)
+inline Packed3 Tides(const StepPulls::Stage& mid, const Packed3& rho_m)
 {
     constexpr std::size_t a = Ref == kSun ? kEarth : kSun;
     constexpr std::size_t b = Ref == kMoon ? kEarth : kMoon;
-    // PullToward of each, written out side by side (the same numbers; it
-    // compiles to a few instructions fewer than two calls of it).
-    const Vec3 d_a = mid.offset_m[a] - rho_m, d_b = mid.offset_m[b] - rho_m;
-    const double d2_a = Dot(d_a, d_a), d2_b = Dot(d_b, d_b);
-    const double s_a = kGm_m3_s2[a] / (d2_a * std::sqrt(d2_a)), s_b = kGm_m3_s2[b] / (d2_b * std::sqrt(d2_b));
-    const Vec3 pull_a = d_a * s_a, pull_b = d_b * s_b;
+    const Packed3 d_a = Packed3(mid.offset_m[a]) - rho_m, d_b = Packed3(mid.offset_m[b]) - rho_m;
+    const Pair s = PullScales(d_a, d_b, packed::PairOf(kGm_m3_s2[a], kGm_m3_s2[b]));
+    const Packed3 pull_a = d_a * FirstSplat(s), pull_b = d_b * SecondSplat(s);
     if (Ref == kSun) return pull_a + pull_b;
-    return (pull_a - mid.pullOnRef_m_s2[a]) + (pull_b - mid.pullOnRef_m_s2[b]);
-}
-
-// held - GM r / |r|^3: the central pull at r (the point's offset from the
-// body's centre, the pull being toward -r) added to the held acceleration;
-// the same to the bit as PullToward(-r, GM) + held.
-inline Vec3 CentralPullPlus(const Vec3& held, const Vec3& r_m, double gm_m3_s2)
-{
-    const double d2 = Dot(r_m, r_m);
-    return held - r_m * (gm_m3_s2 / (d2 * std::sqrt(d2)));
+    return (pull_a - Packed3(mid.pullOnRef_m_s2[a])) + (pull_b - Packed3(mid.pullOnRef_m_s2[b]));
 }
 
 // One Runge-Kutta step of rho and w about the reference body Ref: the
 // central pull at every stage, the tides and the external force held at
-// their values in the step's middle (at the second stage's point).
+// their values in the step's middle (at the second stage's point).  The
+// central pull at r (the point's offset from the body's centre, the pull
+// toward -r) added to the held acceleration is held - GM r / |r|^3, the
+// same to the bit as PullToward(-r, GM) + held; the first two stages' points
+// are known at the start and the last two's after them, so the pulls are
+// made two at a time.
 template <std::size_t Ref>
-void StepAbout(const StepPulls::Stage& mid, double h, const Vec3& accel_ext, Vec3& rho, Vec3& w)
+void StepAbout(const StepPulls::Stage& mid, double h, const Packed3& accel_ext, Packed3& rho, Packed3& w)
 {
-    constexpr double gm = kGm_m3_s2[Ref];
-    const Vec3 rho0 = rho, w0 = w;
-    const Vec3 rho2 = rho0 + w0 * (0.5 * h);
-    const Vec3 held = Tides<Ref>(mid, rho2) + accel_ext;
-    const Vec3 k1r = w0;
-    const Vec3 k1v = CentralPullPlus(held, rho0, gm);
-    const Vec3 k2r = w0 + k1v * (0.5 * h);
-    const Vec3 k2v = CentralPullPlus(held, rho2, gm);
-    const Vec3 k3r = w0 + k2v * (0.5 * h);
-    const Vec3 k3v = CentralPullPlus(held, rho0 + k2r * (0.5 * h), gm);
-    const Vec3 k4r = w0 + k3v * h;
-    const Vec3 k4v = CentralPullPlus(held, rho0 + k3r * h, gm);
-    rho = rho0 + (k1r + 2 * k2r + 2 * k3r + k4r) * (h / 6);
-    w = w0 + (k1v + 2 * k2v + 2 * k3v + k4v) * (h / 6);
+    const Pair gm = packed::PairOf(kGm_m3_s2[Ref], kGm_m3_s2[Ref]);
+    const Splat halfStep(0.5 * h), step(h), sixthStep(h / 6), two(2);
+    const Packed3 rho0 = rho, w0 = w;
+    const Packed3 rho2 = rho0 + w0 * halfStep;
+    const Packed3 held = Tides<Ref>(mid, rho2) + accel_ext;
+    const Pair s12 = PullScales(rho0, rho2, gm);
+    const Packed3 k1r = w0;
+    const Packed3 k1v = held - rho0 * FirstSplat(s12);
+    const Packed3 k2r = w0 + k1v * halfStep;
+    const Packed3 k2v = held - rho2 * SecondSplat(s12);
+    const Packed3 k3r = w0 + k2v * halfStep;
+    const Packed3 rho3 = rho0 + k2r * halfStep, rho4 = rho0 + k3r * step;
+    const Pair s34 = PullScales(rho3, rho4, gm);
+    const Packed3 k3v = held - rho3 * FirstSplat(s34);
+    const Packed3 k4r = w0 + k3v * step;
+    const Packed3 k4v = held - rho4 * SecondSplat(s34);
+    rho = rho0 + (((k1r + k2r * two) + k3r * two) + k4r) * sixthStep;
+    w = w0 + (((k1v + k2v * two) + k3v * two) + k4v) * sixthStep;
 }
 
-void StagePullsOf(const BodyPositions& pos_global_m, std::size_t ref, StepPulls::Stage& stage)
+// The step's pulls about the reference body Ref: the offsets of the bodies
+// from Ref and the pulls of the other two on Ref's centre.
+template <std::size_t Ref>
+void StagePullsOf(const BodyPositions& pos_global_m, StepPulls::Stage& stage)
 {
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        const Vec3 d_k = pos_global_m[k] - pos_global_m[ref];
-        stage.offset_m[k] = d_k;
-        stage.pullOnRef_m_s2[k] = k == ref ? Vec3{} : PullToward(d_k, kGm_m3_s2[k]);
+    constexpr std::size_t a = Ref == kSun ? kEarth : kSun;
+    constexpr std::size_t b = Ref == kMoon ? kEarth : kMoon;
+    const Packed3 ref(pos_global_m[Ref]);
+    const Packed3 d_a = Packed3(pos_global_m[a]) - ref, d_b = Packed3(pos_global_m[b]) - ref;
+    const Pair s = PullScales(d_a, d_b, packed::PairOf(kGm_m3_s2[a], kGm_m3_s2[b]));
+    stage.offset_m[Ref] = (ref - ref).Unpacked();
+    stage.offset_m[a] = d_a.Unpacked();
+    stage.offset_m[b] = d_b.Unpacked();
+    stage.pullOnRef_m_s2[Ref] = Vec3{};
+    stage.pullOnRef_m_s2[a] = (d_a * FirstSplat(s)).Unpacked();
+    stage.pullOnRef_m_s2[b] = (d_b * SecondSplat(s)).Unpacked();
+}
+
+// StepPointMassAbout about Ref.
+template <std::size_t Ref>
+void StepAboutRef(const StepBodies& bodies, StepPulls& pulls, double dt_s, const Vec3& force_ext_global_n,
+                  double mass_kg, const PointMassState& from, PointMassState& to)
+{
+    const BodyState& at_start = bodies.start[Ref];
+    const BodyState& at_end = bodies.end[Ref];
+    StepPulls::Stage& mid = pulls.mid[Ref];
+    if (!pulls.ready[Ref]) {
+        StagePullsOf<Ref>(bodies.midPos_global_m, mid);
+        pulls.ready[Ref] = true;
     }
+    const Packed3 accel_ext = mass_kg > 0 ? Packed3(force_ext_global_n) / Splat(mass_kg) : Packed3(Vec3{});
+    // The reference body's own motion over the step is carried by its
+    // tabulated states; rho and w are integrated in its (non-rotating) frame.
+    Packed3 rho = Packed3(from.pos_global_m) - Packed3(at_start.pos_global_m);
+    Packed3 w = Packed3(from.vel_global_m_s) - Packed3(at_start.vel_global_m_s);
+    StepAbout<Ref>(mid, dt_s, accel_ext, rho, w);
+    to.pos_global_m = (Packed3(at_end.pos_global_m) + rho).Unpacked();
+    to.vel_global_m_s = (Packed3(at_end.vel_global_m_s) + w).Unpacked();
 }
 
 }  // namespace
@@ -136,27 +178,11 @@ void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pu
                         const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from,
                         PointMassState& to)
 {
-    const BodyStates& at_start = bodies.start;
-    const BodyStates& at_end = bodies.end;
-    const StepPulls::Stage& mid = pulls.mid[ref];
-    if (!pulls.ready[ref]) {
-        StagePullsOf(bodies.midPos_global_m, ref, pulls.mid[ref]);
-        pulls.ready[ref] = true;
-    }
-    const Vec3 accel_ext = mass_kg > 0 ? force_ext_global_n / mass_kg : Vec3{};
-    const Vec3 rho0 = from.pos_global_m - at_start[ref].pos_global_m;
-    const Vec3 w0 = from.vel_global_m_s - at_start[ref].vel_global_m_s;
-
-    // The reference body's own motion over the step is carried by its
-    // tabulated states; rho and w are integrated in its (non-rotating) frame.
-    Vec3 rho1 = rho0, w1 = w0;
     switch (ref) {
-    case kSun: StepAbout<kSun>(mid, dt_s, accel_ext, rho1, w1); break;
-    case kEarth: StepAbout<kEarth>(mid, dt_s, accel_ext, rho1, w1); break;
-    default: StepAbout<kMoon>(mid, dt_s, accel_ext, rho1, w1); break;
+    case kSun: StepAboutRef<kSun>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
+    case kEarth: StepAboutRef<kEarth>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
+    default: StepAboutRef<kMoon>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
     }
-    to.pos_global_m = at_end[ref].pos_global_m + rho1;
-    to.vel_global_m_s = at_end[ref].vel_global_m_s + w1;
 }
 
 }  // namespace vhost::phys
