@@ -76,13 +76,14 @@ Ephemeris::Cubic::Cubic(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Ve
 {
     constexpr double H = kSampleInterval_s;
     const Vec3 dr = r1 - r0, hv0 = v0 * H, hv1 = v1 * H;
-    c0 = r0;
-    c1 = hv0;
-    e0 = v0;
-    c2 = dr * 3 - hv0 * 2 - hv1;
-    c3 = hv0 + hv1 - dr * 2;
-    d1 = c2 * (2 / H);
-    d2 = c3 * (3 / H);
+    const Vec3 cubic2 = dr * 3 - hv0 * 2 - hv1, cubic3 = hv0 + hv1 - dr * 2;
+    c0 = packed::Packed3(r0);
+    c1 = packed::Packed3(hv0);
+    e0 = packed::Packed3(v0);
+    c2 = packed::Packed3(cubic2);
+    c3 = packed::Packed3(cubic3);
+    d1 = packed::Packed3(cubic2 * (2 / H));
+    d2 = packed::Packed3(cubic3 * (3 / H));
 }
 
 bool Ephemeris::Covers(double mjd) { return mjd >= kFirstMjd && mjd <= kLastMjd; }
@@ -111,33 +112,38 @@ Ephemeris::Sample Ephemeris::MakeSample(std::int64_t index) const
     eraXys06a(ERFA_DJM0, mjd, &x, &y, &cioLocator);
     double c2i[3][3];
     eraC2ixys(x, y, cioLocator, c2i);
-    s.cio = icrsToGlobal_ * FromArray(c2i[0]);
-    s.cioEast = icrsToGlobal_ * FromArray(c2i[1]);
-    s.pole = icrsToGlobal_ * FromArray(c2i[2]);
+    s.cio = packed::Packed3(icrsToGlobal_ * FromArray(c2i[0]));
+    s.cioEast = packed::Packed3(icrsToGlobal_ * FromArray(c2i[1]));
+    s.pole = packed::Packed3(icrsToGlobal_ * FromArray(c2i[2]));
     s.era_rad = eraEra00(ERFA_DJM0, mjd);
     return s;
 }
 
-bool Ephemeris::Select(double mjd, double& dt_s)
+void Ephemeris::Load(std::int64_t index)
+{
+    if (index_ >= 0 && index == index_ + 1) {
+        first_ = second_;
+        second_ = MakeSample(index + 1);
+    } else if (index_ >= 0 && index == index_ - 1) {
+        second_ = first_;
+        first_ = MakeSample(index);
+    } else {
+        first_ = MakeSample(index);
+        second_ = MakeSample(index + 1);
+    }
+    index_ = index;
+    earthCubic_ = Cubic(first_.earthPos_m, first_.earthVel_m_s, second_.earthPos_m, second_.earthVel_m_s);
+    moonCubic_ = Cubic(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
+}
+
+inline bool Ephemeris::Select(double mjd, double& dt_s)
 {
     if (!Covers(mjd)) return false;
-    std::int64_t index = static_cast<std::int64_t>(std::floor((mjd - kFirstMjd) / kSampleInterval_days));
+    // A covered date is at or after the first sample: the quotient is not
+    // negative, and its whole part (the conversion's) is its floor.
+    std::int64_t index = static_cast<std::int64_t>((mjd - kFirstMjd) / kSampleInterval_days);
     if (index > kLastIntervalIndex) index = kLastIntervalIndex;
-    if (index != index_) {
-        if (index_ >= 0 && index == index_ + 1) {
-            first_ = second_;
-            second_ = MakeSample(index + 1);
-        } else if (index_ >= 0 && index == index_ - 1) {
-            second_ = first_;
-            first_ = MakeSample(index);
-        } else {
-            first_ = MakeSample(index);
-            second_ = MakeSample(index + 1);
-        }
-        index_ = index;
-        earthCubic_ = Cubic(first_.earthPos_m, first_.earthVel_m_s, second_.earthPos_m, second_.earthVel_m_s);
-        moonCubic_ = Cubic(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
-    }
+    if (index != index_) Load(index);
     dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
     return true;
 }
@@ -146,28 +152,27 @@ bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_ge
 {
     double dt_s;
     if (!Select(mjd, dt_s)) return false;
-    const double tau = dt_s / kSampleInterval_s;
-    earthPos_helio_m = earthCubic_.Position(tau);
-    moonPos_geo_m = moonCubic_.Position(tau);
+    const packed::Splat tau(dt_s / kSampleInterval_s);
+    earthPos_helio_m = earthCubic_.Position(tau).Unpacked();
+    moonPos_geo_m = moonCubic_.Position(tau).Unpacked();
     return true;
 }
 
-bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
+template <bool MoonFromSun>
+inline void Ephemeris::Interpolate(double dt_s, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
+                            EarthTurn& earth) const
 {
-    double dt_s;
-    if (!Select(mjd, dt_s)) return false;
     const double tau = dt_s / kSampleInterval_s;
-    out.earthPos_helio_m = earthCubic_.Position(tau);
-    out.earthVel_helio_m_s = earthCubic_.Velocity(tau);
-    out.moonPos_geo_m = moonCubic_.Position(tau);
-    out.moonVel_geo_m_s = moonCubic_.Velocity(tau);
+    const packed::Splat at(tau), from(1 - tau);
+    const packed::Packed3 earthPos = earthCubic_.Position(at), earthVel = earthCubic_.Velocity(at);
+    const packed::Packed3 moonPos = moonCubic_.Position(at), moonVel = moonCubic_.Velocity(at);
     const Sample& a = first_;
     const Sample& b = second_;
-
-    EarthTurn& earth = out.earth;
-    earth.cio = a.cio * (1 - tau) + b.cio * tau;
-    earth.cioEast = a.cioEast * (1 - tau) + b.cioEast * tau;
-    earth.pole = a.pole * (1 - tau) + b.pole * tau;
+    // (Made before the first store: the caller's places could be the
+    // ephemerides' own for all the compiler knows.)
+    const packed::Packed3 cio = a.cio * from + b.cio * at;
+    const packed::Packed3 cioEast = a.cioEast * from + b.cioEast * at;
+    const packed::Packed3 pole = a.pole * from + b.pole * at;
     // The angle in [0, 2 pi): std::fmod's to the bit, which for an angle
     // below two turns, as within a sample interval, is the angle or, exactly,
     // the angle less a turn.
@@ -178,7 +183,32 @@ bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
         era_rad = std::fmod(era_rad, kTwoPi);
         if (era_rad < 0) era_rad += kTwoPi;
     }
+
+    earthPos_m = earthPos.Unpacked();
+    earthVel_m_s = earthVel.Unpacked();
+    moonPos_m = (MoonFromSun ? earthPos + moonPos : moonPos).Unpacked();
+    moonVel_m_s = (MoonFromSun ? earthVel + moonVel : moonVel).Unpacked();
+    earth.cio = cio.Unpacked();
+    earth.cioEast = cioEast.Unpacked();
+    earth.pole = pole.Unpacked();
     earth.angle_rad = era_rad;
+}
+
+bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
+    Interpolate<false>(dt_s, out.earthPos_helio_m, out.earthVel_helio_m_s, out.moonPos_geo_m, out.moonVel_geo_m_s,
+                       out.earth);
+    return true;
+}
+
+bool Ephemeris::HelioMotionAt(double mjd, Vec3& earthPos_helio_m, Vec3& earthVel_helio_m_s, Vec3& moonPos_helio_m,
+                              Vec3& moonVel_helio_m_s, EarthTurn& earth)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
+    Interpolate<true>(dt_s, earthPos_helio_m, earthVel_helio_m_s, moonPos_helio_m, moonVel_helio_m_s, earth);
     return true;
 }
 

@@ -94,6 +94,7 @@
 
 #include <cstdint>
 
+#include "packed_vec3.h"
 #include "vector_math.h"
 
 namespace vhost::phys {
@@ -166,6 +167,11 @@ public:
     // At's values to the bit but for Earth's rotation matrix, which
     // out.earth.Rotation() makes; false, and out unchanged, as At.
     [[nodiscard]] bool MotionAt(double mjd, EphemerisMotion& out);
+    // MotionAt's values, the Moon's from the Sun's centre (Earth's
+    // position and velocity plus the Moon's from Earth, to the bit), into
+    // the caller's places; false, and all unchanged, as At.
+    [[nodiscard]] bool HelioMotionAt(double mjd, Vec3& earthPos_helio_m, Vec3& earthVel_helio_m_s,
+                                     Vec3& moonPos_helio_m, Vec3& moonVel_helio_m_s, EarthTurn& earth);
     // Earth's and the Moon's positions alone (At's values to the bit), for
     // a date where nothing else is needed.
     [[nodiscard]] bool PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_geo_m);
@@ -174,26 +180,38 @@ private:
     struct Sample {
         Vec3 earthPos_m, earthVel_m_s;
         Vec3 moonPos_m, moonVel_m_s;
-        Vec3 cio, cioEast, pole;  // sigma, eta, p of the equations
+        packed::Packed3 cio{Vec3{}}, cioEast{Vec3{}}, pole{Vec3{}};  // sigma, eta, p of the equations
         double era_rad = 0;
     };
 
     // A body's Hermite cubic in power form in tau, made once per pair of
     // samples: r = c0 + tau (c1 + tau (c2 + tau c3)), v = dr/dtau / H =
-    // e0 + tau (d1 + tau d2), e0 = v0.
+    // e0 + tau (d1 + tau d2), e0 = v0.  Held packed (packed_vec3.h): each
+    // query evaluates it two numbers at a time.
     struct Cubic {
         Cubic() = default;
         Cubic(const Vec3& r0, const Vec3& v0, const Vec3& r1, const Vec3& v1);
-        Vec3 Position(double tau) const { return c0 + (c1 + (c2 + c3 * tau) * tau) * tau; }
-        Vec3 Velocity(double tau) const { return e0 + (d1 + d2 * tau) * tau; }
-        Vec3 c0, c1, c2, c3;  // r0, H v0, 3 (r1 - r0) - H (2 v0 + v1), 2 (r0 - r1) + H (v0 + v1)
-        Vec3 e0, d1, d2;      // v0, 2 c2 / H, 3 c3 / H
+        packed::Packed3 Position(const packed::Splat& tau) const { return c0 + (c1 + (c2 + c3 * tau) * tau) * tau; }
+        packed::Packed3 Velocity(const packed::Splat& tau) const { return e0 + (d1 + d2 * tau) * tau; }
+        // r0, H v0, 3 (r1 - r0) - H (2 v0 + v1), 2 (r0 - r1) + H (v0 + v1)
+        packed::Packed3 c0{Vec3{}}, c1{Vec3{}}, c2{Vec3{}}, c3{Vec3{}};
+        packed::Packed3 e0{Vec3{}}, d1{Vec3{}}, d2{Vec3{}};  // v0, 2 c2 / H, 3 c3 / H
     };
 
     Sample MakeSample(std::int64_t index) const;
     // Readies the samples around a covered date and gives the time from the
-    // first; false for a date not covered.
+    // first; false for a date not covered.  (Inline: the queries' common
+    // case is the samples it has; Load makes others.)
     bool Select(double mjd, double& dt_s);
+    // Makes samples index and index + 1 and their cubics (from the samples
+    // it has where one of them is among them).
+    [[gnu::noinline]] void Load(std::int64_t index);
+    // The state at the time dt_s from the first sample (Select's), the
+    // Moon's from Earth or, with MoonFromSun, from the Sun.  (Inline into
+    // each query: a call would cost a tenth of it.)
+    template <bool MoonFromSun>
+    [[gnu::always_inline]] void Interpolate(double dt_s, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
+                     EarthTurn& earth) const;
 
     Mat3 icrsToGlobal_;
     // Samples index_ and index_ + 1; index_ < 0 before the first query.

@@ -88,8 +88,11 @@ Mat3 RotationOf(const BodyTurns& turns, std::size_t i)
 
 bool SolarSystem::MotionsAt(double mjd, BodyStates& states, BodyTurns& turns)
 {
-    const EphemerisMotion& eph = motion_;
-    if (!ephemeris_.MotionAt(mjd, motion_)) return false;
+    BodyState& earth = states[kEarth];
+    BodyState& moon = states[kMoon];
+    if (!ephemeris_.HelioMotionAt(mjd, earth.pos_global_m, earth.vel_global_m_s, moon.pos_global_m,
+                                  moon.vel_global_m_s, turns.earth))
+        return false;
     const double t_s = (mjd - kMjdJ2000) * kSecondsPerDay;
 
     BodyState& sun = states[kSun];
@@ -99,16 +102,9 @@ bool SolarSystem::MotionsAt(double mjd, BodyStates& states, BodyTurns& turns)
     sun.angvel_global_rad_s = kPole * -sunRate_rad_s;
     turns.sunAngle_rad = sunRate_rad_s * t_s;
 
-    BodyState& earth = states[kEarth];
-    earth.pos_global_m = eph.earthPos_helio_m;
-    earth.vel_global_m_s = eph.earthVel_helio_m_s;
-    earth.angvel_global_rad_s = eph.earth.pole * -kEarthRotationRate_rad_s;
-    turns.earth = eph.earth;
+    earth.angvel_global_rad_s = turns.earth.pole * -kEarthRotationRate_rad_s;
 
-    BodyState& moon = states[kMoon];
     const double moonRate_rad_s = kTwoPi / kMoonOrbitPeriod_s;
-    moon.pos_global_m = eph.earthPos_helio_m + eph.moonPos_geo_m;
-    moon.vel_global_m_s = eph.earthVel_helio_m_s + eph.moonVel_geo_m_s;
     moon.angvel_global_rad_s = kPole * -moonRate_rad_s;
     turns.moonAngle_rad = kMoonMeanLongitudeJ2000_rad + kPi + moonRate_rad_s * t_s;
     return true;

@@ -140,7 +140,6 @@ public:
 
 private:
     Ephemeris ephemeris_;
-    EphemerisMotion motion_;  // MotionsAt's (kept: set up once)
 };
 
 // The positions of the states.
