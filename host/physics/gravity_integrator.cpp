@@ -137,10 +137,16 @@ namespace {
 
 void MakeMidStepPositions(const BodyStates& start, const BodyStates& end, double dt_s, BodyPositions& mid)
 {
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        mid[k] = (start[k].pos_global_m + end[k].pos_global_m) * 0.5 +
-                 (start[k].vel_global_m_s - end[k].vel_global_m_s) * (dt_s * 0.125);
-    }
+    const Splat half(0.5), eighthStep(dt_s * 0.125);
+    const auto middle = [&](std::size_t k) {
+        const Packed3 sum = Packed3(start[k].pos_global_m) + Packed3(end[k].pos_global_m);
+        const Packed3 change = Packed3(start[k].vel_global_m_s) - Packed3(end[k].vel_global_m_s);
+        mid[k] = (sum * half + change * eighthStep).Unpacked();
+    };
+    static_assert(kBodyCount == 3, "every body's middle is made");
+    middle(0);
+    middle(1);
+    middle(2);
 }
 
 }  // namespace
