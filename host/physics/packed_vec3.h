@@ -16,6 +16,8 @@
 // and the 32-bit Windows build, -msse2 -mfpmath=sse) and scalar (one number
 // at a time, for any other processor).  packed is the one the build uses;
 // both are compiled where SSE2 is, so that the tests hold one to the other.
+// (A build with VHOST_PHYS_PACKED_SCALAR defined takes the scalar one
+// everywhere: its outputs are the same to the bit.)
 //
 // Assumptions and limitations
 //   - No fused multiply-add: a * b + c stays a product rounded and a sum
@@ -33,7 +35,8 @@
 #error "built for fused multiply-add: the compiler could contract a * b + c and change the host's numbers"
 #endif
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#if !defined(VHOST_PHYS_PACKED_SCALAR) && \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #define VHOST_PHYS_PACKED_SSE2 1
 #include <emmintrin.h>
 #else
