@@ -88,6 +88,7 @@ const std::vector<double>& Factors()
 
 // The implementations under test, by the names packed_vec3.h gives them.
 struct ScalarLanes {
+    static constexpr const char* kName = "Scalar";
     using Packed3 = scalar::Packed3;
     using Pair = scalar::Pair;
     using Splat = scalar::Splat;
@@ -95,6 +96,7 @@ struct ScalarLanes {
 };
 #if VHOST_PHYS_PACKED_SSE2
 struct Sse2Lanes {
+    static constexpr const char* kName = "Sse2";
     using Packed3 = sse2::Packed3;
     using Pair = sse2::Pair;
     using Splat = sse2::Splat;
@@ -107,7 +109,12 @@ using Implementations = ::testing::Types<ScalarLanes>;
 
 template <typename Lanes>
 class PackedVec3Test : public ::testing::Test {};
-TYPED_TEST_SUITE(PackedVec3Test, Implementations);
+// Each implementation's tests named for it.
+struct LanesName {
+    template <typename Lanes>
+    static std::string GetName(int) { return Lanes::kName; }
+};
+TYPED_TEST_SUITE(PackedVec3Test, Implementations, LanesName);
 
 TYPED_TEST(PackedVec3Test, SumsDifferencesProductsAndQuotientsAreTheScalarOnesToTheBit)
 {
