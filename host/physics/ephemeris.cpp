@@ -136,13 +136,35 @@ void Ephemeris::Load(std::int64_t index)
     moonCubic_ = Cubic(first_.moonPos_m, first_.moonVel_m_s, second_.moonPos_m, second_.moonVel_m_s);
 }
 
+namespace {
+
+// The interval of a covered date.  A covered date is at or after the first
+// sample: the quotient is not negative, and its whole part (the
+// conversion's) is its floor.
+std::int64_t IntervalOf(double mjd)
+{
+    const std::int64_t index = static_cast<std::int64_t>((mjd - Ephemeris::kFirstMjd) / Ephemeris::kSampleInterval_days);
+    return index > kLastIntervalIndex ? kLastIntervalIndex : index;
+}
+
+// Earth's rotation angle era_rad (the first sample's and its growth since)
+// in [0, 2 pi): std::fmod's to the bit, which for an angle below two turns,
+// as within a sample interval, is the angle or, exactly, the angle less a
+// turn.
+bool WithinTwoTurns(double era_rad) { return era_rad >= 0 && era_rad < 2 * kTwoPi; }
+double TurnOfAngle(double era_rad)
+{
+    if (WithinTwoTurns(era_rad)) return era_rad >= kTwoPi ? era_rad - kTwoPi : era_rad;
+    era_rad = std::fmod(era_rad, kTwoPi);
+    return era_rad < 0 ? era_rad + kTwoPi : era_rad;
+}
+
+}  // namespace
+
 inline bool Ephemeris::Select(double mjd, double& dt_s)
 {
     if (!Covers(mjd)) return false;
-    // A covered date is at or after the first sample: the quotient is not
-    // negative, and its whole part (the conversion's) is its floor.
-    std::int64_t index = static_cast<std::int64_t>((mjd - kFirstMjd) / kSampleInterval_days);
-    if (index > kLastIntervalIndex) index = kLastIntervalIndex;
+    const std::int64_t index = IntervalOf(mjd);
     if (index != index_) Load(index);
     dt_s = (mjd - SampleMjd(index)) * kSecondsPerDay;
     return true;
@@ -159,8 +181,8 @@ bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_ge
 }
 
 template <bool MoonFromSun>
-inline void Ephemeris::Interpolate(double dt_s, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
-                            EarthTurn& earth) const
+inline void Ephemeris::Interpolate(double dt_s, double era_rad, Vec3& earthPos_m, Vec3& earthVel_m_s,
+                                   Vec3& moonPos_m, Vec3& moonVel_m_s, EarthTurn& earth) const
 {
     const double tau = dt_s / kSampleInterval_s;
     const packed::Splat at(tau), from(1 - tau);
@@ -173,17 +195,6 @@ inline void Ephemeris::Interpolate(double dt_s, Vec3& earthPos_m, Vec3& earthVel
     const packed::Packed3 cio = a.cio * from + b.cio * at;
     const packed::Packed3 cioEast = a.cioEast * from + b.cioEast * at;
     const packed::Packed3 pole = a.pole * from + b.pole * at;
-    // The angle in [0, 2 pi): std::fmod's to the bit, which for an angle
-    // below two turns, as within a sample interval, is the angle or, exactly,
-    // the angle less a turn.
-    double era_rad = a.era_rad + kEarthRotationRate_rad_s * dt_s;
-    if (era_rad >= 0 && era_rad < 2 * kTwoPi) {
-        if (era_rad >= kTwoPi) era_rad -= kTwoPi;
-    } else {
-        era_rad = std::fmod(era_rad, kTwoPi);
-        if (era_rad < 0) era_rad += kTwoPi;
-    }
-
     earthPos_m = earthPos.Unpacked();
     earthVel_m_s = earthVel.Unpacked();
     moonPos_m = (MoonFromSun ? earthPos + moonPos : moonPos).Unpacked();
@@ -191,25 +202,42 @@ inline void Ephemeris::Interpolate(double dt_s, Vec3& earthPos_m, Vec3& earthVel
     earth.cio = cio.Unpacked();
     earth.cioEast = cioEast.Unpacked();
     earth.pole = pole.Unpacked();
-    earth.angle_rad = era_rad;
+    earth.angle_rad = TurnOfAngle(era_rad);
+}
+
+template <bool MoonFromSun>
+bool Ephemeris::Query(double mjd, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
+                      EarthTurn& earth)
+{
+    double dt_s;
+    if (!Select(mjd, dt_s)) return false;
+    Interpolate<MoonFromSun>(dt_s, first_.era_rad + kEarthRotationRate_rad_s * dt_s, earthPos_m, earthVel_m_s,
+                             moonPos_m, moonVel_m_s, earth);
+    return true;
 }
 
 bool Ephemeris::MotionAt(double mjd, EphemerisMotion& out)
 {
-    double dt_s;
-    if (!Select(mjd, dt_s)) return false;
-    Interpolate<false>(dt_s, out.earthPos_helio_m, out.earthVel_helio_m_s, out.moonPos_geo_m, out.moonVel_geo_m_s,
-                       out.earth);
-    return true;
+    return Query<false>(mjd, out.earthPos_helio_m, out.earthVel_helio_m_s, out.moonPos_geo_m, out.moonVel_geo_m_s,
+                        out.earth);
 }
 
 bool Ephemeris::HelioMotionAt(double mjd, Vec3& earthPos_helio_m, Vec3& earthVel_helio_m_s, Vec3& moonPos_helio_m,
                               Vec3& moonVel_helio_m_s, EarthTurn& earth)
 {
-    double dt_s;
-    if (!Select(mjd, dt_s)) return false;
-    Interpolate<true>(dt_s, earthPos_helio_m, earthVel_helio_m_s, moonPos_helio_m, moonVel_helio_m_s, earth);
-    return true;
+    // The common case without a call, and so with nothing to keep across
+    // one: a date between the samples it has, Earth's angle within two
+    // turns.  Anything else takes Query.
+    if (Covers(mjd) && IntervalOf(mjd) == index_) {
+        const double dt_s = (mjd - SampleMjd(index_)) * kSecondsPerDay;
+        const double era_rad = first_.era_rad + kEarthRotationRate_rad_s * dt_s;
+        if (WithinTwoTurns(era_rad)) {
+            Interpolate<true>(dt_s, era_rad, earthPos_helio_m, earthVel_helio_m_s, moonPos_helio_m, moonVel_helio_m_s,
+                              earth);
+            return true;
+        }
+    }
+    return Query<true>(mjd, earthPos_helio_m, earthVel_helio_m_s, moonPos_helio_m, moonVel_helio_m_s, earth);
 }
 
 Mat3 EarthTurn::Rotation() const
