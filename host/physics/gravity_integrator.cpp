@@ -45,11 +45,11 @@ inline Packed3 Tides(const StepPulls::Stage& mid, const Packed3& rho_m)
 {
     constexpr std::size_t a = Ref == kSun ? kEarth : kSun;
     constexpr std::size_t b = Ref == kMoon ? kEarth : kMoon;
-    const Packed3 d_a = Packed3(mid.offset_m[a]) - rho_m, d_b = Packed3(mid.offset_m[b]) - rho_m;
+    const Packed3 d_a = mid.offset_m[0] - rho_m, d_b = mid.offset_m[1] - rho_m;
     const Pair s = PullScales(d_a, d_b, packed::PairOf(kGm_m3_s2[a], kGm_m3_s2[b]));
     const Packed3 pull_a = d_a * FirstSplat(s), pull_b = d_b * SecondSplat(s);
     if (Ref == kSun) return pull_a + pull_b;
-    return (pull_a - Packed3(mid.pullOnRef_m_s2[a])) + (pull_b - Packed3(mid.pullOnRef_m_s2[b]));
+    return (pull_a - mid.pullOnRef_m_s2[0]) + (pull_b - mid.pullOnRef_m_s2[1]);
 }
 
 // One Runge-Kutta step of rho and w about the reference body Ref: the
@@ -93,12 +93,8 @@ void StagePullsOf(const BodyPositions& pos_global_m, StepPulls::Stage& stage)
     const Packed3 ref(pos_global_m[Ref]);
     const Packed3 d_a = Packed3(pos_global_m[a]) - ref, d_b = Packed3(pos_global_m[b]) - ref;
     const Pair s = PullScales(d_a, d_b, packed::PairOf(kGm_m3_s2[a], kGm_m3_s2[b]));
-    stage.offset_m[Ref] = (ref - ref).Unpacked();
-    stage.offset_m[a] = d_a.Unpacked();
-    stage.offset_m[b] = d_b.Unpacked();
-    stage.pullOnRef_m_s2[Ref] = Vec3{};
-    stage.pullOnRef_m_s2[a] = (d_a * FirstSplat(s)).Unpacked();
-    stage.pullOnRef_m_s2[b] = (d_b * SecondSplat(s)).Unpacked();
+    stage.offset_m = {d_a, d_b};
+    stage.pullOnRef_m_s2 = {d_a * FirstSplat(s), d_b * SecondSplat(s)};
 }
 
 // StepPointMassAbout about Ref.

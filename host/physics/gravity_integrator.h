@@ -62,6 +62,7 @@
 #include <array>
 #include <cstddef>
 
+#include "packed_vec3.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -113,9 +114,11 @@ std::size_t StepPointMass(const StepBodies& bodies, double dt_s, const Vec3& for
 // vessel of the step flies about it.  A step with them gives the same
 // numbers to the bit as one without.
 struct StepPulls {
+    // The other bodies k, the one of the lower index first; held packed
+    // for the integrator's arithmetic (packed_vec3.h).
     struct Stage {
-        std::array<Vec3, kBodyCount> offset_m;        // [k]
-        std::array<Vec3, kBodyCount> pullOnRef_m_s2;  // [k]
+        std::array<packed::Packed3, kBodyCount - 1> offset_m;
+        std::array<packed::Packed3, kBodyCount - 1> pullOnRef_m_s2;
     };
     std::array<Stage, kBodyCount> mid;     // [c]
     std::array<bool, kBodyCount> ready{};  // [c]: computed for this step
