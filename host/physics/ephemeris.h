@@ -46,7 +46,8 @@
 //       samples (by Horner: r = c0 + tau (c1 + tau (c2 + tau c3)), c0 = r_k,
 //       c1 = H v_k, c2 = 3 (r_k+1 - r_k) - H (2 v_k + v_k+1),
 //       c3 = 2 (r_k - r_k+1) + H (v_k + v_k+1)), which agrees with the basis
-//       form to the rounding of the positions;
+//       form to the rounding of the positions (two numbers at a time,
+//       packed_vec3.h: the scalar expressions' numbers to the bit);
 //     sigma, eta, p: linear;
 //     theta = theta_k + w (t - t_k), w = kEarthRotationRate_rad_s (the
 //       angle's definition is linear in time, so this is exact);

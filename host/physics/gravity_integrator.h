@@ -56,6 +56,10 @@
 //   - A mass of 0 or less takes no external acceleration.
 //   - A point at the centre of a body is not handled (infinite acceleration).
 //   - Fixed step: the caller chooses dt; no error control.  Allocates nothing.
+//   - The vector arithmetic runs two numbers at a time (packed_vec3.h), the
+//     pulls of two stages or two bodies side by side: the same operations
+//     in the same order as written, so the same numbers to the bit as the
+//     scalar expressions (no fused multiply-add).
 #ifndef VHOST_PHYS_GRAVITY_INTEGRATOR_H
 #define VHOST_PHYS_GRAVITY_INTEGRATOR_H
 
