@@ -143,7 +143,8 @@ namespace {
 // conversion's) is its floor.
 std::int64_t IntervalOf(double mjd)
 {
-    const std::int64_t index = static_cast<std::int64_t>((mjd - Ephemeris::kFirstMjd) / Ephemeris::kSampleInterval_days);
+    const double intervals = (mjd - Ephemeris::kFirstMjd) / Ephemeris::kSampleInterval_days;
+    const std::int64_t index = static_cast<std::int64_t>(intervals);
     return index > kLastIntervalIndex ? kLastIntervalIndex : index;
 }
 
