@@ -59,9 +59,13 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 # a double is then rounded to a double, as on x86-64, and the host's flight
 # flies the same numbers on both platforms (x87's 80-bit intermediates make
 # positions drift apart in the last digits).  GCC realigns the stack where
-# SSE data needs it, since Windows keeps it aligned to 4 bytes only.
+# SSE data needs it, since Windows keeps it aligned to 4 bytes only.  The
+# heap of 32-bit Windows gives 8-byte alignment, while the compiler takes 16
+# for granted: -faligned-new=8 makes new (and the containers' allocations)
+# of any type aligned to more than 8 bytes ask for its alignment, so that
+# objects holding SSE pairs (the flight model's) are aligned as they say.
 set(CMAKE_C_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1 -msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1 -msse2 -mfpmath=sse -faligned-new=8")
 
 # Test programs run under Wine.  The prefix and the search path of the DLLs
 # (the bin folder, where vessel_runtime.dll lies) are given to the wrapper,
