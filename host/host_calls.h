@@ -263,6 +263,16 @@ private:
     OBJHANDLE SurfaceRefOn(VesselRecord* v);
     [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
+    // oapiGlobalToEqu's answer for the point kept in lastEquLocal_, just
+    // changed; and its answer for any object, out of line.
+    [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);
+    [[gnu::noinline]] void EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad);
+    static void GiveEqu(const phys::EquatorialCoords& equ, double* lng, double* lat, double* rad)
+    {
+        if (lng) *lng = equ.lng_rad;
+        if (lat) *lat = equ.lat_rad;
+        if (rad) *rad = equ.rad_m;
+    }
 
     ObjectTable& objects_;
     FlightModel& flight_;

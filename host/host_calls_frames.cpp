@@ -117,6 +117,36 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 
 void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
+    // The usual case inline: the running vessel in flight, whose rotation
+    // and position are always current, with the body kept for its
+    // reference handle (GlobalPos: that body's position plus its own).  The
+    // answer for a new point in its axes, and any other object's, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && hObj == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
+        running->refBody && running->surfaceRef == running->refBodyOf) {
+        const Vec3 local_m =
+            phys::LocalFromGlobal(running->rot, running->refBody->pos_global_m + running->rpos_m, ToVec3(glob));
+        if (!phys::SameBits(local_m, lastEquLocal_)) {
+            lastEquLocal_ = local_m;
+            EquOfNewLocal(lng, lat, rad);
+            return;
+        }
+        GiveEqu(lastEqu_, lng, lat, rad);
+        return;
+    }
+    EquOfAny(hObj, glob, lng, lat, rad);
+}
+
+void HostCalls::EquOfNewLocal(double* lng, double* lat, double* rad)
+{
+    const phys::EquatorialCoords equ = phys::EquatorialFromLocal(lastEquLocal_);
+    lastEqu_ = equ;
+    GiveEqu(equ, lng, lat, rad);
+}
+
+void HostCalls::EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
+{
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = ObjectOf(hObj)) {
         // A landed vessel's rotation follows its body; a body's is made
@@ -133,9 +163,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
         }
         equ = lastEqu_;
     }
-    if (lng) *lng = equ.lng_rad;
-    if (lat) *lat = equ.lat_rad;
-    if (rad) *rad = equ.rad_m;
+    GiveEqu(equ, lng, lat, rad);
 }
 
 OBJHANDLE HostCalls::oapiGetGbodyByName(const char* name)

@@ -4,6 +4,7 @@
 
 #include "host_fixture.h"
 #include "physics/rigid_body.h"
+#include "physics/surface.h"
 
 namespace host_tests {
 namespace {
@@ -130,6 +131,61 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
         EXPECT_NEAR(lat, c.lat, kTol);
         EXPECT_NEAR(rad, c.rad, kTol);
     }
+}
+
+// The running vessel asked in its step, where the host answers inline:
+// the answer follows the point, the vessel's position and rotation, its
+// reference body and that body's position, and is the same when nothing
+// changed.
+TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
+{
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, Vec3{1000, 0, 0}));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, Vec3{4e8, 0, 0}));
+    OBJHANDLE v = NewProbe("V");
+    world->SetSurfaceRef(v, e);
+    world->SetPosition(v, Vec3{1000, 7e6, 0});
+    const Vec3 p1{1000, 7e6, 10}, p2{1010, 7e6, 0};
+    struct Case {
+        const char* what;
+        OBJHANDLE ref;
+        Vec3 earth, moon;
+        bool setV;
+        Vec3 vPos;  // set when setV
+        double turn_rad;  // about the vessel's y axis
+        Vec3 point;
+        Vec3 wantV;  // where the vessel then is
+    };
+    const Case cases[] = {
+        {"first", e, {1000, 0, 0}, {4e8, 0, 0}, true, {1000, 7e6, 0}, 0, p1, {1000, 7e6, 0}},
+        {"unchanged", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p1, {1000, 7e6, 0}},
+        {"another point", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {1000, 7e6, 0}},
+        {"moved", e, {1000, 0, 0}, {4e8, 0, 0}, true, {1000, 7e6 + 3, 0}, 0, p2, {1000, 7e6 + 3, 0}},
+        {"turned", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, kPi / 2, p2, {1000, 7e6 + 3, 0}},
+        {"turned back", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {1000, 7e6 + 3, 0}},
+        {"its body moved", e, {2000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {2000, 7e6 + 3, 0}},
+        {"another body", m, {2000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {2000, 7e6 + 3, 0}},
+        {"the other moved", m, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p2, {2005, 7e6 + 3, 0}},
+        {"no body", nullptr, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p2, {2005, 7e6 + 3, 0}},
+        {"Earth's again", e, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p1, {2005, 7e6 + 3, 0}},
+    };
+    for (const Case& c : cases) {
+        if (world->Record(v).surfaceRef != c.ref) world->SetSurfaceRef(v, c.ref);
+        world->SetPosition(e, c.earth);
+        world->SetPosition(m, c.moon);
+        if (c.setV) world->SetPosition(v, c.vPos);
+        const Mat3 rot = MatrixFromEulerAngles(Vec3{0, c.turn_rad, 0});
+        world->SetRotation(v, rot);
+        double got[3] = {-1, -1, -1};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() == v) oapiGlobalToEqu(p.GetHandle(), vhost::ToVECTOR3(c.point), &got[0], &got[1], &got[2]);
+        };
+        world->Step(1e-9);
+        const vhost::phys::EquatorialCoords want = vhost::phys::EquatorialFromGlobal(rot, c.wantV, c.point);
+        EXPECT_EQ(got[0], want.lng_rad) << c.what;
+        EXPECT_EQ(got[1], want.lat_rad) << c.what;
+        EXPECT_EQ(got[2], want.rad_m) << c.what;
+    }
+    Hooks().postStep = nullptr;
 }
 
 // The first point asked for may be the object's own centre: its answer is
