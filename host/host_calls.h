@@ -265,6 +265,8 @@ private:
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
     // oapiGlobalToEqu's answer for the point kept in lastEquLocal_, just
     // changed; and its answer for any object, out of line.
+    [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
+    [[gnu::noinline]] void RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos);
     [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);
     [[gnu::noinline]] void EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad);
     static void GiveEqu(const phys::EquatorialCoords& equ, double* lng, double* lat, double* rad)

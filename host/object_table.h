@@ -76,6 +76,14 @@ public:
         return v->live ? v : nullptr;
     }
     Body* BodyOf(OBJHANDLE h) const;
+    // The record of an object handle found lately (AnyObject's recent
+    // slots: deleted vessels included), null for any other: an inline path
+    // that answers the usual handles with no lookup (null gives null).
+    ObjectRecord* RecentObject(OBJHANDLE h) const
+    {
+        const std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+        return h == recent[0] || h == recent[1] ? reinterpret_cast<ObjectRecord*>(h) : nullptr;
+    }
     // Whether h is a vessel's handle, deleted vessels included.
     bool IsVessel(OBJHANDLE h) const;
     // The record of any vessel handle, deleted ones included; null otherwise.

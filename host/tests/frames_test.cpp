@@ -1,6 +1,7 @@
 // frames_test.cpp - positions, rotations and frames against hand-derived
 // values.  Tolerance 1e-9 (values of order 1 to 1e7 in metres).
 #include <cmath>
+#include <functional>
 
 #include "host_fixture.h"
 #include "physics/rigid_body.h"
@@ -184,6 +185,78 @@ TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
         EXPECT_EQ(got[0], want.lng_rad) << c.what;
         EXPECT_EQ(got[1], want.lat_rad) << c.what;
         EXPECT_EQ(got[2], want.rad_m) << c.what;
+    }
+    Hooks().postStep = nullptr;
+}
+
+// The running vessel's positions relative to bodies and to another vessel,
+// and another vessel's global position, asked in its step, where the host
+// answers the usual cases inline: each follows the positions and references
+// it is made of, and a deleted vessel gives none.
+TEST_F(HostTest, PositionsInTheStepFollowTheVesselsAndTheBodies)
+{
+    Vec3 ge{1000, 0, 0}, gm{4e8, 0, 0}, gv{1000, 7e6, 0}, gw{1000, 7e6, 50};  // global positions
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, ge));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, gm));
+    OBJHANDLE v = NewProbe("V");
+    OBJHANDLE w = NewProbe("W");
+    for (OBJHANDLE h : {v, w}) world->SetSurfaceRef(h, e);
+    world->SetPosition(v, gv);
+    world->SetPosition(w, gw);
+    OBJHANDLE wRef = e, vRef = e;
+    bool wLive = true;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"first", [] {}},
+        {"unchanged", [] {}},
+        {"V moved", [&] { world->SetPosition(v, gv = Vec3{1000, 7e6 + 3, 0}); }},
+        {"W moved", [&] { world->SetPosition(w, gw = Vec3{1000, 7e6, 80}); }},
+        {"Earth moved",
+         [&] {
+             world->SetPosition(e, ge = Vec3{2000, 0, 0});
+             gv = gv + Vec3{1000, 0, 0};
+             gw = gw + Vec3{1000, 0, 0};
+         }},
+        {"W refers to the Moon", [&] { world->SetSurfaceRef(w, wRef = m); }},
+        {"the Moon moved",
+         [&] {
+             world->SetPosition(m, gm = Vec3{4e8 + 7, 0, 0});
+             gw = gw + Vec3{7, 0, 0};
+         }},
+        {"V refers to the Moon too", [&] { world->SetSurfaceRef(v, vRef = m); }},
+        {"W deleted",
+         [&] {
+             world->DestroyVessel(w);
+             wLive = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        VECTOR3 fromEarth{-1, -1, -1}, fromMoon{-1, -1, -1}, earthFromMoon{-1, -1, -1}, fromW{-1, -1, -1},
+            wGlobal{-1, -1, -1};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() != v) return;
+            oapiGetRelativePos(v, e, &fromEarth);
+            oapiGetRelativePos(v, m, &fromMoon);
+            oapiGetRelativePos(e, m, &earthFromMoon);
+            p.GetRelativePos(w, fromW);
+            world->Calls().GetGlobalPos(w, wGlobal);
+        };
+        world->Step(1e-9);
+        SCOPED_TRACE(c.what);
+        const VECTOR3 none = _V(0, 0, 0);
+        ExpectNear(fromEarth, vhost::ToVECTOR3(gv - ge), 0);
+        ExpectNear(fromMoon, vhost::ToVECTOR3(gv - gm), 0);
+        ExpectNear(earthFromMoon, vhost::ToVECTOR3(ge - gm), 0);
+        ExpectNear(fromW, wLive ? vhost::ToVECTOR3(gv - gw) : none, 0);
+        ExpectNear(wGlobal, wLive ? vhost::ToVECTOR3(gw) : none, 0);
+        EXPECT_EQ(world->Record(v).surfaceRef, vRef);
+        if (wLive) {
+            EXPECT_EQ(world->Record(w).surfaceRef, wRef);
+        }
     }
     Hooks().postStep = nullptr;
 }
