@@ -265,6 +265,7 @@ private:
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
     // oapiGlobalToEqu's answer for the point kept in lastEquLocal_, just
     // changed; and its answer for any object, out of line.
+    [[gnu::noinline]] double DynPressureOfAny(OBJHANDLE vessel);
     [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
     [[gnu::noinline]] void RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos);
     [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);

@@ -122,6 +122,17 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
 
 double HostCalls::GetDynPressure(OBJHANDLE vessel)
 {
+    // The usual case inline: the running vessel in flight, whose pressure
+    // is always current (Current leaves it as it is); any other, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1)
+        return running->dynPressure_pa;
+    return DynPressureOfAny(vessel);
+}
+
+double HostCalls::DynPressureOfAny(OBJHANDLE vessel)
+{
     const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     return v ? v->dynPressure_pa : 0.0;

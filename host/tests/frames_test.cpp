@@ -261,6 +261,31 @@ TEST_F(HostTest, PositionsInTheStepFollowTheVesselsAndTheBodies)
     Hooks().postStep = nullptr;
 }
 
+// The running vessel's dynamic pressure asked in its step (answered inline
+// while it flies) is the one it has; a deleted vessel has none.
+TEST_F(HostTest, DynPressureInTheStepIsTheVesselsOwn)
+{
+    OBJHANDLE v = NewProbe("V");
+    for (double q : {5.0, 5.0, 7.5, 0.0, -1.0}) {
+        world->SetDynPressure(v, q);
+        double got = -2;
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() == v) got = p.GetDynPressure();
+        };
+        world->Step(1e-9);
+        EXPECT_EQ(got, q);
+    }
+    double got = -2;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != v) return;
+        world->DestroyVessel(v);
+        got = p.GetDynPressure();
+    };
+    world->Step(1e-9);
+    EXPECT_EQ(got, 0.0);
+    Hooks().postStep = nullptr;
+}
+
 // The first point asked for may be the object's own centre: its answer is
 // the one computed for the centre, first and after another point.
 TEST_F(HostTest, GlobalToEquOfTheCentreFirstIsTheCentresAnswer)

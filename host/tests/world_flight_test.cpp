@@ -659,6 +659,21 @@ TEST_F(FlightTest, ALandedVesselReadInAnotherVesselsStepStandsWhereEarthHasTurne
     Hooks().postStep = nullptr;
 }
 
+TEST_F(FlightTest, ALandedVesselsOwnDynPressureInItsStepIsNone)
+{
+    // A landed vessel moves with the air: asked in its own step, after the
+    // bodies moved, it feels no pressure, whatever it had before.
+    const OBJHANDLE landed = Load("Landed", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    world->SetDynPressure(landed, 5);
+    double got = -1;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() == landed) got = p.GetDynPressure();
+    };
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    EXPECT_EQ(got, 0.0);
+}
+
 TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
 {
     // Each of the 18 numbers of a state (position, velocity, spin, the
