@@ -266,6 +266,7 @@ private:
     // oapiGlobalToEqu's answer for the point kept in lastEquLocal_, just
     // changed; and its answer for any object, out of line.
     [[gnu::noinline]] double DynPressureOfAny(OBJHANDLE vessel);
+    [[gnu::noinline]] void GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos);
     [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
     [[gnu::noinline]] void RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos);
     [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);

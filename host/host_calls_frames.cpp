@@ -49,19 +49,26 @@ void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
 {
     // The usual case inline: a vessel found lately (the running one or
     // another) whose position is current, with the body kept for its
-    // reference handle (GlobalPos: that body's position plus its own).
-    // Any other, out of line.
+    // reference handle (GlobalPos: that body's position plus its own).  One
+    // to be placed first (a landed vessel after the bodies moved), and any
+    // other, out of line.
     const VesselRecord* running = callbacks_.Current();
     const ObjectRecord* o = running && vessel == ObjectTable::HandleOf(*running) ? running : objects_.RecentObject(vessel);
     if (o && o->kind == ObjectRecord::Kind::Vessel) {
         const auto& v = static_cast<const VesselRecord&>(*o);
-        if (!v.deleted && v.refBody && v.surfaceRef == v.refBodyOf && flight_.PositionCurrent(v)) {
+        if (!v.deleted && v.refBody && v.surfaceRef == v.refBodyOf) {
+            if (!flight_.PositionCurrent(v)) {
+                GlobalPosPlaced(v, pos);
+                return;
+            }
             pos = ToVECTOR3(v.refBody->pos_global_m + v.rpos_m);
             return;
         }
     }
     GlobalPosOfAny(vessel, pos);
 }
+
+void HostCalls::GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos) { pos = ToVECTOR3(flight_.GlobalPos(v)); }
 
 void HostCalls::GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos)
 {
