@@ -278,8 +278,8 @@ TEST_F(HostTest, DynPressureInTheStepIsTheVesselsOwn)
     double got = -2;
     Hooks().postStep = [&](Probe& p) {
         if (p.GetHandle() != v) return;
-        world->DestroyVessel(v);
-        got = p.GetDynPressure();
+        world->DestroyVessel(v);  // (and its instance: the handle is asked)
+        got = world->Calls().GetDynPressure(v);
     };
     world->Step(1e-9);
     EXPECT_EQ(got, 0.0);
