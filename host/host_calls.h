@@ -263,8 +263,11 @@ private:
     OBJHANDLE SurfaceRefOn(VesselRecord* v);
     [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
-    // oapiGlobalToEqu's answer for the point kept in lastEquLocal_, just
-    // changed; and its answer for any object, out of line.
+    // What the inline paths of the frame calls leave, out of line: any
+    // other vessel's pressure; a vessel's global position to be placed
+    // first, and any other; any other relative position; oapiGlobalToEqu's
+    // answer for the point kept in lastEquLocal_, just changed, and its
+    // answer for any other object.
     [[gnu::noinline]] double DynPressureOfAny(OBJHANDLE vessel);
     [[gnu::noinline]] void GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos);
     [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
