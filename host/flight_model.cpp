@@ -93,8 +93,12 @@ void FlightModel::MakeRotation(const Body& record) const
     Body& body = const_cast<Body&>(record);
     body.rotationPending = false;
     // Only the solar bodies' rotations are left to be made (Step); Earth's
-    // is the one most read.
-    for (const std::size_t i : {phys::kEarth, phys::kMoon, phys::kSun}) {
+    // is the one most read (RotationOf's, without the choice of the body).
+    if (solarBodies_[phys::kEarth] == &body) {
+        body.rot = bodyTurns_.earth.Rotation();
+        return;
+    }
+    for (const std::size_t i : {phys::kMoon, phys::kSun}) {
         if (solarBodies_[i] == &body) {
             body.rot = phys::RotationOf(bodyTurns_, i);
             return;

@@ -170,6 +170,13 @@ public:
     // A new reference body (null: none); the vessel stays where it is and
     // moves as it did.
     void SetReference(VesselRecord& v, OBJHANDLE body) const;
+    // Whether the vessel's position is current as it stands, so that
+    // CurrentPosition would leave it as it is (for the inline paths that
+    // read a position without placing a vessel).
+    bool PositionCurrent(const VesselRecord& v) const
+    {
+        return v.status != 1 || v.placedFor == placeSerial_ || v.positionFor == placeSerial_;
+    }
 
     // ---- Landed vessels -------------------------------------------------------------
 

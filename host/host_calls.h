@@ -263,6 +263,23 @@ private:
     OBJHANDLE SurfaceRefOn(VesselRecord* v);
     [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
+    // What the inline paths of the frame calls leave, out of line: any
+    // other vessel's pressure; a vessel's global position to be placed
+    // first, and any other; any other relative position; oapiGlobalToEqu's
+    // answer for the point kept in lastEquLocal_, just changed, and its
+    // answer for any other object.
+    [[gnu::noinline]] double DynPressureOfAny(OBJHANDLE vessel);
+    [[gnu::noinline]] void GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos);
+    [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
+    [[gnu::noinline]] void RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos);
+    [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);
+    [[gnu::noinline]] void EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad);
+    static void GiveEqu(const phys::EquatorialCoords& equ, double* lng, double* lat, double* rad)
+    {
+        if (lng) *lng = equ.lng_rad;
+        if (lat) *lat = equ.lat_rad;
+        if (rad) *rad = equ.rad_m;
+    }
 
     ObjectTable& objects_;
     FlightModel& flight_;

@@ -11,16 +11,29 @@ namespace vhost {
 
 void HostCalls::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 {
-    // The usual case inline: the running vessel in flight (whose position
+    // The usual cases inline: the running vessel in flight (whose position
     // is always current) relative to the body it refers to, kept with it for
     // that handle (ObjectTable::ReferenceBody), is its position relative to
-    // that body as it stands (what RelativePos gives).  Any other, out of
-    // line.
+    // that body as it stands; relative to another vessel found lately whose
+    // position is current and that refers to the same kept body, the
+    // difference of their positions relative to it (what RelativePos
+    // gives).  Any other, out of line.
     const VesselRecord* running = callbacks_.Current();
     if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
-        running->refBody && ref == running->refBodyOf && ref == running->surfaceRef) {
-        pos = ToVECTOR3(running->rpos_m);
-        return;
+        running->refBody && running->surfaceRef == running->refBodyOf) {
+        if (ref == running->surfaceRef) {
+            pos = ToVECTOR3(running->rpos_m);
+            return;
+        }
+        const ObjectRecord* r = objects_.RecentObject(ref);
+        if (r && r->kind == ObjectRecord::Kind::Vessel) {
+            const auto& other = static_cast<const VesselRecord&>(*r);
+            if (!other.deleted && other.refBody == running->refBody && other.surfaceRef == other.refBodyOf &&
+                flight_.PositionCurrent(other)) {
+                pos = ToVECTOR3(running->rpos_m - other.rpos_m);
+                return;
+            }
+        }
     }
     RelativePosOfAny(vessel, ref, pos);
 }
@@ -33,6 +46,31 @@ void HostCalls::RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
 }
 
 void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
+{
+    // The usual case inline: a vessel found lately (the running one or
+    // another) whose position is current, with the body kept for its
+    // reference handle (GlobalPos: that body's position plus its own).  One
+    // to be placed first (a landed vessel after the bodies moved), and any
+    // other, out of line.
+    const VesselRecord* running = callbacks_.Current();
+    const ObjectRecord* o = running && vessel == ObjectTable::HandleOf(*running) ? running : objects_.RecentObject(vessel);
+    if (o && o->kind == ObjectRecord::Kind::Vessel) {
+        const auto& v = static_cast<const VesselRecord&>(*o);
+        if (!v.deleted && v.refBody && v.surfaceRef == v.refBodyOf) {
+            if (!flight_.PositionCurrent(v)) {
+                GlobalPosPlaced(v, pos);
+                return;
+            }
+            pos = ToVECTOR3(v.refBody->pos_global_m + v.rpos_m);
+            return;
+        }
+    }
+    GlobalPosOfAny(vessel, pos);
+}
+
+void HostCalls::GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos) { pos = ToVECTOR3(flight_.GlobalPos(v)); }
+
+void HostCalls::GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos)
 {
     const VesselRecord* v = VesselOf(vessel);
     pos = ToVECTOR3(v ? flight_.GlobalPos(*v) : Vec3{});
@@ -91,6 +129,17 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
 
 double HostCalls::GetDynPressure(OBJHANDLE vessel)
 {
+    // The usual case inline: the running vessel in flight, whose pressure
+    // is always current (Current leaves it as it is); any other, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1)
+        return running->dynPressure_pa;
+    return DynPressureOfAny(vessel);
+}
+
+double HostCalls::DynPressureOfAny(OBJHANDLE vessel)
+{
     const VesselRecord* v = VesselOf(vessel);
     if (v) flight_.Current(*v);
     return v ? v->dynPressure_pa : 0.0;
@@ -109,6 +158,33 @@ void HostCalls::oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
 
 void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 {
+    // The usual cases inline, relative to a body found lately: the running
+    // vessel in flight (its position always current) with the body kept
+    // for its reference handle, and another body found lately; the same
+    // differences RelativePos takes (through the vessel's reference body
+    // when it is the one asked for).  Any other, out of line.
+    const ObjectRecord* r = objects_.RecentObject(hRef);
+    if (pos && r && r->kind == ObjectRecord::Kind::Body) {
+        const Body& ref = static_cast<const Body&>(*r);
+        const VesselRecord* running = callbacks_.Current();
+        if (running && hObj == ObjectTable::HandleOf(*running)) {
+            if (!running->deleted && running->status != 1 && running->refBody &&
+                running->surfaceRef == running->refBodyOf) {
+                *pos = ToVECTOR3(running->refBody == &ref
+                                     ? running->rpos_m
+                                     : running->refBody->pos_global_m + running->rpos_m - ref.pos_global_m);
+                return;
+            }
+        } else if (const ObjectRecord* o = objects_.RecentObject(hObj); o && o->kind == ObjectRecord::Kind::Body) {
+            *pos = ToVECTOR3(static_cast<const Body&>(*o).pos_global_m - ref.pos_global_m);
+            return;
+        }
+    }
+    RelativePosOfObjects(hObj, hRef, pos);
+}
+
+void HostCalls::RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
+{
     if (!pos) return;
     const ObjectRecord* a = ObjectOf(hObj);
     const ObjectRecord* b = objects_.Object(hRef);
@@ -116,6 +192,36 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
 }
 
 void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
+{
+    // The usual case inline: the running vessel in flight, whose rotation
+    // and position are always current, with the body kept for its
+    // reference handle (GlobalPos: that body's position plus its own).  The
+    // answer for a new point in its axes, and any other object's, out of
+    // line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && hObj == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
+        running->refBody && running->surfaceRef == running->refBodyOf) {
+        const Vec3 local_m =
+            phys::LocalFromGlobal(running->rot, running->refBody->pos_global_m + running->rpos_m, ToVec3(glob));
+        if (!phys::SameBits(local_m, lastEquLocal_)) {
+            lastEquLocal_ = local_m;
+            EquOfNewLocal(lng, lat, rad);
+            return;
+        }
+        GiveEqu(lastEqu_, lng, lat, rad);
+        return;
+    }
+    EquOfAny(hObj, glob, lng, lat, rad);
+}
+
+void HostCalls::EquOfNewLocal(double* lng, double* lat, double* rad)
+{
+    const phys::EquatorialCoords equ = phys::EquatorialFromLocal(lastEquLocal_);
+    lastEqu_ = equ;
+    GiveEqu(equ, lng, lat, rad);
+}
+
+void HostCalls::EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = ObjectOf(hObj)) {
@@ -133,9 +239,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
         }
         equ = lastEqu_;
     }
-    if (lng) *lng = equ.lng_rad;
-    if (lat) *lat = equ.lat_rad;
-    if (rad) *rad = equ.rad_m;
+    GiveEqu(equ, lng, lat, rad);
 }
 
 OBJHANDLE HostCalls::oapiGetGbodyByName(const char* name)

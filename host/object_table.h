@@ -76,6 +76,14 @@ public:
         return v->live ? v : nullptr;
     }
     Body* BodyOf(OBJHANDLE h) const;
+    // The record of an object handle found lately (AnyObject's recent
+    // slots: deleted vessels included), null for any other: an inline path
+    // that answers the usual handles with no lookup (null gives null).
+    ObjectRecord* RecentObject(OBJHANDLE h) const
+    {
+        const std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
+        return h == recent[0] || h == recent[1] ? reinterpret_cast<ObjectRecord*>(h) : nullptr;
+    }
     // Whether h is a vessel's handle, deleted vessels included.
     bool IsVessel(OBJHANDLE h) const;
     // The record of any vessel handle, deleted ones included; null otherwise.
@@ -198,11 +206,12 @@ private:
 
     void Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index);
     // The record of any object handle (deleted vessels included), or null.
-    // The handles found recently are kept in a few pairs of slots by
-    // address (the one found last first): a handle once registered as an
-    // object's stays one for the table's life, and a module's step names the
-    // same few objects again and again, so that two of them rarely share a
-    // pair.
+    // The handles found recently are kept in pairs of slots by address (the
+    // one found last first): a handle once registered as an object's stays
+    // one for the table's life, and a module's step names the same few
+    // objects again and again.  Three of them sharing a pair would push one
+    // another out every step; among 128 pairs that is rare (among 32, three
+    // of the mission's did in some builds, the addresses being the heap's).
     ObjectRecord* AnyObject(OBJHANDLE h) const
     {
         if (!h) return nullptr;
@@ -213,7 +222,7 @@ private:
     static std::size_t RecentSlot(OBJHANDLE h)
     {
         const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> (64 - kRecentPairsLog2));
     }
     // AnyObject for a handle not found lately: looked up in the registry
     // and kept among the recent ones when it is an object's (out of line,
@@ -272,7 +281,9 @@ private:
     NameLookupCache<Body> bodyByText_;
     NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
-    mutable std::array<std::array<OBJHANDLE, 2>, 32> recentObjects_{};  // object handles AnyObject found lately
+    static constexpr int kRecentPairsLog2 = 7;
+    // The object handles AnyObject found lately.
+    mutable std::array<std::array<OBJHANDLE, 2>, std::size_t{1} << kRecentPairsLog2> recentObjects_{};
     std::deque<MeshTemplate> meshes_;
     std::unordered_map<std::string, MeshTemplate*> meshByName_;
     std::deque<vhost::Texture> textures_;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "arc_tangent.h"
 
 namespace vhost::phys {
 
@@ -11,13 +10,6 @@ EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec
                                       const Vec3& point_global_m)
 {
     return EquatorialFromLocal(LocalFromGlobal(rot_frame_to_global, origin_global_m, point_global_m));
-}
-
-EquatorialCoords EquatorialFromLocal(const Vec3& d)
-{
-    const double rad = Norm(d);
-    if (rad <= 0) return EquatorialCoords{};
-    return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
 
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ)

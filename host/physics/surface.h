@@ -53,8 +53,10 @@
 #ifndef VHOST_PHYS_SURFACE_H
 #define VHOST_PHYS_SURFACE_H
 
+#include <cmath>
 #include <cstddef>
 
+#include "arc_tangent.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -91,7 +93,13 @@ inline Vec3 LocalFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_
 {
     return rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
 }
-EquatorialCoords EquatorialFromLocal(const Vec3& d);
+// (Inline: the host converts a module's point every step.)
+inline EquatorialCoords EquatorialFromLocal(const Vec3& d)
+{
+    const double rad = Norm(d);
+    if (rad <= 0) return EquatorialCoords{};
+    return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
+}
 
 // The point with these equatorial coordinates, in the frame's own axes.
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ);

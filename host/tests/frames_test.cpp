@@ -1,9 +1,11 @@
 // frames_test.cpp - positions, rotations and frames against hand-derived
 // values.  Tolerance 1e-9 (values of order 1 to 1e7 in metres).
 #include <cmath>
+#include <functional>
 
 #include "host_fixture.h"
 #include "physics/rigid_body.h"
+#include "physics/surface.h"
 
 namespace host_tests {
 namespace {
@@ -130,6 +132,158 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
         EXPECT_NEAR(lat, c.lat, kTol);
         EXPECT_NEAR(rad, c.rad, kTol);
     }
+}
+
+// The running vessel asked in its step, where the host answers inline:
+// the answer follows the point, the vessel's position and rotation, its
+// reference body and that body's position, and is the same when nothing
+// changed.
+TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
+{
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, Vec3{1000, 0, 0}));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, Vec3{4e8, 0, 0}));
+    OBJHANDLE v = NewProbe("V");
+    world->SetSurfaceRef(v, e);
+    world->SetPosition(v, Vec3{1000, 7e6, 0});
+    const Vec3 p1{1000, 7e6, 10}, p2{1010, 7e6, 0};
+    struct Case {
+        const char* what;
+        OBJHANDLE ref;
+        Vec3 earth, moon;
+        bool setV;
+        Vec3 vPos;  // set when setV
+        double turn_rad;  // about the vessel's y axis
+        Vec3 point;
+        Vec3 wantV;  // where the vessel then is
+    };
+    const Case cases[] = {
+        {"first", e, {1000, 0, 0}, {4e8, 0, 0}, true, {1000, 7e6, 0}, 0, p1, {1000, 7e6, 0}},
+        {"unchanged", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p1, {1000, 7e6, 0}},
+        {"another point", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {1000, 7e6, 0}},
+        {"moved", e, {1000, 0, 0}, {4e8, 0, 0}, true, {1000, 7e6 + 3, 0}, 0, p2, {1000, 7e6 + 3, 0}},
+        {"turned", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, kPi / 2, p2, {1000, 7e6 + 3, 0}},
+        {"turned back", e, {1000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {1000, 7e6 + 3, 0}},
+        {"its body moved", e, {2000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {2000, 7e6 + 3, 0}},
+        {"another body", m, {2000, 0, 0}, {4e8, 0, 0}, false, {}, 0, p2, {2000, 7e6 + 3, 0}},
+        {"the other moved", m, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p2, {2005, 7e6 + 3, 0}},
+        {"no body", nullptr, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p2, {2005, 7e6 + 3, 0}},
+        {"Earth's again", e, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p1, {2005, 7e6 + 3, 0}},
+    };
+    for (const Case& c : cases) {
+        if (world->Record(v).surfaceRef != c.ref) world->SetSurfaceRef(v, c.ref);
+        world->SetPosition(e, c.earth);
+        world->SetPosition(m, c.moon);
+        if (c.setV) world->SetPosition(v, c.vPos);
+        const Mat3 rot = MatrixFromEulerAngles(Vec3{0, c.turn_rad, 0});
+        world->SetRotation(v, rot);
+        double got[3] = {-1, -1, -1};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() == v) oapiGlobalToEqu(p.GetHandle(), vhost::ToVECTOR3(c.point), &got[0], &got[1], &got[2]);
+        };
+        world->Step(1e-9);
+        const vhost::phys::EquatorialCoords want = vhost::phys::EquatorialFromGlobal(rot, c.wantV, c.point);
+        EXPECT_EQ(got[0], want.lng_rad) << c.what;
+        EXPECT_EQ(got[1], want.lat_rad) << c.what;
+        EXPECT_EQ(got[2], want.rad_m) << c.what;
+    }
+    Hooks().postStep = nullptr;
+}
+
+// The running vessel's positions relative to bodies and to another vessel,
+// and another vessel's global position, asked in its step, where the host
+// answers the usual cases inline: each follows the positions and references
+// it is made of, and a deleted vessel gives none.
+TEST_F(HostTest, PositionsInTheStepFollowTheVesselsAndTheBodies)
+{
+    Vec3 ge{1000, 0, 0}, gm{4e8, 0, 0}, gv{1000, 7e6, 0}, gw{1000, 7e6, 50};  // global positions
+    OBJHANDLE e = vhost::World::HandleOf(world->AddBody("Earth", 6371010, 5.97e24, ge));
+    OBJHANDLE m = vhost::World::HandleOf(world->AddBody("Moon", 1737400, 7.35e22, gm));
+    OBJHANDLE v = NewProbe("V");
+    OBJHANDLE w = NewProbe("W");
+    for (OBJHANDLE h : {v, w}) world->SetSurfaceRef(h, e);
+    world->SetPosition(v, gv);
+    world->SetPosition(w, gw);
+    OBJHANDLE wRef = e, vRef = e;
+    bool wLive = true;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"first", [] {}},
+        {"unchanged", [] {}},
+        {"V moved", [&] { world->SetPosition(v, gv = Vec3{1000, 7e6 + 3, 0}); }},
+        {"W moved", [&] { world->SetPosition(w, gw = Vec3{1000, 7e6, 80}); }},
+        {"Earth moved",
+         [&] {
+             world->SetPosition(e, ge = Vec3{2000, 0, 0});
+             gv = gv + Vec3{1000, 0, 0};
+             gw = gw + Vec3{1000, 0, 0};
+         }},
+        {"W refers to the Moon", [&] { world->SetSurfaceRef(w, wRef = m); }},
+        {"the Moon moved",
+         [&] {
+             world->SetPosition(m, gm = Vec3{4e8 + 7, 0, 0});
+             gw = gw + Vec3{7, 0, 0};
+         }},
+        {"V refers to the Moon too", [&] { world->SetSurfaceRef(v, vRef = m); }},
+        {"W deleted",
+         [&] {
+             world->DestroyVessel(w);
+             wLive = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        VECTOR3 fromEarth{-1, -1, -1}, fromMoon{-1, -1, -1}, earthFromMoon{-1, -1, -1}, fromW{-1, -1, -1},
+            wGlobal{-1, -1, -1};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() != v) return;
+            oapiGetRelativePos(v, e, &fromEarth);
+            oapiGetRelativePos(v, m, &fromMoon);
+            oapiGetRelativePos(e, m, &earthFromMoon);
+            p.GetRelativePos(w, fromW);
+            world->Calls().GetGlobalPos(w, wGlobal);
+        };
+        world->Step(1e-9);
+        SCOPED_TRACE(c.what);
+        const VECTOR3 none = _V(0, 0, 0);
+        ExpectNear(fromEarth, vhost::ToVECTOR3(gv - ge), 0);
+        ExpectNear(fromMoon, vhost::ToVECTOR3(gv - gm), 0);
+        ExpectNear(earthFromMoon, vhost::ToVECTOR3(ge - gm), 0);
+        ExpectNear(fromW, wLive ? vhost::ToVECTOR3(gv - gw) : none, 0);
+        ExpectNear(wGlobal, wLive ? vhost::ToVECTOR3(gw) : none, 0);
+        EXPECT_EQ(world->Record(v).surfaceRef, vRef);
+        if (wLive) {
+            EXPECT_EQ(world->Record(w).surfaceRef, wRef);
+        }
+    }
+    Hooks().postStep = nullptr;
+}
+
+// The running vessel's dynamic pressure asked in its step (answered inline
+// while it flies) is the one it has; a deleted vessel has none.
+TEST_F(HostTest, DynPressureInTheStepIsTheVesselsOwn)
+{
+    OBJHANDLE v = NewProbe("V");
+    for (double q : {5.0, 5.0, 7.5, 0.0, -1.0}) {
+        world->SetDynPressure(v, q);
+        double got = -2;
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() == v) got = p.GetDynPressure();
+        };
+        world->Step(1e-9);
+        EXPECT_EQ(got, q);
+    }
+    double got = -2;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() != v) return;
+        world->DestroyVessel(v);  // (and its instance: the handle is asked)
+        got = world->Calls().GetDynPressure(v);
+    };
+    world->Step(1e-9);
+    EXPECT_EQ(got, 0.0);
+    Hooks().postStep = nullptr;
 }
 
 // The first point asked for may be the object's own centre: its answer is

@@ -627,6 +627,53 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
                    getters[i].name);
 }
 
+TEST_F(FlightTest, ALandedVesselReadInAnotherVesselsStepStandsWhereEarthHasTurnedItEveryStep)
+{
+    // A free vessel reads where a landed one stands, in its step, every
+    // step: Earth turns between the steps (about 4 km a minute there), and
+    // the reads, answered inline once the landed vessel has been found,
+    // give the place as it is now (as the status, placed in full, gives it).
+    Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
+    const OBJHANDLE landed = Load("Landed", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const OBJHANDLE free = Load("Free", {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
+                                         Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"});
+    vhost::Host& calls = world->Calls();
+    for (int step = 0; step < 4; ++step) {
+        VECTOR3 global{}, fromLanded{}, rposNow{}, freeRpos{};
+        Hooks().postStep = [&](Probe& p) {
+            if (p.GetHandle() != free) return;
+            calls.GetGlobalPos(landed, global);
+            p.GetRelativePos(landed, fromLanded);
+            VESSELSTATUS2 st{};
+            st.version = 2;
+            calls.GetStatusEx(landed, &st);  // placed in full
+            rposNow = st.rpos;
+            freeRpos = V(Rec(free).rpos_m);
+        };
+        world->Step(60);
+        SCOPED_TRACE(step);
+        const VECTOR3 e = V(world->BodyRecord(earth).pos_global_m);
+        ExpectNear(Minus(global, e), rposNow, 1e-3, "GetGlobalPos");
+        ExpectNear(fromLanded, Minus(freeRpos, rposNow), 0, "GetRelativePos");
+    }
+    Hooks().postStep = nullptr;
+}
+
+TEST_F(FlightTest, ALandedVesselsOwnDynPressureInItsStepIsNone)
+{
+    // A landed vessel moves with the air: asked in its own step, after the
+    // bodies moved, it feels no pressure, whatever it had before.
+    const OBJHANDLE landed = Load("Landed", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    world->SetDynPressure(landed, 5);
+    double got = -1;
+    Hooks().postStep = [&](Probe& p) {
+        if (p.GetHandle() == landed) got = p.GetDynPressure();
+    };
+    world->Step(1);
+    Hooks().postStep = nullptr;
+    EXPECT_EQ(got, 0.0);
+}
+
 TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
 {
     // Each of the 18 numbers of a state (position, velocity, spin, the
