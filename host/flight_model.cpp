@@ -41,23 +41,6 @@ void SetState(Body& b, const phys::BodyState& s)
     b.angvel_global_rad_s = s.angvel_global_rad_s;
 }
 
-// The state but for the rotation, which is then made where it is read.
-void SetMotion(Body& b, const phys::BodyState& s)
-{
-    b.pos_global_m = s.pos_global_m;
-    b.vel_global_m_s = s.vel_global_m_s;
-    b.rotationPending = true;
-    b.angvel_global_rad_s = s.angvel_global_rad_s;
-}
-
-// A body's state but for its rotation.
-void CopyMotion(const phys::BodyState& from, phys::BodyState& to)
-{
-    to.pos_global_m = from.pos_global_m;
-    to.vel_global_m_s = from.vel_global_m_s;
-    to.angvel_global_rad_s = from.angvel_global_rad_s;
-}
-
 [[noreturn]] void ThrowNotCovered(double mjd)
 {
     char what[160];
@@ -686,17 +669,21 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
 {
     touchdowns_.clear();
     if (!solarSystem_) return;
-    // The last step's end is this one's start (the bodies stand there).
-    // (No step reads the bodies' rotations: the end's are made where they
-    // are read, EndRotation and CurrentRotation.)
+    // The last step's end is this one's start: the last step left its end's
+    // motions in stepBodies_.start (below).  A step from elsewhere takes
+    // them from the date; till it has them, no step ends anywhere (should
+    // the dates not be covered).
     const bool continued = mjdStart == endMjd_;
-    if (continued) {
-        for (std::size_t i = 0; i < phys::kBodyCount; ++i) CopyMotion(stepBodies_.end[i], stepBodies_.start[i]);
-    } else {
+    if (!continued) {
+        endMjd_ = std::nan("");
         phys::BodyTurns startTurns;
         MotionsAt(mjdStart, stepBodies_.start, startTurns);
     }
-    MotionsAt(mjdEnd, stepBodies_.end, stepTurns_);
+    // The end's turns go straight to bodyTurns_: nothing reads a body's
+    // rotation while the step runs, and the bodies stand at the end (their
+    // rotations to be made from these) before it returns.  (MotionsAt
+    // writes nothing for a date it does not cover.)
+    MotionsAt(mjdEnd, stepBodies_.end, bodyTurns_);
     phys::SetMidStepPositions(stepBodies_, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
@@ -714,9 +701,24 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
             FlyFreeVessel(*v, dt);
         }
     }
+    // The bodies at the end, which is also the next step's start (the
+    // rotations are left to be made: bodyTurns_).
+    phys::BodyStates& startStates = stepBodies_.start;
     const phys::BodyStates& endStates = stepBodies_.end;
-    for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetMotion(*solarBodies_[i], endStates[i]);
-    bodyTurns_ = stepTurns_;
+    for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
+        const phys::BodyState& e = endStates[i];
+        // (Into locals first: the stores could alias the loads.)
+        const Vec3 pos = e.pos_global_m, vel = e.vel_global_m_s, angvel = e.angvel_global_rad_s;
+        Body& b = *solarBodies_[i];
+        b.pos_global_m = pos;
+        b.vel_global_m_s = vel;
+        b.angvel_global_rad_s = angvel;
+        b.rotationPending = true;
+        phys::BodyState& s = startStates[i];
+        s.pos_global_m = pos;
+        s.vel_global_m_s = vel;
+        s.angvel_global_rad_s = angvel;
+    }
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : children_) {
