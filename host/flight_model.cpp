@@ -435,6 +435,7 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.attached = ObjectTable::HandleOf(child);
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
+    ++attachedToParent_;
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
     child.keptPlaceFound = false;  // it has a parent (Detach ends one: it needs not clear it)
     // The child stands at the parent's point (physics/attachment.h), flies
@@ -458,10 +459,12 @@ void FlightModel::Detach(AttachmentRecord& point)
 {
     if (VesselRecord* other = objects_.Vessel(point.attached)) {
         if (AttachmentRecord* peer = objects_.Attachment(*other, point.peer)) {
+            if (peer->toparent && peer->attached) --attachedToParent_;
             peer->attached = nullptr;
             peer->peer = nullptr;
         }
     }
+    if (point.toparent && point.attached) --attachedToParent_;
     point.attached = nullptr;
     point.peer = nullptr;
 }
@@ -693,12 +696,19 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     // the bodies move (landed vessels stand on them when next read),
     // children follow their parents.
     children_.clear();
-    for (VesselRecord* v : vessels) {
-        if (!v->live) continue;
-        if (ParentPoint(*v)) {
-            children_.push_back(v);
-        } else if (v->status != 1) {
-            FlyFreeVessel(*v, dt);
+    if (attachedToParent_ == 0) {
+        // Nobody's child (the common case): no point to look for.
+        for (VesselRecord* v : vessels) {
+            if (v->live && v->status != 1) FlyFreeVessel(*v, dt);
+        }
+    } else {
+        for (VesselRecord* v : vessels) {
+            if (!v->live) continue;
+            if (ParentPoint(*v)) {
+                children_.push_back(v);
+            } else if (v->status != 1) {
+                FlyFreeVessel(*v, dt);
+            }
         }
     }
     // The bodies at the end, which is also the next step's start (the

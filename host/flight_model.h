@@ -306,6 +306,9 @@ private:
     // The step's vessels that follow a parent, found while the free ones fly
     // (reused, as tankDemand_).
     std::vector<VesselRecord*> children_;
+    // How many vessels have a parent (the to-parent points attached: Attach
+    // and Detach count them), so that a step without children looks for none.
+    std::size_t attachedToParent_ = 0;
 };
 
 }  // namespace vhost
