@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,13 @@
 #include <emmintrin.h>
 #else
 #define VHOST_SOUND_PAIRS 0
+#endif
+// So does a free vessel's step, comparing its state with the last step's end.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VHOST_STATE_PAIRS 1
+#include <emmintrin.h>
+#else
+#define VHOST_STATE_PAIRS 0
 #endif
 
 namespace vhost {
@@ -515,6 +523,27 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
     return lowest_m;
 }
 
+// Whether the state is the one the record's pos_global_m and vel_global_m_s
+// hold, to the bit (with SSE2, two numbers at a time: each side's six lie
+// side by side).
+bool SameStateBits(const VesselRecord::AirAtStepEnd& air, const phys::PointMassState& s)
+{
+#if VHOST_STATE_PAIRS
+    static_assert(sizeof(phys::PointMassState) == 6 * sizeof(double), "a state's six numbers side by side");
+    static_assert(offsetof(VesselRecord::AirAtStepEnd, vel_global_m_s) ==
+                      offsetof(VesselRecord::AirAtStepEnd, pos_global_m) + 3 * sizeof(double),
+                  "the record's six numbers side by side");
+    const auto* a = reinterpret_cast<const unsigned char*>(&air) + offsetof(VesselRecord::AirAtStepEnd, pos_global_m);
+    const auto* b = reinterpret_cast<const unsigned char*>(&s);
+    auto at = [](const unsigned char* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i); };
+    const __m128i differ = _mm_or_si128(_mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
+                                        _mm_xor_si128(at(a, 2), at(b, 2)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+#else
+    return phys::SameBits(air.pos_global_m, s.pos_global_m) && phys::SameBits(air.vel_global_m_s, s.vel_global_m_s);
+#endif
+}
+
 }  // namespace
 
 void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n, Vec3& torque_vessel_nm)
@@ -582,8 +611,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // when this step starts where that one ended: the same state to the bit,
     // the bodies where they were.
     VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
-    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ &&
-                       phys::SameBits(air.pos_global_m, pos0) && phys::SameBits(air.vel_global_m_s, vel0);
+    const bool known = air.step == knownAirStep_ && SameStateBits(air, start);
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
     const double q_pa =
         known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);
@@ -690,7 +718,9 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     phys::SetMidStepPositions(stepBodies_, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
-    continued_ = continued;
+    // A vessel's record of the last step's end counts while this step starts
+    // there (VesselRecord::airAtStepEnd).
+    knownAirStep_ = continued ? stepSerial_ : kNoStep;
     ++stepSerial_;
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move (landed vessels stand on them when next read),

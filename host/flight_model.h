@@ -288,7 +288,11 @@ private:
     phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
     double endMjd_ = std::nan("");     // the date stepBodies_.end is of (not a number: none)
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
-    bool continued_ = false;           // the running step starts where the last one ended
+    // The serial of the step whose end the running step starts at (a free
+    // vessel's airAtStepEnd of that step holds), kNoStep when it starts
+    // elsewhere.
+    static constexpr unsigned long long kNoStep = ~0ull;
+    unsigned long long knownAirStep_ = kNoStep;
     unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index

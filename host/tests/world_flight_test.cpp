@@ -567,6 +567,52 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
 }
 
+TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFlew)
+{
+    // Six vessels fast through the air at 60 km; after a step each has one
+    // of the six numbers of its state changed a little (1 mm, 1 mm/s), and
+    // a vessel that never flew is given the same state: the next step,
+    // drag and all, takes each pair to the same bits (the first would
+    // otherwise feel the drag of the state the last step ended in).
+    const VECTOR3 n = EarthPole();
+    const double w = EarthSpin_rad_s();
+    const VECTOR3 r = _V(kEarthRadius_m + 60e3, 0, 0);
+    const VECTOR3 prograde = Scaled(Cross(_V(1, 0, 0), n), 1 / Length(Cross(_V(1, 0, 0), n)));
+    const Lines state = {"STATUS Orbiting Earth", Line("RPOS", r),
+                         Line("RVEL", Plus(Scaled(Cross(r, n), w), Scaled(prograde, 2000)))};
+    auto withDrag = [&](OBJHANDLE h) {
+        vhost::VesselRecord& v = Rec(h);
+        v.emptyMass_kg = 1000;
+        v.cwZPos = v.cwZNeg = v.cwX = v.cwY = 1;
+        v.crossSections_m2 = vhost::Vec3{1, 1, 1};
+    };
+    OBJHANDLE moved[6], fresh[6];
+    for (int i = 0; i < 6; ++i) {
+        moved[i] = Load("Moved" + std::to_string(i), state);
+        withDrag(moved[i]);
+    }
+    world->Step(1);
+    for (int i = 0; i < 6; ++i) {
+        vhost::VesselRecord& m = Rec(moved[i]);
+        ASSERT_GT(m.dynPressure_pa, 1000);
+        vhost::Vec3& changed = i < 3 ? m.rpos_m : m.rvel_m_s;
+        (i % 3 == 0 ? changed.x : i % 3 == 1 ? changed.y : changed.z) += 1e-3;
+        fresh[i] = Load("Fresh" + std::to_string(i), state);
+        withDrag(fresh[i]);
+        Rec(fresh[i]).rpos_m = m.rpos_m;
+        Rec(fresh[i]).rvel_m_s = m.rvel_m_s;
+    }
+    world->Step(1);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("number " + std::to_string(i) + " changed");
+        const vhost::VesselRecord& m = Rec(moved[i]);
+        const vhost::VesselRecord& f = Rec(fresh[i]);
+        ExpectNear(V(m.rpos_m), V(f.rpos_m), 0, "position");
+        ExpectNear(V(m.rvel_m_s), V(f.rvel_m_s), 0, "velocity");
+        EXPECT_EQ(m.dynPressure_pa, f.dynPressure_pa);
+    }
+}
+
 TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
 {
     // A vessel whose step ended in a low lunar orbit, set (between two
