@@ -651,18 +651,26 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
     // Ground contact.  Far above the ground (by more than the farthest
     // touchdown point) is the common case, and costs one square root.
-    const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
+    const double dist_m = phys::Norm(v.rpos_m);
+    const double centre_m = dist_m - newRef.radius_m;
     if (!(centre_m > 0 && centre_m * centre_m > v.touchdownPoints_local_m.Reach2_m2()))
         CheckGroundContact(v, dominant, pos0, vel0, *rot0);
     if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
 
     // The dynamic pressure at the new state, the global values as
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
+    // Far above Earth's air it is 0 without the altitude from them: they
+    // are Earth's position and the offset added up, which moves the point
+    // by a fraction of a millimetre from where the offset says.
     air.step = stepSerial_;
     air.pos_global_m = endStates[dominant].pos_global_m + v.rpos_m;
     air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
-    air.q_pa = v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m,
-                                                                 air.vel_global_m_s, air.airspeed_global_m_s);
+    constexpr double kAboveAir_m = phys::kEarthMeanRadius_m + phys::kEarthAtmosphereTop_m + 1.0;
+    air.q_pa = v.dynPressure_pa =
+        dominant == phys::kEarth && dist_m > kAboveAir_m
+            ? 0.0
+            : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m, air.vel_global_m_s,
+                                            air.airspeed_global_m_s);
     air.dominant = dominant;
     air.dominantSettled = end.settled;
 }
