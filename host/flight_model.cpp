@@ -667,7 +667,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
     constexpr double kAboveAir_m = phys::kEarthMeanRadius_m + phys::kEarthAtmosphereTop_m + 1.0;
     air.q_pa = v.dynPressure_pa =
-        dominant == phys::kEarth && dist_m > kAboveAir_m
+        dist_m > kAboveAir_m && dominant == phys::kEarth
             ? 0.0
             : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m, air.vel_global_m_s,
                                             air.airspeed_global_m_s);
