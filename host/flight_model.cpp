@@ -536,8 +536,9 @@ bool SameStateBits(const VesselRecord::AirAtStepEnd& air, const phys::PointMassS
     const auto* a = reinterpret_cast<const unsigned char*>(&air) + offsetof(VesselRecord::AirAtStepEnd, pos_global_m);
     const auto* b = reinterpret_cast<const unsigned char*>(&s);
     auto at = [](const unsigned char* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i); };
-    const __m128i differ = _mm_or_si128(_mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
-                                        _mm_xor_si128(at(a, 2), at(b, 2)));
+    const __m128i differ = _mm_or_si128(
+        _mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
+        _mm_xor_si128(at(a, 2), at(b, 2)));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
 #else
     return phys::SameBits(air.pos_global_m, s.pos_global_m) && phys::SameBits(air.vel_global_m_s, s.vel_global_m_s);
