@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,13 @@
 #else
 #define VHOST_SOUND_PAIRS 0
 #endif
+// So does a free vessel's step, comparing its state with the last step's end.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VHOST_STATE_PAIRS 1
+#include <emmintrin.h>
+#else
+#define VHOST_STATE_PAIRS 0
+#endif
 
 namespace vhost {
 
@@ -39,23 +47,6 @@ void SetState(Body& b, const phys::BodyState& s)
     b.rot = s.rot_body_to_global;
     b.rotationPending = false;
     b.angvel_global_rad_s = s.angvel_global_rad_s;
-}
-
-// The state but for the rotation, which is then made where it is read.
-void SetMotion(Body& b, const phys::BodyState& s)
-{
-    b.pos_global_m = s.pos_global_m;
-    b.vel_global_m_s = s.vel_global_m_s;
-    b.rotationPending = true;
-    b.angvel_global_rad_s = s.angvel_global_rad_s;
-}
-
-// A body's state but for its rotation.
-void CopyMotion(const phys::BodyState& from, phys::BodyState& to)
-{
-    to.pos_global_m = from.pos_global_m;
-    to.vel_global_m_s = from.vel_global_m_s;
-    to.angvel_global_rad_s = from.angvel_global_rad_s;
 }
 
 [[noreturn]] void ThrowNotCovered(double mjd)
@@ -456,6 +447,7 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     point.attached = ObjectTable::HandleOf(child);
     point.peer = reinterpret_cast<ATTACHMENTHANDLE>(&childPoint);
     childPoint.attached = ObjectTable::HandleOf(parent);
+    ++attachedToParent_;
     childPoint.peer = reinterpret_cast<ATTACHMENTHANDLE>(&point);
     child.keptPlaceFound = false;  // it has a parent (Detach ends one: it needs not clear it)
     // The child stands at the parent's point (physics/attachment.h), flies
@@ -479,10 +471,12 @@ void FlightModel::Detach(AttachmentRecord& point)
 {
     if (VesselRecord* other = objects_.Vessel(point.attached)) {
         if (AttachmentRecord* peer = objects_.Attachment(*other, point.peer)) {
+            if (peer->toparent && peer->attached) --attachedToParent_;
             peer->attached = nullptr;
             peer->peer = nullptr;
         }
     }
+    if (point.toparent && point.attached) --attachedToParent_;
     point.attached = nullptr;
     point.peer = nullptr;
 }
@@ -531,6 +525,28 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
     double lowest_m = HUGE_VAL;
     for (const Vec3& p : v.touchdownPoints_local_m) lowest_m = std::min(lowest_m, phys::Norm(rpos_m + rot * p) - radius_m);
     return lowest_m;
+}
+
+// Whether the state is the one the record's pos_global_m and vel_global_m_s
+// hold, to the bit (with SSE2, two numbers at a time: each side's six lie
+// side by side).
+bool SameStateBits(const VesselRecord::AirAtStepEnd& air, const phys::PointMassState& s)
+{
+#if VHOST_STATE_PAIRS
+    static_assert(sizeof(phys::PointMassState) == 6 * sizeof(double), "a state's six numbers side by side");
+    static_assert(offsetof(VesselRecord::AirAtStepEnd, vel_global_m_s) ==
+                      offsetof(VesselRecord::AirAtStepEnd, pos_global_m) + 3 * sizeof(double),
+                  "the record's six numbers side by side");
+    const auto* a = reinterpret_cast<const unsigned char*>(&air) + offsetof(VesselRecord::AirAtStepEnd, pos_global_m);
+    const auto* b = reinterpret_cast<const unsigned char*>(&s);
+    auto at = [](const unsigned char* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i); };
+    const __m128i differ = _mm_or_si128(
+        _mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
+        _mm_xor_si128(at(a, 2), at(b, 2)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+#else
+    return phys::SameBits(air.pos_global_m, s.pos_global_m) && phys::SameBits(air.vel_global_m_s, s.vel_global_m_s);
+#endif
 }
 
 }  // namespace
@@ -600,8 +616,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // when this step starts where that one ended: the same state to the bit,
     // the bodies where they were.
     VesselRecord::AirAtStepEnd& air = v.airAtStepEnd;
-    const bool known = continued_ && air.step != 0 && air.step + 1 == stepSerial_ &&
-                       phys::SameBits(air.pos_global_m, pos0) && phys::SameBits(air.vel_global_m_s, vel0);
+    const bool known = air.step == knownAirStep_ && SameStateBits(air, start);
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
     const double q_pa =
         known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);
@@ -641,18 +656,26 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     v.rvel_m_s = state.vel_global_m_s - endStates[dominant].vel_global_m_s;
     // Ground contact.  Far above the ground (by more than the farthest
     // touchdown point) is the common case, and costs one square root.
-    const double centre_m = phys::Norm(v.rpos_m) - newRef.radius_m;
+    const double dist_m = phys::Norm(v.rpos_m);
+    const double centre_m = dist_m - newRef.radius_m;
     if (!(centre_m > 0 && centre_m * centre_m > v.touchdownPoints_local_m.Reach2_m2()))
         CheckGroundContact(v, dominant, pos0, vel0, *rot0);
     if (v.status == 1) return;  // landed: its dynamic pressure is set with its place
 
     // The dynamic pressure at the new state, the global values as
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
+    // Far above Earth's air it is 0 without the altitude from them: they
+    // are Earth's position and the offset added up, which moves the point
+    // by a fraction of a millimetre from where the offset says.
     air.step = stepSerial_;
     air.pos_global_m = endStates[dominant].pos_global_m + v.rpos_m;
     air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
-    air.q_pa = v.dynPressure_pa = phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m,
-                                                                 air.vel_global_m_s, air.airspeed_global_m_s);
+    constexpr double kAboveAir_m = phys::kEarthMeanRadius_m + phys::kEarthAtmosphereTop_m + 1.0;
+    air.q_pa = v.dynPressure_pa =
+        dist_m > kAboveAir_m && dominant == phys::kEarth
+            ? 0.0
+            : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m, air.vel_global_m_s,
+                                            air.airspeed_global_m_s);
     air.dominant = dominant;
     air.dominantSettled = end.settled;
 }
@@ -690,37 +713,65 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
 {
     touchdowns_.clear();
     if (!solarSystem_) return;
-    // The last step's end is this one's start (the bodies stand there).
-    // (No step reads the bodies' rotations: the end's are made where they
-    // are read, EndRotation and CurrentRotation.)
+    // The last step's end is this one's start: the last step left its end's
+    // motions in stepBodies_.start (below).  A step from elsewhere takes
+    // them from the date; till it has them, no step ends anywhere (should
+    // the dates not be covered).
     const bool continued = mjdStart == endMjd_;
-    if (continued) {
-        for (std::size_t i = 0; i < phys::kBodyCount; ++i) CopyMotion(stepBodies_.end[i], stepBodies_.start[i]);
-    } else {
+    if (!continued) {
+        endMjd_ = std::nan("");
         phys::BodyTurns startTurns;
         MotionsAt(mjdStart, stepBodies_.start, startTurns);
     }
-    MotionsAt(mjdEnd, stepBodies_.end, stepTurns_);
+    // The end's turns go straight to bodyTurns_: nothing reads a body's
+    // rotation while the step runs, and the bodies stand at the end (their
+    // rotations to be made from these) before it returns.  (MotionsAt
+    // writes nothing for a date it does not cover.)
+    MotionsAt(mjdEnd, stepBodies_.end, bodyTurns_);
     phys::SetMidStepPositions(stepBodies_, dt);
     phys::StepPullsOf(stepBodies_, stepPulls_);
     endMjd_ = mjdEnd;
-    continued_ = continued;
+    // A vessel's record of the last step's end counts while this step starts
+    // there (VesselRecord::airAtStepEnd).
+    knownAirStep_ = continued ? stepSerial_ : kNoStep;
     ++stepSerial_;
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move (landed vessels stand on them when next read),
     // children follow their parents.
     children_.clear();
-    for (VesselRecord* v : vessels) {
-        if (!v->live) continue;
-        if (ParentPoint(*v)) {
-            children_.push_back(v);
-        } else if (v->status != 1) {
-            FlyFreeVessel(*v, dt);
+    if (attachedToParent_ == 0) {
+        // Nobody's child (the common case): no point to look for.
+        for (VesselRecord* v : vessels) {
+            if (v->live && v->status != 1) FlyFreeVessel(*v, dt);
+        }
+    } else {
+        for (VesselRecord* v : vessels) {
+            if (!v->live) continue;
+            if (ParentPoint(*v)) {
+                children_.push_back(v);
+            } else if (v->status != 1) {
+                FlyFreeVessel(*v, dt);
+            }
         }
     }
+    // The bodies at the end, which is also the next step's start (the
+    // rotations are left to be made: bodyTurns_).
+    phys::BodyStates& startStates = stepBodies_.start;
     const phys::BodyStates& endStates = stepBodies_.end;
-    for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetMotion(*solarBodies_[i], endStates[i]);
-    bodyTurns_ = stepTurns_;
+    for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
+        const phys::BodyState& e = endStates[i];
+        // (Into locals first: the stores could alias the loads.)
+        const Vec3 pos = e.pos_global_m, vel = e.vel_global_m_s, angvel = e.angvel_global_rad_s;
+        Body& b = *solarBodies_[i];
+        b.pos_global_m = pos;
+        b.vel_global_m_s = vel;
+        b.angvel_global_rad_s = angvel;
+        b.rotationPending = true;
+        phys::BodyState& s = startStates[i];
+        s.pos_global_m = pos;
+        s.vel_global_m_s = vel;
+        s.angvel_global_rad_s = angvel;
+    }
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
     for (VesselRecord* v : children_) {

@@ -247,7 +247,7 @@ private:
     void MoveBodiesTo(double mjd);
     void MakeRotation(const Body& body) const;
     // The rotation of solar body `index` at the running step's end.
-    Mat3 EndRotation(std::size_t index) const { return phys::RotationOf(stepTurns_, index); }
+    Mat3 EndRotation(std::size_t index) const { return phys::RotationOf(bodyTurns_, index); }
     void Refresh(const VesselRecord& v) const;
     void RefreshPosition(const VesselRecord& v) const;
     // A landed vessel's state from its kept place on the body as it is now.
@@ -287,19 +287,25 @@ private:
     ObjectTable& objects_;
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
-    // The running step's bodies (reused).  Their rotations are not kept
-    // here (no step reads them): they stay not a number, so that a reader
-    // shows; the end's is EndRotation.
+    // The running step's bodies (reused; between steps the start holds the
+    // end's motions too, the next step's start).  Their rotations are not
+    // kept here (no step reads them): they stay not a number, so that a
+    // reader shows; the end's is EndRotation.
     phys::StepBodies stepBodies_;
     phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
-    double endMjd_ = std::nan("");     // the date stepBodies_.end is of
+    double endMjd_ = std::nan("");     // the date stepBodies_.end is of (not a number: none)
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
-    bool continued_ = false;           // the running step starts where the last one ended
+    // The serial of the step whose end the running step starts at (a free
+    // vessel's airAtStepEnd of that step holds), kNoStep when it starts
+    // elsewhere.
+    static constexpr unsigned long long kNoStep = ~0ull;
+    unsigned long long knownAirStep_ = kNoStep;
     unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
-    phys::BodyTurns stepTurns_;       // what the rotations at stepBodies_.end are made from
-    phys::BodyTurns bodyTurns_;       // and those of solarBodies_ while rotationPending
+    // What the rotations of solarBodies_ are made from while rotationPending;
+    // from the moment a step has its end's motions, those at the end.
+    phys::BodyTurns bodyTurns_;
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).
     struct TankDemand {
@@ -311,6 +317,9 @@ private:
     // The step's vessels that follow a parent, found while the free ones fly
     // (reused, as tankDemand_).
     std::vector<VesselRecord*> children_;
+    // How many vessels have a parent (the to-parent points attached: Attach
+    // and Detach count them), so that a step without children looks for none.
+    std::size_t attachedToParent_ = 0;
 };
 
 }  // namespace vhost

@@ -442,6 +442,48 @@ TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
     }
 }
 
+TEST_F(FlightTest, AChildStaysWithItsTurningParentWhileOtherPairsPart)
+{
+    // Three pairs loaded joined, each parent turning 0.025 degrees per
+    // second about global x.  In the first post-step the first pair parts
+    // by the parent's release, the second by the child's: the third child
+    // still stands at its parent's point, an hour on.
+    OBJHANDLE releasers[2] = {nullptr, nullptr};
+    Hooks().classCaps = [](Probe& p) { p.SetPMI(_V(2, 2, 2)); };
+    Hooks().postStep = [&releasers](Probe& p) {
+        const bool byChild = p.GetHandle() == releasers[1];
+        if (p.GetHandle() != releasers[0] && !byChild) return;
+        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(byChild, 0);
+        if (p.GetAttachmentStatus(point)) {
+            EXPECT_TRUE(p.DetachChild(point, 2.0));
+        }
+    };
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    OBJHANDLE mothers[3], kids[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string mother = "Mother" + std::to_string(i);
+        const double a = 2.0 * i;  // radians along the orbit in the x-z plane
+        mothers[i] = Load(mother, {"STATUS Orbiting Earth", Line("RPOS", _V(r0 * std::cos(a), 0, r0 * std::sin(a))),
+                                   Line("RVEL", _V(-v0 * std::sin(a), 0, v0 * std::cos(a))), "AROT 0 0 0",
+                                   "VROT 0.025 0 0"});
+        kids[i] = Load("Kid" + std::to_string(i), {"STATUS Orbiting Earth", "ATTACHED 0:0," + mother});
+    }
+    releasers[0] = mothers[0];
+    releasers[1] = kids[1];
+    Fly(1, 3600);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "released by the child" : "released by the parent");
+        EXPECT_GT(Length(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m))), 1000);
+    }
+    const vhost::VesselRecord& m = Rec(mothers[2]);
+    const vhost::VesselRecord& k = Rec(kids[2]);
+    const double a = 0.025 * kDeg * world->SimTime();
+    ExpectNear(V(m.rot.Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
+    ExpectNear(Minus(V(k.rpos_m), V(m.rpos_m)), _V(0, -4 * std::sin(a), 4 * std::cos(a)), 1e-6, "offset");
+    EXPECT_EQ(world->SaveVessel(kids[2]).back(), "ATTACHED 0:0,Mother2");
+}
+
 TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
 {
     const VECTOR3 n = EarthPole();
@@ -523,6 +565,52 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     ExpectNear(V(Rec(dragged).rvel_m_s), V(Rec(bare).rvel_m_s), 1e-5, "velocity");
     ExpectNear(V(Rec(dragged).rpos_m), V(Rec(bare).rpos_m), 1e-5, "position");
     EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
+}
+
+TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFlew)
+{
+    // Six vessels fast through the air at 60 km; after a step each has one
+    // of the six numbers of its state changed a little (1 mm, 1 mm/s), and
+    // a vessel that never flew is given the same state: the next step,
+    // drag and all, takes each pair to the same bits (the first would
+    // otherwise feel the drag of the state the last step ended in).
+    const VECTOR3 n = EarthPole();
+    const double w = EarthSpin_rad_s();
+    const VECTOR3 r = _V(kEarthRadius_m + 60e3, 0, 0);
+    const VECTOR3 prograde = Scaled(Cross(_V(1, 0, 0), n), 1 / Length(Cross(_V(1, 0, 0), n)));
+    const Lines state = {"STATUS Orbiting Earth", Line("RPOS", r),
+                         Line("RVEL", Plus(Scaled(Cross(r, n), w), Scaled(prograde, 2000)))};
+    auto withDrag = [&](OBJHANDLE h) {
+        vhost::VesselRecord& v = Rec(h);
+        v.emptyMass_kg = 1000;
+        v.cwZPos = v.cwZNeg = v.cwX = v.cwY = 1;
+        v.crossSections_m2 = vhost::Vec3{1, 1, 1};
+    };
+    OBJHANDLE moved[6], fresh[6];
+    for (int i = 0; i < 6; ++i) {
+        moved[i] = Load("Moved" + std::to_string(i), state);
+        withDrag(moved[i]);
+    }
+    world->Step(1);
+    for (int i = 0; i < 6; ++i) {
+        vhost::VesselRecord& m = Rec(moved[i]);
+        ASSERT_GT(m.dynPressure_pa, 1000);
+        vhost::Vec3& changed = i < 3 ? m.rpos_m : m.rvel_m_s;
+        (i % 3 == 0 ? changed.x : i % 3 == 1 ? changed.y : changed.z) += 1e-3;
+        fresh[i] = Load("Fresh" + std::to_string(i), state);
+        withDrag(fresh[i]);
+        Rec(fresh[i]).rpos_m = m.rpos_m;
+        Rec(fresh[i]).rvel_m_s = m.rvel_m_s;
+    }
+    world->Step(1);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("number " + std::to_string(i) + " changed");
+        const vhost::VesselRecord& m = Rec(moved[i]);
+        const vhost::VesselRecord& f = Rec(fresh[i]);
+        ExpectNear(V(m.rpos_m), V(f.rpos_m), 0, "position");
+        ExpectNear(V(m.rvel_m_s), V(f.rvel_m_s), 0, "velocity");
+        EXPECT_EQ(m.dynPressure_pa, f.dynPressure_pa);
+    }
 }
 
 TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
