@@ -583,8 +583,31 @@ inline bool World::StepCallback(VesselRecord& v)
 template <bool Post>
 inline bool World::StepOne(OBJHANDLE vessel)
 {
-    VesselRecord* v = objects_.LiveVessel(vessel);
-    const bool steps = v && v->instanceVersion >= 2;
+    // The usual case inline, without a frame of its own: the vessel asked
+    // for last (a vessel's handle stays its record's for the table's life),
+    // live, with step callbacks, nothing to note and nothing waiting.  Its
+    // callback runs out of line; any other case is StepOneFound's.
+    VesselRecord* v = stepOneVessel_;
+    if (!v || vessel != HandleOf(*v) || !v->live || v->instanceVersion < 2 || log_.Recording() || pendingRequests_)
+        return StepOneFound<Post>(vessel);
+    if (Overrides<Post>(*v)) return RunStepOne<Post>(*v);
+    return true;  // a default callback does nothing
+}
+
+template <bool Post>
+[[gnu::noinline]] bool World::RunStepOne(VesselRecord& v)
+{
+    DriveScope drive(*this);
+    RunStepCallback<Post>(v);
+    return true;
+}
+
+template <bool Post>
+[[gnu::noinline]] bool World::StepOneFound(OBJHANDLE vessel)
+{
+    VesselRecord* v = objects_.AnyVessel(vessel);
+    stepOneVessel_ = v;
+    const bool steps = v && v->live && v->instanceVersion >= 2;
     if (steps && (log_.Recording() || Overrides<Post>(*v))) {
         DriveScope drive(*this);
         if (log_.Recording())

@@ -319,9 +319,15 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
-    // PreStepOne (Post false) or PostStepOne.
+    // PreStepOne (Post false) or PostStepOne: the usual case, then any
+    // (the vessel looked up and kept as the one asked for last), and the
+    // usual case's callback.
     template <bool Post>
     bool StepOne(OBJHANDLE vessel);
+    template <bool Post>
+    bool StepOneFound(OBJHANDLE vessel);
+    template <bool Post>
+    bool RunStepOne(VesselRecord& v);
     // Step's pass of clbkPreStep (Post false) or clbkPostStep over stepped_.
     template <bool Post>
     void StepCallbacks();
@@ -380,6 +386,9 @@ private:
     std::array<char, 256> keyState_{};
     RecordingSketchpad* activeSketchpad_ = nullptr;
     RunEvents events_;
+    // The vessel PreStepOne or PostStepOne was last asked for (its record,
+    // deleted or not), or null.
+    VesselRecord* stepOneVessel_ = nullptr;
 };
 
 }  // namespace vhost

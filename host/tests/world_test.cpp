@@ -497,6 +497,61 @@ TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
     world->Log().SetRecording(true);
 }
 
+// One vessel's step callback asked for again and again (as a benchmark
+// does) runs, or is only noted, exactly as the first time, and stops once
+// the vessel is gone, whether a callback deleted it or the host did.
+TEST_F(HostTest, ASingleStepCallbackAskedAgainFollowsTheVessel)
+{
+    Runs() = StepRuns{};
+    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
+    world->RegisterClass("Idle", &MakeVessel<vhost_frame::FramedVessel<Old>>, &DeleteVessel);
+    const OBJHANDLE a = world->CreateVessel("A", "Pre");
+    const OBJHANDLE b = world->CreateVessel("B", "Idle");
+    for (OBJHANDLE h : {a, b}) {
+        ASSERT_NE(h, nullptr) << world->LastError();
+        Runs().instances.push_back(world->Instance(h));
+    }
+    const auto noted = [&] {
+        std::vector<std::string> names;
+        for (const Call& call : world->Log().Calls()) names.push_back(call.vessel + " " + call.name);
+        world->Log().Clear();
+        return names;
+    };
+
+    world->Log().SetRecording(false);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(world->PreStepOne(a));
+        EXPECT_TRUE(world->PostStepOne(a));  // not overridden: runs nothing
+        EXPECT_TRUE(world->PreStepOne(b));
+        EXPECT_TRUE(world->PreStepOne(b));
+    }
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre"}));
+
+    // The log starts recording: the same vessel's defaults are noted.
+    world->Log().Clear();
+    world->Log().SetRecording(true);
+    EXPECT_TRUE(world->PreStepOne(b));
+    EXPECT_TRUE(world->PostStepOne(b));
+    EXPECT_EQ(noted(), (std::vector<std::string>{"B clbkPreStep", "B clbkPostStep"}));
+    world->Log().SetRecording(false);
+
+    // A's pre-step asks for its own deletion, carried out when it returns.
+    Runs().onPreStep = [](const VESSEL* v) { oapiDeleteVessel(v->GetHandle(), nullptr); };
+    EXPECT_TRUE(world->PreStepOne(a));
+    Runs().onPreStep = nullptr;
+    EXPECT_FALSE(world->IsLiveVessel(a));
+    EXPECT_FALSE(world->PreStepOne(a));
+    EXPECT_FALSE(world->PostStepOne(a));
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre", "0 pre"}));
+
+    EXPECT_TRUE(world->PreStepOne(b));
+    world->DestroyVessel(b);
+    EXPECT_FALSE(world->PreStepOne(b));
+    world->Log().SetRecording(true);
+    EXPECT_FALSE(world->PostStepOne(b));
+    EXPECT_EQ(noted(), std::vector<std::string>{});
+}
+
 TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)
 {
     OBJHANDLE old = world->LoadVessel("Two", "Old", {"RPOS 1 2 3", "STATUS Orbiting"});
