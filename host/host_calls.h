@@ -263,6 +263,8 @@ private:
     OBJHANDLE SurfaceRefOn(VesselRecord* v);
     [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
     [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
+    // GetAltitude of any vessel (the usual case is answered inline).
+    [[gnu::noinline]] double AltitudeOfAny(OBJHANDLE vessel);
 
     ObjectTable& objects_;
     FlightModel& flight_;
