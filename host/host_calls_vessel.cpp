@@ -328,7 +328,7 @@ UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale
 
 inline void HostCalls::ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level)
 {
-    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->level = ThrottleLevel(level);
+    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) v->SetThrusterLevel(*t, ThrottleLevel(level));
 }
 
 void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
@@ -341,7 +341,7 @@ inline void HostCalls::GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double 
     ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
     if (!g) return;
     const double limited = ThrottleLevel(level);
-    for (THRUSTER_HANDLE th : g->members) ObjectTable::Member(th).level = limited;
+    for (THRUSTER_HANDLE th : g->members) v->SetThrusterLevel(ObjectTable::Member(th), limited);
 }
 
 void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
@@ -361,7 +361,7 @@ inline double HostCalls::GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt)
         if (g.type != thgt) continue;
         if (g.members.empty()) return 0.0;
         double sum = 0;
-        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).level;
+        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).Level();
         return sum / static_cast<double>(g.members.size());
     }
     return 0.0;

@@ -98,6 +98,8 @@ struct PropellantRecord {
     double efficiency = 1;
 };
 
+struct VesselRecord;
+
 struct ThrusterRecord {
     Vec3 pos_local_m{0, 0, 0};
     Vec3 dir_local{0, 0, 1};
@@ -105,7 +107,14 @@ struct ThrusterRecord {
     PROPELLANT_HANDLE prop = nullptr;
     std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
     double isp0_m_s = 0, ispRef_m_s = 0, pRef_pa = 0;
-    double level = 0;
+
+    // The level, set through its vessel (VesselRecord::SetThrusterLevel),
+    // which keeps a note of it; 0 for a thruster made here.
+    double Level() const { return level_; }
+
+private:
+    friend struct VesselRecord;
+    double level_ = 0;
 };
 
 struct ThrusterGroupRecord {
@@ -213,6 +222,19 @@ struct VesselRecord : ObjectRecord {
     StableList<ThrusterGroupRecord> groups;
     std::vector<ExhaustRecord> exhausts;
     StableList<AttachmentRecord> attachments;  // both kinds
+
+    // A thruster's level (one of this vessel's), the only way it changes.
+    void SetThrusterLevel(ThrusterRecord& t, double level)
+    {
+        t.level_ = level;
+        if (!(level <= 0)) thrusterLit = true;
+    }
+    // Set while a thruster's level may be above 0 (or not a number): set
+    // with every such level (SetThrusterLevel, ObjectTable::AddThruster),
+    // cleared by the flight model once it finds every level at 0 or below,
+    // so that a step of a vessel whose thrusters are all off need not look
+    // at them.
+    bool thrusterLit = false;
 
     // Flight state.  Position and velocity are kept relative to the
     // reference body (global axes), so that scenario lines round-trip
