@@ -551,12 +551,13 @@ bool GivesNothingWhenDry(const ThrusterRecord& t)
 // a thruster fires (it has a tank and a level above 0), and counts every
 // thruster with a tank and a level not at 0 or below; when each of those
 // fires on an empty tank and GivesNothingWhenDry, it gives what no thruster
-// gives, to the bit, and need not run.  The vessel's note that no level is
-// above 0 (VesselRecord::thrusterLit) spares the look at its thrusters, and
-// is made here when the look finds it so.
+// gives, to the bit, and need not run.  The vessel's note that no level was
+// set since every one was found at 0 or below (VesselRecord::levelSet)
+// spares the look at its thrusters, and is made here when the look finds
+// it so.
 bool ThrustersAct(VesselRecord& v)
 {
-    if (!v.thrusterLit) return false;
+    if (!v.levelSet) return false;
     bool lit = false, fires = false, gives = false;
     for (const ThrusterRecord& t : v.thrusters) {
         const double level = t.Level();
@@ -568,7 +569,7 @@ bool ThrustersAct(VesselRecord& v)
         gives = gives || !(on && v.propellants[t.propIndex].mass_kg <= 0 && GivesNothingWhenDry(t));
         if (fires && gives) return true;
     }
-    v.thrusterLit = lit;
+    v.levelSet = lit;
     return false;
 }
 

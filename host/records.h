@@ -227,14 +227,18 @@ struct VesselRecord : ObjectRecord {
     void SetThrusterLevel(ThrusterRecord& t, double level)
     {
         t.level_ = level;
-        if (!(level <= 0)) thrusterLit = true;
+        levelSet = true;
     }
-    // Set while a thruster's level may be above 0 (or not a number): set
-    // with every such level (SetThrusterLevel, ObjectTable::AddThruster),
-    // cleared by the flight model once it finds every level at 0 or below,
-    // so that a step of a vessel whose thrusters are all off need not look
-    // at them.
-    bool thrusterLit = false;
+    // Set with every thruster level set (SetThrusterLevel, and
+    // ObjectTable::AddThruster for the level of the record it adds), cleared
+    // by the flight model when it finds every level at 0 or below: while it
+    // is clear, no thruster can fire, and a step need not look at them.
+    bool levelSet = false;
+    // The thruster and the group whose level a host call set last (this
+    // vessel's own), found again without a lookup: a part stays where it is
+    // for the vessel's life.
+    THRUSTER_HANDLE levelSetLast = nullptr;
+    THGROUP_HANDLE groupLevelSetLast = nullptr;
 
     // Flight state.  Position and velocity are kept relative to the
     // reference body (global axes), so that scenario lines round-trip

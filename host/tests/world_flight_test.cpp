@@ -492,7 +492,7 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
             phase.write(*world, tested);
             phase.write(*world, twin);
             const VECTOR3 before = Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s));
-            Rec(twin).thrusterLit = true;
+            Rec(twin).levelSet = true;
             world->Step(1);
             EXPECT_EQ(bits(Rec(tested)), bits(Rec(twin)));
             const VECTOR3 gained = Minus(Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s)), before);
