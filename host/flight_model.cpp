@@ -539,12 +539,15 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
 // were, and the tank ends the step at 0 as it would feeding nothing.
 bool GivesNothingWhenDry(const ThrusterRecord& t)
 {
+    // A sum of magnitudes is at least each of them (rounding keeps the
+    // order), and not a number or infinite when one is; a sum of finite
+    // ones that overflows only makes the answer no.
     constexpr double kFar = 1e100;
+    constexpr double kMax = std::numeric_limits<double>::max();
     const Vec3& p = t.pos_local_m;
     const Vec3& d = t.dir_local;
-    constexpr double kMax = std::numeric_limits<double>::max();
-    return std::fabs(t.max0_n) <= kFar && std::fabs(p.x) <= kFar && std::fabs(p.y) <= kFar &&
-           std::fabs(p.z) <= kFar && std::fabs(d.x) <= kMax && std::fabs(d.y) <= kMax && std::fabs(d.z) <= kMax;
+    return std::fabs(t.max0_n) + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) <= kFar &&
+           std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) <= kMax;
 }
 
 // Whether the vessel's thrusters act in this step: FeedThrusters runs when
@@ -580,7 +583,10 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
     // Every thruster's demand, summed per tank; then each tank feeds its
     // thrusters for the part of the step it can (the supply scales force,
     // torque and flow alike).
-    tankDemand_.assign(v.propellants.size(), TankDemand{});
+    // (The list only grows: cleared in place, with no call.)
+    const std::size_t tanks = v.propellants.size();
+    if (tankDemand_.size() < tanks) tankDemand_.resize(tanks);
+    std::fill_n(tankDemand_.begin(), tanks, TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
         if (!t.prop || t.Level() <= 0) continue;
         const double dirLen = phys::Norm(t.dir_local);
@@ -592,7 +598,7 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
         tank.torque_vessel_nm += demand.torque_vessel_nm;
         tank.flow_kg_s += demand.flow_kg_s;
     }
-    for (std::size_t i = 0; i < v.propellants.size(); ++i) {
+    for (std::size_t i = 0; i < tanks; ++i) {
         PropellantRecord& p = v.propellants[i];
         const TankDemand& tank = tankDemand_[i];
         const double fraction = phys::SupplyFraction(p.mass_kg, tank.flow_kg_s, dt);
