@@ -1,7 +1,8 @@
 // records.h - what the World keeps of its objects: vessels with their parts
 // and celestial bodies.  Plain data, public so that tests can inspect (and
-// adjust) them; the object table (object_table.h) owns them and hands out
-// their handles.
+// adjust) them, but for a thruster's level, which is set through its vessel
+// (VesselRecord::SetThrusterLevel keeps the vessel's note of it); the object
+// table (object_table.h) owns them and hands out their handles.
 //
 // Every vector is a phys::Vec3 and every rotation a phys::Mat3
 // (vector_adapter.h): the values the modules set are converted once, where
