@@ -2,6 +2,7 @@
 // drives, deferred creation and deletion, and the interface-version guard.
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -550,6 +551,35 @@ TEST_F(HostTest, ASingleStepCallbackAskedAgainFollowsTheVessel)
     world->Log().SetRecording(true);
     EXPECT_FALSE(world->PostStepOne(b));
     EXPECT_EQ(noted(), std::vector<std::string>{});
+}
+
+// A single step callback that throws leaves the World as a return would:
+// what it asked for is carried out, no vessel's callback runs any more, and
+// a request made afterwards outside any callback is carried out at once.
+TEST_F(HostTest, ASingleStepCallbackThatThrowsEndsItsCallAsAReturnWould)
+{
+    Runs() = StepRuns{};
+    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
+    const OBJHANDLE a = world->CreateVessel("A", "Pre");
+    ASSERT_NE(a, nullptr) << world->LastError();
+    Runs().instances.push_back(world->Instance(a));
+    world->Log().SetRecording(false);
+    EXPECT_TRUE(world->PreStepOne(a));  // the vessel found and kept
+    Runs().onPreStep = [](const VESSEL* v) {
+        oapiDeleteVessel(v->GetHandle(), nullptr);
+        throw std::runtime_error("pre-step failed");
+    };
+    EXPECT_THROW(world->PreStepOne(a), std::runtime_error);
+    Runs().onPreStep = nullptr;
+    EXPECT_FALSE(world->IsLiveVessel(a));
+
+    world->Log().Clear();
+    world->Log().SetRecording(true);
+    world->Calls().oapiGetSimStep();
+    ASSERT_EQ(world->Log().size(), 1u);
+    EXPECT_EQ(world->Log()[0].vessel, "");  // outside any callback
+    const OBJHANDLE made = world->Calls().oapiCreateVesselEx("B", "Pre", nullptr);
+    EXPECT_TRUE(world->IsLiveVessel(made));
 }
 
 TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)
