@@ -11,8 +11,8 @@ namespace vhost {
 
 namespace {
 
-// A level a module sets, limited to 0 ... 1 (not a number: 0), with no
-// branch (the comparisons are those of the processor's maximum and minimum).
+// A level a module sets, limited to 0 ... 1 (not a number: 0): the same
+// comparisons as std::max and std::min, the usual level, above 0, first.
 double ThrottleLevel(double level)
 {
     const double atLeast0 = level > 0 ? level : 0.0;
