@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "physics/atmosphere.h"
@@ -549,6 +550,52 @@ bool SameStateBits(const VesselRecord::AirAtStepEnd& air, const phys::PointMassS
 #endif
 }
 
+// Whether a thruster feeding on an empty tank gives exactly nothing however
+// many thrusters share that tank: with its direction finite and its
+// position and thrust far inside the range of doubles, every demand
+// FeedThrusters sums for the tank is finite (a unit direction times at most
+// 1e100 N, a torque of at most about 1e200 N m), so that the tank's supply
+// fraction, 0, makes the tank's share zeros, which leave the sums as they
+// were, and the tank ends the step at 0 as it would feeding nothing.
+bool GivesNothingWhenDry(const ThrusterRecord& t)
+{
+    // A sum of magnitudes is at least each of them (rounding keeps the
+    // order), and not a number or infinite when one is; a sum of finite
+    // ones that overflows only makes the answer no.
+    constexpr double kFar = 1e100;
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const Vec3& p = t.pos_local_m;
+    const Vec3& d = t.dir_local;
+    return std::fabs(t.max0_n) + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) <= kFar &&
+           std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) <= kMax;
+}
+
+// Whether the vessel's thrusters act in this step: FeedThrusters runs when
+// a thruster fires (it has a tank and a level above 0), and counts every
+// thruster with a tank and a level not at 0 or below; when each of those
+// fires on an empty tank and GivesNothingWhenDry, it gives what no thruster
+// gives, to the bit, and need not run.  The vessel's note that no level was
+// set since every one was found at 0 or below (VesselRecord::levelSet)
+// spares the look at its thrusters, and is made here when the look finds
+// it so.
+bool ThrustersAct(VesselRecord& v)
+{
+    if (!v.levelSet) return false;
+    bool lit = false, fires = false, gives = false;
+    for (const ThrusterRecord& t : v.thrusters) {
+        const double level = t.Level();
+        if (level <= 0) continue;
+        lit = true;
+        if (!t.prop) continue;
+        const bool on = level > 0;  // not a number: counted, but fires nothing
+        fires = fires || on;
+        gives = gives || !(on && v.propellants[t.propIndex].mass_kg <= 0 && GivesNothingWhenDry(t));
+        if (fires && gives) return true;
+    }
+    v.levelSet = lit;
+    return false;
+}
+
 }  // namespace
 
 void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n, Vec3& torque_vessel_nm)
@@ -556,19 +603,22 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
     // Every thruster's demand, summed per tank; then each tank feeds its
     // thrusters for the part of the step it can (the supply scales force,
     // torque and flow alike).
-    tankDemand_.assign(v.propellants.size(), TankDemand{});
+    // (The list only grows: cleared in place, with no call.)
+    const std::size_t tanks = v.propellants.size();
+    if (tankDemand_.size() < tanks) tankDemand_.resize(tanks);
+    std::fill_n(tankDemand_.begin(), tanks, TankDemand{});
     for (const ThrusterRecord& t : v.thrusters) {
-        if (!t.prop || t.level <= 0) continue;
+        if (!t.prop || t.Level() <= 0) continue;
         const double dirLen = phys::Norm(t.dir_local);
         if (dirLen <= 0) continue;
         const phys::ThrusterParameters params{t.pos_local_m, t.dir_local / dirLen, t.max0_n, t.isp0_m_s};
-        const phys::ThrusterOutput demand = phys::ThrusterDemand(params, t.level);
+        const phys::ThrusterOutput demand = phys::ThrusterDemand(params, t.Level());
         TankDemand& tank = tankDemand_[t.propIndex];
         tank.force_vessel_n += demand.force_vessel_n;
         tank.torque_vessel_nm += demand.torque_vessel_nm;
         tank.flow_kg_s += demand.flow_kg_s;
     }
-    for (std::size_t i = 0; i < v.propellants.size(); ++i) {
+    for (std::size_t i = 0; i < tanks; ++i) {
         PropellantRecord& p = v.propellants[i];
         const TankDemand& tank = tankDemand_[i];
         const double fraction = phys::SupplyFraction(p.mass_kg, tank.flow_kg_s, dt);
@@ -589,17 +639,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     const Vec3& vel0 = start.vel_global_m_s;
 
     // Thrust, with the mass at the start of the step.
+    const bool firing = ThrustersAct(v);
     double mass_kg = v.emptyMass_kg;
-    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
     Vec3 force_vessel_n, torque_vessel_nm;
-    bool firing = false;
-    for (const ThrusterRecord& t : v.thrusters) {
-        if (t.prop && t.level > 0) {
-            firing = true;
-            break;
-        }
-    }
     if (firing) {
+        for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
         // (Into copies: the sums stay out of memory when no thruster fires.)
         Vec3 thrust_n, thrustTorque_nm;
         FeedThrusters(v, dt, thrust_n, thrustTorque_nm);
@@ -607,7 +651,10 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         torque_vessel_nm = thrustTorque_nm;
     } else {
         // No demand: what FeedThrusters gives a tank that feeds nothing.
-        for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
+        for (PropellantRecord& p : v.propellants) {
+            mass_kg += p.mass_kg;
+            p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
+        }
     }
 
     // Drag in Earth's air, from the state at the start of the step (the

@@ -256,7 +256,10 @@ private:
     OBJHANDLE HandleOn(VesselRecord* v);
     bool AnimationOn(VesselRecord* v, UINT anim, double state);
     void ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level);
+    [[gnu::noinline]] void ThrusterLevelOnFound(VesselRecord& v, THRUSTER_HANDLE th, double level);
     void GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level);
+    [[gnu::noinline]] void GroupLevelOnFound(VesselRecord& v, THGROUP_HANDLE thg, double level);
+    static void SetMemberLevels(VesselRecord& v, const ThrusterGroupRecord& g, double level);
     double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
     void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
     void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
@@ -280,6 +283,8 @@ private:
         if (lat) *lat = equ.lat_rad;
         if (rad) *rad = equ.rad_m;
     }
+    // GetAltitude of any vessel (the usual case is answered inline).
+    [[gnu::noinline]] double AltitudeOfAny(OBJHANDLE vessel);
 
     ObjectTable& objects_;
     FlightModel& flight_;

@@ -117,13 +117,26 @@ OBJHANDLE HostCalls::SurfaceRefFound(VesselRecord* v)
 
 double HostCalls::GetAltitude(OBJHANDLE vessel)
 {
+    // The usual case inline, without a frame of its own (the fairing halves
+    // ask every step): the running vessel in flight, whose position is
+    // always current, with no altitude set, relative to the body kept with
+    // it for its reference handle (ObjectTable::ReferenceBody would give
+    // it).  Any other, out of line.
+    const VesselRecord* running = callbacks_.Current();
+    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && !running->altitude_m &&
+        running->status != 1 && running->refBody && running->surfaceRef == running->refBodyOf)
+        return phys::Norm(running->rpos_m) - running->refBody->radius_m;
+    return AltitudeOfAny(vessel);
+}
+
+double HostCalls::AltitudeOfAny(OBJHANDLE vessel)
+{
     const VesselRecord* v = VesselOf(vessel);
     if (!v) return 0.0;
     if (v->altitude_m) return *v->altitude_m;
     flight_.Current(*v);
     const Body* ref = objects_.ReferenceBody(*v);
-    // The distance from the body's centre less its mean radius, inline (the
-    // fairing halves ask every step).
+    // The distance from the body's centre less its mean radius.
     return ref ? phys::Norm(v->rpos_m) - ref->radius_m : 0.0;
 }
 

@@ -11,8 +11,13 @@ namespace vhost {
 
 namespace {
 
-// A level a module sets, limited to 0 ... 1 (not a number: 0).
-double ThrottleLevel(double level) { return std::min(1.0, std::max(0.0, level)); }
+// A level a module sets, limited to 0 ... 1 (not a number: 0): the same
+// comparisons as std::max and std::min, the usual level, above 0, first.
+double ThrottleLevel(double level)
+{
+    const double atLeast0 = level > 0 ? level : 0.0;
+    return atLeast0 < 1 ? atLeast0 : 1.0;
+}
 
 }  // namespace
 
@@ -328,7 +333,21 @@ UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale
 
 inline void HostCalls::ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level)
 {
-    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) t->level = ThrottleLevel(level);
+    if (!v) return;
+    // The thruster set last (no null: a handle found) is the vessel's own.
+    if (th == v->levelSetLast) {
+        v->SetThrusterLevel(ObjectTable::Member(th), ThrottleLevel(level));
+        return;
+    }
+    ThrusterLevelOnFound(*v, th, level);
+}
+
+void HostCalls::ThrusterLevelOnFound(VesselRecord& v, THRUSTER_HANDLE th, double level)
+{
+    ThrusterRecord* t = objects_.Thruster(v, th);
+    if (!t) return;
+    v.levelSetLast = th;
+    v.SetThrusterLevel(*t, ThrottleLevel(level));
 }
 
 void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
@@ -338,10 +357,27 @@ void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double le
 
 inline void HostCalls::GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level)
 {
-    ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
+    if (!v) return;
+    // The group set last (no null: a handle found) is the vessel's own.
+    if (thg == v->groupLevelSetLast) {
+        SetMemberLevels(*v, *reinterpret_cast<ThrusterGroupRecord*>(thg), level);
+        return;
+    }
+    GroupLevelOnFound(*v, thg, level);
+}
+
+void HostCalls::GroupLevelOnFound(VesselRecord& v, THGROUP_HANDLE thg, double level)
+{
+    ThrusterGroupRecord* g = objects_.Group(v, thg);
     if (!g) return;
+    v.groupLevelSetLast = thg;
+    SetMemberLevels(v, *g, level);
+}
+
+inline void HostCalls::SetMemberLevels(VesselRecord& v, const ThrusterGroupRecord& g, double level)
+{
     const double limited = ThrottleLevel(level);
-    for (THRUSTER_HANDLE th : g->members) ObjectTable::Member(th).level = limited;
+    for (THRUSTER_HANDLE th : g.members) v.SetThrusterLevel(ObjectTable::Member(th), limited);
 }
 
 void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
@@ -361,7 +397,7 @@ inline double HostCalls::GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt)
         if (g.type != thgt) continue;
         if (g.members.empty()) return 0.0;
         double sum = 0;
-        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).level;
+        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).Level();
         return sum / static_cast<double>(g.members.size());
     }
     return 0.0;

@@ -168,7 +168,9 @@ PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRe
 
 THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& t)
 {
-    return AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
+    const THRUSTER_HANDLE h = AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
+    v.SetThrusterLevel(Member(h), t.Level());  // a copy's level, noted with the vessel
+    return h;
 }
 
 THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)

@@ -1,7 +1,8 @@
 // records.h - what the World keeps of its objects: vessels with their parts
 // and celestial bodies.  Plain data, public so that tests can inspect (and
-// adjust) them; the object table (object_table.h) owns them and hands out
-// their handles.
+// adjust) them, but for a thruster's level, which is set through its vessel
+// (VesselRecord::SetThrusterLevel keeps the vessel's note of it); the object
+// table (object_table.h) owns them and hands out their handles.
 //
 // Every vector is a phys::Vec3 and every rotation a phys::Mat3
 // (vector_adapter.h): the values the modules set are converted once, where
@@ -98,6 +99,8 @@ struct PropellantRecord {
     double efficiency = 1;
 };
 
+struct VesselRecord;
+
 struct ThrusterRecord {
     Vec3 pos_local_m{0, 0, 0};
     Vec3 dir_local{0, 0, 1};
@@ -105,7 +108,14 @@ struct ThrusterRecord {
     PROPELLANT_HANDLE prop = nullptr;
     std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
     double isp0_m_s = 0, ispRef_m_s = 0, pRef_pa = 0;
-    double level = 0;
+
+    // The level, set through its vessel (VesselRecord::SetThrusterLevel),
+    // which keeps a note of it; 0 for a thruster made here.
+    double Level() const { return level_; }
+
+private:
+    friend struct VesselRecord;
+    double level_ = 0;
 };
 
 struct ThrusterGroupRecord {
@@ -213,6 +223,23 @@ struct VesselRecord : ObjectRecord {
     StableList<ThrusterGroupRecord> groups;
     std::vector<ExhaustRecord> exhausts;
     StableList<AttachmentRecord> attachments;  // both kinds
+
+    // A thruster's level (one of this vessel's), the only way it changes.
+    void SetThrusterLevel(ThrusterRecord& t, double level)
+    {
+        t.level_ = level;
+        levelSet = true;
+    }
+    // Set with every thruster level set (SetThrusterLevel, and
+    // ObjectTable::AddThruster for the level of the record it adds), cleared
+    // by the flight model when it finds every level at 0 or below: while it
+    // is clear, no thruster can fire, and a step need not look at them.
+    bool levelSet = false;
+    // The thruster and the group whose level a host call set last (this
+    // vessel's own), found again without a lookup: a part stays where it is
+    // for the vessel's life.
+    THRUSTER_HANDLE levelSetLast = nullptr;
+    THGROUP_HANDLE groupLevelSetLast = nullptr;
 
     // Flight state.  Position and velocity are kept relative to the
     // reference body (global axes), so that scenario lines round-trip

@@ -249,11 +249,11 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
     }
     std::string thrust;
     for (std::size_t i = 0; i < v.thrusters.size(); ++i) {
-        if (v.thrusters[i].level == 0) continue;
+        if (v.thrusters[i].Level() == 0) continue;
         thrust += thrust.empty() ? "THLEVEL " : " ";
         AppendIndex(thrust, i);
         thrust += ':';
-        FormatNumberTo(thrust, v.thrusters[i].level);
+        FormatNumberTo(thrust, v.thrusters[i].Level());
     }
     if (!thrust.empty()) lines.push_back(std::move(thrust));
     const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
@@ -360,7 +360,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
             const std::size_t i = static_cast<std::size_t>(idx);
             if (tanks && i < v.propellants.size())
                 v.propellants[i].mass_kg = ClampLevel(level) * v.propellants[i].maxMass_kg;
-            if (!tanks && i < v.thrusters.size()) v.thrusters[i].level = ClampLevel(level);
+            if (!tanks && i < v.thrusters.size()) v.SetThrusterLevel(v.thrusters[i], ClampLevel(level));
         }
         return "";
     }

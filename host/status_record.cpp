@@ -30,7 +30,7 @@ void FillStatus(const VesselRecord& v, const ObjectTable& objects, VESSELSTATUS2
     }
     lists.thrust.clear();
     for (std::size_t i = 0; i < v.thrusters.size(); ++i)
-        lists.thrust.push_back({static_cast<DWORD>(i), v.thrusters[i].level});
+        lists.thrust.push_back({static_cast<DWORD>(i), v.thrusters[i].Level()});
     st.nfuel = static_cast<DWORD>(lists.fuel.size());
     st.fuel = lists.fuel.empty() ? nullptr : lists.fuel.data();
     st.nthruster = static_cast<DWORD>(lists.thrust.size());
@@ -72,12 +72,12 @@ void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const Obj
         }
     }
     if (st.flag & VS_THRUSTRESET) {
-        for (ThrusterRecord& t : v.thrusters) t.level = 0;
+        for (ThrusterRecord& t : v.thrusters) v.SetThrusterLevel(t, 0);
     }
     if ((st.flag & VS_THRUSTLIST) && st.thruster) {
         for (DWORD i = 0; i < st.nthruster; ++i) {
             const VESSELSTATUS2_THRUSTSPEC& t = st.thruster[i];
-            if (t.idx < v.thrusters.size()) v.thrusters[t.idx].level = ClampLevel(t.level);
+            if (t.idx < v.thrusters.size()) v.SetThrusterLevel(v.thrusters[t.idx], ClampLevel(t.level));
         }
     }
 }

@@ -33,10 +33,7 @@ std::string WithoutTrailingSeparators(std::string root)
 class World::DriveScope {
 public:
     explicit DriveScope(World& w) : w_(w) { ++w_.driveDepth_; }
-    ~DriveScope()
-    {
-        if (--w_.driveDepth_ == 0 && w_.pendingRequests_) w_.ApplyPending();
-    }
+    ~DriveScope() { w_.EndDrive(); }
     DriveScope(const DriveScope&) = delete;
     DriveScope& operator=(const DriveScope&) = delete;
 
@@ -583,8 +580,46 @@ inline bool World::StepCallback(VesselRecord& v)
 template <bool Post>
 inline bool World::StepOne(OBJHANDLE vessel)
 {
-    VesselRecord* v = objects_.LiveVessel(vessel);
-    const bool steps = v && v->instanceVersion >= 2;
+    // The usual case inline, without a frame of its own: the vessel found
+    // last, still live, nothing to note and nothing waiting.  Its callback
+    // runs out of line; any other case is StepOneFound's.
+    VesselRecord* v = stepOne_.vessel;
+    if (!v || vessel != HandleOf(*v) || !v->live || log_.Recording() || pendingRequests_)
+        return StepOneFound<Post>(vessel);
+    const unsigned bit = Post ? VESSEL2::kPostStepCallback : VESSEL2::kPreStepCallback;
+    if (stepOne_.overridden & bit) return RunStepOne<Post>(*v);
+    return true;  // a default callback does nothing
+}
+
+template <bool Post>
+[[gnu::noinline]] bool World::RunStepOne(VesselRecord& v)
+{
+    // A DriveScope and a CallbackScope, written out: the scopes' objects
+    // would keep the World's address in the frame for the unwinding.
+    ++driveDepth_;
+    VesselRecord* outer = callbacks_.Enter(&v);
+    try {
+        if (Post)
+            static_cast<VESSEL2*>(v.instance)->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+        else
+            static_cast<VESSEL2*>(v.instance)->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
+    } catch (...) {
+        callbacks_.Leave(outer);
+        EndDrive();
+        throw;
+    }
+    callbacks_.Leave(outer);
+    EndDrive();
+    return true;
+}
+
+template <bool Post>
+[[gnu::noinline]] bool World::StepOneFound(OBJHANDLE vessel)
+{
+    VesselRecord* v = objects_.AnyVessel(vessel);
+    const bool steps = v && v->live && v->instanceVersion >= 2;
+    stepOne_ = steps ? StepOneVessel{v, static_cast<const VESSEL2*>(v->instance)->OverriddenStepCallbacks()}
+                     : StepOneVessel{};
     if (steps && (log_.Recording() || Overrides<Post>(*v))) {
         DriveScope drive(*this);
         if (log_.Recording())

@@ -319,9 +319,21 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
-    // PreStepOne (Post false) or PostStepOne.
+    // PreStepOne (Post false) or PostStepOne: the usual case, then any
+    // (the vessel looked up and kept, stepOne_), and the usual case's
+    // callback.
     template <bool Post>
     bool StepOne(OBJHANDLE vessel);
+    template <bool Post>
+    bool StepOneFound(OBJHANDLE vessel);
+    template <bool Post>
+    bool RunStepOne(VesselRecord& v);
+    // The end of a World call that runs callbacks (DriveScope's): the
+    // outermost carries out the creations and deletions asked for.
+    void EndDrive()
+    {
+        if (--driveDepth_ == 0 && pendingRequests_) ApplyPending();
+    }
     // Step's pass of clbkPreStep (Post false) or clbkPostStep over stepped_.
     template <bool Post>
     void StepCallbacks();
@@ -380,6 +392,14 @@ private:
     std::array<char, 256> keyState_{};
     RecordingSketchpad* activeSketchpad_ = nullptr;
     RunEvents events_;
+    // The vessel PreStepOne or PostStepOne found last, live and with step
+    // callbacks, and which of them its instance overrides (both kept for
+    // the record's life: its handle stays its own, its instance is made
+    // once); null after finding none.
+    struct StepOneVessel {
+        VesselRecord* vessel = nullptr;
+        unsigned overridden = 0;
+    } stepOne_;
 };
 
 }  // namespace vhost

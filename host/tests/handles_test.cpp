@@ -57,12 +57,12 @@ TEST_F(HostTest, APartHandleWorksOnlyForItsOwnVesselAndKind)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            for (vhost::ThrusterRecord& t : ra.thrusters) t.level = 0;
-            for (vhost::ThrusterRecord& t : rb.thrusters) t.level = 0;
+            for (vhost::ThrusterRecord& t : ra.thrusters) ra.SetThrusterLevel(t, 0);
+            for (vhost::ThrusterRecord& t : rb.thrusters) rb.SetThrusterLevel(t, 0);
             host.SetThrusterLevel(a, c.th, 0.5);
             host.SetThrusterLevel(a, c.th, 0.5);  // found again (a recent lookup) or refused again
-            EXPECT_EQ(ra.thrusters.back().level, c.takes ? 0.5 : 0.0);
-            for (const vhost::ThrusterRecord& t : rb.thrusters) EXPECT_EQ(t.level, 0.0);
+            EXPECT_EQ(ra.thrusters.back().Level(), c.takes ? 0.5 : 0.0);
+            for (const vhost::ThrusterRecord& t : rb.thrusters) EXPECT_EQ(t.Level(), 0.0);
             EXPECT_EQ(notAPart, 0);
         }
 
@@ -71,9 +71,9 @@ TEST_F(HostTest, APartHandleWorksOnlyForItsOwnVesselAndKind)
         const THRUSTER_HANDLE later = host.CreateThruster(a, _V(0, 0, 0), _V(0, 0, 1), 1, nullptr, 1000, 0, 101.4e3);
         ASSERT_NE(later, nullptr);
         host.SetThrusterLevel(a, later, 0.25);
-        EXPECT_EQ(ra.thrusters.back().level, 0.25);
+        EXPECT_EQ(ra.thrusters.back().Level(), 0.25);
         host.SetThrusterLevel(b, later, 1);
-        EXPECT_EQ(ra.thrusters.back().level, 0.25);
+        EXPECT_EQ(ra.thrusters.back().Level(), 0.25);
 
         // A group admits only the vessel's own thrusters; its level reaches
         // them all and none of another vessel's.
@@ -83,23 +83,23 @@ TEST_F(HostTest, APartHandleWorksOnlyForItsOwnVesselAndKind)
         const THGROUP_HANDLE group = host.CreateThrusterGroup(a, own, 3, THGROUP_USER);
         ASSERT_NE(group, nullptr);
         host.SetThrusterGroupLevel(a, group, 2);  // limited to 1
-        EXPECT_EQ(ra.thrusters[0].level, 1.0);
-        EXPECT_EQ(ra.thrusters[1].level, 1.0);
-        EXPECT_EQ(ra.thrusters.back().level, 1.0);
+        EXPECT_EQ(ra.thrusters[0].Level(), 1.0);
+        EXPECT_EQ(ra.thrusters[1].Level(), 1.0);
+        EXPECT_EQ(ra.thrusters.back().Level(), 1.0);
         EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(a, THGROUP_USER), 1.0);
         host.SetThrusterGroupLevel(b, group, 0);  // another vessel's group: nothing
         host.SetThrusterGroupLevel(a, reinterpret_cast<THGROUP_HANDLE>(own[0]), 0);  // a thruster as a group
-        EXPECT_EQ(ra.thrusters[0].level, 1.0);
+        EXPECT_EQ(ra.thrusters[0].Level(), 1.0);
         EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(b, THGROUP_USER), 0.0);
 
         // A deleted vessel's parts no longer work, through its handle or
         // another's.
         world->DestroyVessel(a);
-        ra.thrusters[0].level = 0;
+        ra.SetThrusterLevel(ra.thrusters[0], 0);
         host.SetThrusterLevel(a, thruster(ra, 0), 1);
         host.SetThrusterLevel(b, thruster(ra, 0), 1);
         host.SetThrusterGroupLevel(a, group, 1);
-        EXPECT_EQ(ra.thrusters[0].level, 0.0);
+        EXPECT_EQ(ra.thrusters[0].Level(), 0.0);
         EXPECT_EQ(host.GetThrusterGroupLevel(a, THGROUP_USER), 0.0);
     }
 }
@@ -194,13 +194,13 @@ TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
     const std::vector<Case> cases = {
         {"SetThrusterLevel",
          [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterLevel(v, p.thruster, x), 0.0; },
-         [](const vhost::VesselRecord& r) { return r.thrusters[0].level; }},
+         [](const vhost::VesselRecord& r) { return r.thrusters[0].Level(); }},
         {"SetThrusterGroupLevel",
          [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterGroupLevel(v, p.group, x), 0.0; },
-         [](const vhost::VesselRecord& r) { return r.thrusters[1].level; }},
+         [](const vhost::VesselRecord& r) { return r.thrusters[1].Level(); }},
         {"GetThrusterGroupLevel",
          [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetThrusterGroupLevel(v, THGROUP_USER); },
-         [](const vhost::VesselRecord& r) { return r.thrusters[1].level; }},
+         [](const vhost::VesselRecord& r) { return r.thrusters[1].Level(); }},
         {"SetAnimation",
          [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetAnimation(v, p.animation, x) ? 1.0 : 0.0; },
          [](const vhost::VesselRecord& r) { return r.animations[0].state; }},
@@ -234,7 +234,7 @@ TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
             const Parts parts{reinterpret_cast<THRUSTER_HANDLE>(&ra.thrusters[0]),
                               host.CreateThrusterGroup(a, &second, 1, THGROUP_USER), host.CreateAnimation(a, 0)};
             ASSERT_NE(parts.group, nullptr);
-            ra.thrusters[1].level = 0.25;
+            ra.SetThrusterLevel(ra.thrusters[1], 0.25);
             const double before = c.read(ra);
             double answer = -1;
             if (caller == Caller::Outside) {

@@ -100,7 +100,7 @@ TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
         EXPECT_EQ(r.rpos_m.x, 0) << line;
         EXPECT_EQ(r.surfaceRef, nullptr) << line;
         EXPECT_EQ(r.propellants[0].mass_kg, 100) << line;
-        EXPECT_EQ(r.thrusters[0].level, 0) << line;
+        EXPECT_EQ(r.thrusters[0].Level(), 0) << line;
     }
 }
 

@@ -10,10 +10,14 @@
 // never from the host's own helpers.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "host_fixture.h"
+#include "status_record.h"
 
 namespace host_tests {
 namespace {
@@ -341,6 +345,165 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     const Lines saved = world->SaveVessel(burner);
     EXPECT_NE(std::find(saved.begin(), saved.end(), "PRPLEVEL 0:0"), saved.end());
     EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1"), saved.end());
+}
+
+// Every way a thruster's level, its list or its tank is written, then a
+// step: the vessel pushes, coasts, or ends in a state that is not a number,
+// exactly as a twin does whose every step looks at all of its thrusters (its
+// note of levels above 0 set before each step): the same to the bit.  A dry
+// tank gives nothing (the thruster's demand times a supply of 0), unless that
+// demand is not finite (an infinite thrust, a level that is not a number
+// beside one that fires).
+TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryThruster)
+{
+    enum class Thrust { Pushes, Coasts, NotANumber };
+    using Write = std::function<void(vhost::World&, OBJHANDLE)>;
+    struct Phase {
+        Write write;
+        Thrust thrust;
+    };
+    struct Case {
+        const char* what;
+        Lines lines;  // beyond the place
+        std::vector<Phase> phases;
+    };
+    const Write nothing = [](vhost::World&, OBJHANDLE) {};
+    const auto th = [](vhost::World& w, OBJHANDLE h, DWORD i) { return w.Calls().GetThrusterHandleByIndex(h, i); };
+    const auto level = [th](DWORD i, double x) {
+        return [th, i, x](vhost::World& w, OBJHANDLE h) { w.Calls().SetThrusterLevel(h, th(w, h, i), x); };
+    };
+    // Written in the vessel's own step, where the running vessel's calls are
+    // answered inline.
+    const auto inOwnStep = [](std::function<void(Probe&)> write) {
+        return [write](vhost::World& w, OBJHANDLE h) {
+            Hooks().postStep = write;
+            w.PostStepOne(h);
+            Hooks().postStep = nullptr;
+        };
+    };
+    const auto groupLevel = [th](double x) {
+        return [th, x](vhost::World& w, OBJHANDLE h) {
+            THRUSTER_HANDLE both[] = {th(w, h, 0), th(w, h, 1)};
+            w.Calls().SetThrusterGroupLevel(h, w.Calls().CreateThrusterGroup(h, both, 2, THGROUP_MAIN), x);
+        };
+    };
+    // A status record of the vessel's own state with these lists.
+    const auto status = [](DWORD flags, std::vector<VESSELSTATUS2_FUELSPEC> fuel,
+                           std::vector<VESSELSTATUS2_THRUSTSPEC> thrust) {
+        return [=](vhost::World& w, OBJHANDLE h) mutable {
+            VESSELSTATUS2 st{};
+            vhost::StatusLists lists;
+            vhost::FillStatus(w.Record(h), w.Objects(), st, lists);
+            st.flag = flags;
+            st.nfuel = static_cast<DWORD>(fuel.size());
+            st.fuel = fuel.data();
+            st.nthruster = static_cast<DWORD>(thrust.size());
+            st.thruster = thrust.data();
+            vhost::ApplyStatus(w.Record(h), st, true, w.Objects(), w.Flight());
+        };
+    };
+    const auto fuel = [](double kg) { return [kg](vhost::World& w, OBJHANDLE h) { w.Calls().SetFuelMass(h, kg); }; };
+    const auto max0 = [th](double n) {
+        return [th, n](vhost::World& w, OBJHANDLE h) { w.Calls().SetThrusterMax0(h, th(w, h, 0), n); };
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Lines dry = {"PRPLEVEL 0:0", "THLEVEL 0:1"};
+    const std::vector<Case> cases = {
+        {"SetThrusterLevel", {}, {{level(0, 1), Thrust::Pushes}, {level(0, 0), Thrust::Coasts}}},
+        {"SetThrusterLevel in the vessel's own step",
+         {},
+         {{inOwnStep([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0.5); }), Thrust::Pushes},
+          {inOwnStep([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0); }), Thrust::Coasts}}},
+        {"SetThrusterGroupLevel", {}, {{groupLevel(1), Thrust::Pushes}, {groupLevel(0), Thrust::Coasts}}},
+        {"SetThrusterGroupLevel in the vessel's own step",
+         {},
+         {{inOwnStep([](Probe& p) {
+               THRUSTER_HANDLE one[] = {p.GetThrusterHandleByIndex(1)};
+               p.SetThrusterGroupLevel(p.CreateThrusterGroup(one, 1, THGROUP_MAIN), 1);
+           }),
+           Thrust::Pushes}}},
+        {"a THLEVEL line", {"THLEVEL 1:0.5"}, {{nothing, Thrust::Pushes}, {level(1, 0), Thrust::Coasts}}},
+        {"a status record's thruster list, then its thruster reset",
+         {},
+         {{status(VS_THRUSTLIST, {}, {{1, 0.5}}), Thrust::Pushes}, {status(VS_THRUSTRESET, {}, {}), Thrust::Coasts}}},
+        {"a copy of a firing thruster added",
+         {},
+         {{nothing, Thrust::Coasts},
+          {[](vhost::World& w, OBJHANDLE h) {
+               vhost::VesselRecord& r = w.Record(h);
+               vhost::ThrusterRecord copy = r.thrusters[0];
+               vhost::VesselRecord elsewhere;
+               elsewhere.SetThrusterLevel(copy, 1);
+               w.Objects().AddThruster(r, copy);
+           },
+           Thrust::Pushes}}},
+        {"a thruster made later, then set",
+         {},
+         {{[](vhost::World& w, OBJHANDLE h) {
+               const auto tank = reinterpret_cast<PROPELLANT_HANDLE>(&w.Record(h).propellants[0]);
+               const THRUSTER_HANDLE t = w.Calls().CreateThruster(h, _V(0, 0, 0), _V(1, 0, 0), 50, tank, 3000, 0, 0);
+               w.Calls().SetThrusterLevel(h, t, 1);
+           },
+           Thrust::Pushes}}},
+        {"a dry tank (SetFuelMass), filled again",
+         {"THLEVEL 0:1"},
+         {{fuel(0), Thrust::Coasts}, {nothing, Thrust::Coasts}, {fuel(50), Thrust::Pushes}}},
+        {"a dry tank (PRPLEVEL), filled by a status record's fuel list",
+         dry,
+         {{nothing, Thrust::Coasts}, {status(VS_FUELLIST, {{0, 0.5}}, {}), Thrust::Pushes}}},
+        {"a dry tank emptied by a status record's fuel reset", {"THLEVEL 0:1"}, {{status(VS_FUELRESET, {}, {}), Thrust::Coasts}}},
+        {"a dry tank with a thrust of 1e300 N", dry, {{max0(1e300), Thrust::Coasts}}},
+        {"a dry tank with an infinite thrust", dry, {{max0(inf), Thrust::NotANumber}}},
+        {"a dry tank with a level that is not a number beside",
+         dry,
+         {{status(VS_THRUSTLIST, {}, {{1, nan}}), Thrust::NotANumber}}},
+        {"a level that is not a number alone", {}, {{status(VS_THRUSTLIST, {}, {{1, nan}}), Thrust::Coasts}}},
+    };
+    // 900 kg dry, so that a force, even one not a number, moves the vessel
+    // also when its tank is empty.
+    Hooks().classCaps = [](Probe& p) { p.SetEmptyMass(900); };
+    const Lines place = {"STATUS Orbiting Sun", "RPOS 1000000000000 0 0", "RVEL 0 10000 0", "AROT 0 0 0"};
+    const auto bits = [](const vhost::VesselRecord& r) {
+        std::vector<double> values = {r.rpos_m.x, r.rpos_m.y, r.rpos_m.z, r.rvel_m_s.x, r.rvel_m_s.y, r.rvel_m_s.z,
+                                      r.vrot_local_rad_s.x, r.vrot_local_rad_s.y, r.vrot_local_rad_s.z};
+        for (int j = 0; j < 3; ++j) {
+            const vhost::Vec3 axis = r.rot.Column(j);
+            values.insert(values.end(), {axis.x, axis.y, axis.z});
+        }
+        for (const vhost::PropellantRecord& p : r.propellants) values.push_back(p.mass_kg);
+        std::vector<std::uint64_t> out(values.size());
+        std::memcpy(out.data(), values.data(), values.size() * sizeof(double));
+        return out;
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = place;
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string n = std::to_string(made++);
+        const OBJHANDLE tested = Load("Tested" + n, lines);
+        const OBJHANDLE twin = Load("Twin" + n, lines);
+        const OBJHANDLE coasting = Load("Coasting" + n, place);
+        ASSERT_TRUE(tested && twin && coasting);
+        for (std::size_t i = 0; i < c.phases.size(); ++i) {
+            SCOPED_TRACE("phase " + std::to_string(i));
+            const Phase& phase = c.phases[i];
+            phase.write(*world, tested);
+            phase.write(*world, twin);
+            const VECTOR3 before = Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s));
+            Rec(twin).levelSet = true;
+            world->Step(1);
+            EXPECT_EQ(bits(Rec(tested)), bits(Rec(twin)));
+            const VECTOR3 gained = Minus(Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s)), before);
+            switch (phase.thrust) {
+            case Thrust::Pushes: EXPECT_GT(Length(gained), 1e-3); break;
+            case Thrust::Coasts: EXPECT_LT(Length(gained), 1e-9); break;
+            case Thrust::NotANumber: EXPECT_TRUE(std::isnan(Length(gained))); break;
+            }
+        }
+        for (OBJHANDLE h : {tested, twin, coasting}) world->DestroyVessel(h);
+    }
 }
 
 // The Probe's points: for a child at (0, 0, 2) pointing +z, for a parent at

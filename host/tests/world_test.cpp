@@ -2,6 +2,7 @@
 // drives, deferred creation and deletion, and the interface-version guard.
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -495,6 +496,90 @@ TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
     Runs().onPreStep = nullptr;
     EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre"}));
     world->Log().SetRecording(true);
+}
+
+// One vessel's step callback asked for again and again (as a benchmark
+// does) runs, or is only noted, exactly as the first time, and stops once
+// the vessel is gone, whether a callback deleted it or the host did.
+TEST_F(HostTest, ASingleStepCallbackAskedAgainFollowsTheVessel)
+{
+    Runs() = StepRuns{};
+    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
+    world->RegisterClass("Idle", &MakeVessel<vhost_frame::FramedVessel<Old>>, &DeleteVessel);
+    const OBJHANDLE a = world->CreateVessel("A", "Pre");
+    const OBJHANDLE b = world->CreateVessel("B", "Idle");
+    for (OBJHANDLE h : {a, b}) {
+        ASSERT_NE(h, nullptr) << world->LastError();
+        Runs().instances.push_back(world->Instance(h));
+    }
+    const auto noted = [&] {
+        std::vector<std::string> names;
+        for (const Call& call : world->Log().Calls()) names.push_back(call.vessel + " " + call.name);
+        world->Log().Clear();
+        return names;
+    };
+
+    world->Log().SetRecording(false);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(world->PreStepOne(a));
+        EXPECT_TRUE(world->PostStepOne(a));  // not overridden: runs nothing
+        EXPECT_TRUE(world->PreStepOne(b));
+        EXPECT_TRUE(world->PreStepOne(b));
+    }
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre"}));
+
+    // The log starts recording: the same vessel's defaults are noted.
+    world->Log().Clear();
+    world->Log().SetRecording(true);
+    EXPECT_TRUE(world->PreStepOne(b));
+    EXPECT_TRUE(world->PostStepOne(b));
+    EXPECT_EQ(noted(), (std::vector<std::string>{"B clbkPreStep", "B clbkPostStep"}));
+    world->Log().SetRecording(false);
+
+    // A's pre-step asks for its own deletion, carried out when it returns.
+    Runs().onPreStep = [](const VESSEL* v) { oapiDeleteVessel(v->GetHandle(), nullptr); };
+    EXPECT_TRUE(world->PreStepOne(a));
+    Runs().onPreStep = nullptr;
+    EXPECT_FALSE(world->IsLiveVessel(a));
+    EXPECT_FALSE(world->PreStepOne(a));
+    EXPECT_FALSE(world->PostStepOne(a));
+    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre", "0 pre"}));
+
+    EXPECT_TRUE(world->PreStepOne(b));
+    world->DestroyVessel(b);
+    EXPECT_FALSE(world->PreStepOne(b));
+    world->Log().SetRecording(true);
+    EXPECT_FALSE(world->PostStepOne(b));
+    EXPECT_EQ(noted(), std::vector<std::string>{});
+}
+
+// A single step callback that throws leaves the World as a return would:
+// what it asked for is carried out, no vessel's callback runs any more, and
+// a request made afterwards outside any callback is carried out at once.
+TEST_F(HostTest, ASingleStepCallbackThatThrowsEndsItsCallAsAReturnWould)
+{
+    Runs() = StepRuns{};
+    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
+    const OBJHANDLE a = world->CreateVessel("A", "Pre");
+    ASSERT_NE(a, nullptr) << world->LastError();
+    Runs().instances.push_back(world->Instance(a));
+    world->Log().SetRecording(false);
+    EXPECT_TRUE(world->PreStepOne(a));  // the vessel found and kept
+    Runs().onPreStep = [](const VESSEL* v) {
+        oapiDeleteVessel(v->GetHandle(), nullptr);
+        throw std::runtime_error("pre-step failed");
+    };
+    EXPECT_THROW(world->PreStepOne(a), std::runtime_error);
+    Runs().onPreStep = nullptr;
+    EXPECT_FALSE(world->IsLiveVessel(a));
+
+    world->Log().Clear();
+    world->Log().SetRecording(true);
+    world->Calls().oapiGetSimStep();
+    ASSERT_EQ(world->Log().size(), 1u);
+    EXPECT_EQ(world->Log()[0].vessel, "");  // outside any callback
+    const OBJHANDLE made = world->Calls().oapiCreateVesselEx("B", "Pre", nullptr);
+    EXPECT_TRUE(world->IsLiveVessel(made));
 }
 
 TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)

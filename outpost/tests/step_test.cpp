@@ -38,7 +38,8 @@ TEST_F(OutpostTest, BrakesFollowTheDriveGroupLevel)
     for (const BrakeCase& c : kBrakeCases) {
         SCOPED_TRACE(c.drive_level);
         SetUpStation();
-        world_->Record(station_).thrusters[0].level = c.drive_level;  // the drive group's one member
+        vhost::VesselRecord& station = world_->Record(station_);
+        station.SetThrusterLevel(station.thrusters[0], c.drive_level);  // the drive group's one member
         world_->Step(1);
 
         const std::vector<vhost::Call> calls = Calls();

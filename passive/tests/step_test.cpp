@@ -42,7 +42,7 @@ TEST_F(PassiveStepTest, FairingHalfLeavesOnlyOutsideTheAltitudeBand)
             }
             ExpectCalls(CallsInside("half", "clbkPostStep"), expected);
             EXPECT_EQ(W().IsLiveVessel(h), !c.deleted);
-            EXPECT_EQ(W().Record(h).thrusters.at(0).level, 1.0);
+            EXPECT_EQ(W().Record(h).thrusters.at(0).Level(), 1.0);
 
             if (!c.deleted) W().DestroyVessel(h);
             W().Log().Clear();
@@ -89,7 +89,7 @@ TEST_F(PassiveStepTest, DropstageHoldsItsGroupAtFullLevelWithAnEmptyTank)
             W().Log().Clear();
             W().Step(0.1);
             ExpectCalls(CallsInside("stage", "clbkPostStep"), {"SetThrusterGroupLevel(thg0, 1)"});
-            EXPECT_EQ(stage.thrusters.at(0).level, 1.0);
+            EXPECT_EQ(stage.thrusters.at(0).Level(), 1.0);
             EXPECT_TRUE(W().IsLiveVessel(h));
         }
     }
