@@ -227,7 +227,7 @@ double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
 // number it is not a number, and a sum with one of those is not either: the
 // numbers are all finite exactly when the sum of them times 0 is 0 (fewer
 // instructions than testing them one by one; in pairs, two sums).
-bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+[[gnu::noinline]] bool EveryNumberFinite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
 #if VHOST_SOUND_PAIRS
     const __m128d zero = _mm_setzero_pd();
@@ -248,6 +248,34 @@ bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
                         ZeroTimes(Vec3{rot.m[2][0], rot.m[2][1], rot.m[2][2]}));
     return sum == 0.0;
 #endif
+}
+
+// The same, mostly settled by the plain sum of the numbers: a sum with an
+// infinity or a value that is not a number in it is not finite, so a finite
+// sum (the common case) has only finite terms, found with one addition per
+// number.  A sum that is not finite (a term that is not, or finite terms so
+// large that their sum overflows) is settled number by number.
+bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+{
+#if VHOST_SOUND_PAIRS
+    // The x and y components in two lanes, the z components added to the
+    // first: each lane's sum finite means its terms are.
+    __m128d sum = _mm_add_pd(FirstTwo(pos), FirstTwo(vel));
+    sum = _mm_add_pd(sum, FirstTwo(spin));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[0]));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[1]));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[2]));
+    const double z = pos.z + vel.z + spin.z + rot.m[0][2] + rot.m[1][2] + rot.m[2][2];
+    sum = _mm_add_sd(sum, _mm_set_sd(z));
+    const __m128d zero = _mm_setzero_pd();
+    if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(sum, zero), zero)) == 3) return true;
+#else
+    const Vec3 s = pos + vel + spin;
+    const double sum = s.x + s.y + s.z + (rot.m[0][0] + rot.m[0][1] + rot.m[0][2]) +
+                       (rot.m[1][0] + rot.m[1][1] + rot.m[1][2]) + (rot.m[2][0] + rot.m[2][1] + rot.m[2][2]);
+    if (sum * 0.0 == 0.0) return true;
+#endif
+    return EveryNumberFinite(pos, vel, spin, rot);
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -361,40 +389,53 @@ bool FlightModel::TurnsBounded(const Body& body)
 }
 
 template <typename BodyJudge>
-bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& standsSound) const
 {
     // A kept place is far inside the range of doubles (PlaceLanded); placing
     // multiplies it by the body's rotation (entries at most 1 when it is
     // sound) and its slow spin.
     if (v.status == 1 && v.placedFor != placeSerial_) {
-        const Body* body = KnownKeptPlaceBody(v);
-        if (body && turnsBounded(*body)) return true;
+        if (standsSound(KnownKeptPlaceBody(v))) return true;
         Refresh(v);  // what Current does for it
     }
     return Finite(v.rpos_m, v.rvel_m_s, v.vrot_local_rad_s, v.rot);
 }
 
-bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
+bool FlightModel::StateFinite(const VesselRecord& v) const
+{
+    return StateFinite(v, [](const Body* body) { return body && TurnsBounded(*body); });
+}
 
 const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& vessels) const
 {
     // The bodies the landed vessels stand on, each judged once (nothing
-    // here moves them).
+    // here moves them).  The vessels standing on one body mostly follow
+    // each other: the last body judged bounded is compared first, with no
+    // test of its own for a vessel whose kept place was not found (null):
+    // until a body is judged bounded it is an address no body has.
     std::array<const Body*, 4> judged;
     std::array<bool, 4> bounded;
     std::size_t count = 0;
-    const auto turnsBounded = [&](const Body& body) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (judged[i] == &body) return bounded[i];
-        const bool b = TurnsBounded(body);
+    const void* lastBounded = &judged;
+    const auto standsSound = [&](const Body* body) {
+        if (body == lastBounded) return true;
+        if (!body) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (judged[i] == body) {
+                if (bounded[i]) lastBounded = body;
+                return bounded[i];
+            }
+        }
+        const bool b = TurnsBounded(*body);
         if (count < judged.size()) {
-            judged[count] = &body;
+            judged[count] = body;
             bounded[count++] = b;
+            if (b) lastBounded = body;
         }
         return b;
     };
     for (const VesselRecord* v : vessels) {
-        if (!StateFinite(*v, turnsBounded)) return v;
+        if (!StateFinite(*v, standsSound)) return v;
     }
     return nullptr;
 }
