@@ -367,7 +367,7 @@ const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
     return found;
 }
 
-bool FlightModel::TurnsBounded(const Body& body)
+inline bool FlightModel::TurnsBounded(const Body& body)
 {
     // A rotation still to be made is bounded (the ephemerides' turns give
     // entries of at most about 1.42).
