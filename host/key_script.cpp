@@ -131,7 +131,7 @@ void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
         std::memcpy(state, held_.data(), held_.size());
         Deliver(world, focus, t_s, state);
     }
-    ++frame_;  // (the frame's keys are delivered)
+    ++frame_;  // (read by Deliver alone: the frame's keys went before)
     if (focus) world.DirectKey(focus);
 }
 

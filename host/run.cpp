@@ -423,7 +423,8 @@ private:
         return nullptr;
     }
 
-    // (Tested every frame; drawing is seldom.)
+    // The displays due by now: tested every frame (inline), drawn seldom
+    // (out of line).
     void DrawDueDisplays(OBJHANDLE focus)
     {
         if (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) DrawDisplaysDue(focus);
