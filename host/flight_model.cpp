@@ -250,12 +250,12 @@ double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
 #endif
 }
 
-// The same, mostly settled by the plain sum of the numbers: a sum with an
-// infinity or a value that is not a number in it is not finite, so a finite
-// sum (the common case) has only finite terms, found with one addition per
-// number.  A sum that is not finite (a term that is not, or finite terms so
-// large that their sum overflows) is settled number by number.
-bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+// Whether the plain sum of the same numbers is finite: a sum with an
+// infinity or a value that is not a number in it is not, so a finite sum
+// (the common case) has only finite terms, found with one addition per
+// number.  A sum that is not finite has a term that is not, or finite terms
+// so large that their sum overflows.
+bool FiniteSum(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
 #if VHOST_SOUND_PAIRS
     // The x and y components in two lanes, the z components added to the
@@ -268,14 +268,20 @@ bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
     const double z = pos.z + vel.z + spin.z + rot.m[0][2] + rot.m[1][2] + rot.m[2][2];
     sum = _mm_add_sd(sum, _mm_set_sd(z));
     const __m128d zero = _mm_setzero_pd();
-    if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(sum, zero), zero)) == 3) return true;
+    return _mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(sum, zero), zero)) == 3;
 #else
     const Vec3 s = pos + vel + spin;
     const double sum = s.x + s.y + s.z + (rot.m[0][0] + rot.m[0][1] + rot.m[0][2]) +
                        (rot.m[1][0] + rot.m[1][1] + rot.m[1][2]) + (rot.m[2][0] + rot.m[2][1] + rot.m[2][2]);
-    if (sum * 0.0 == 0.0) return true;
+    return sum * 0.0 == 0.0;
 #endif
-    return EveryNumberFinite(pos, vel, spin, rot);
+}
+
+// Whether they are all finite: mostly settled by their sum, number by
+// number only when it is not finite.
+bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+{
+    return FiniteSum(pos, vel, spin, rot) || EveryNumberFinite(pos, vel, spin, rot);
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -407,6 +413,39 @@ bool FlightModel::StateFinite(const VesselRecord& v) const
 }
 
 const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& vessels) const
+{
+    // The common case first, with no call and nothing written: every free
+    // (or placed) vessel's numbers adding up to a finite sum, every other
+    // landed vessel's kept place found (KnownKeptPlaceBody's finding, taken
+    // as it stands) on a body whose turns are bounded.  Then each vessel is
+    // sound as the check one by one finds it, and that check writes nothing
+    // either (it finds nothing anew and places no vessel): it would find
+    // none.  Anything else is left to it, from the start.
+    const unsigned long long serial = placeSerial_;
+    std::array<const Body*, 4> bounded;  // the bodies judged bounded (the first count)
+    std::size_t count = 0;
+    const void* last = &bounded;  // the last of them; until one is, an address no body has
+    for (const VesselRecord* v : vessels) {
+        if (v->status == 1 && v->placedFor != serial) {
+            if (!v->keptPlaceFound || v->surfaceRef != v->refBodyOf) return FirstUnsoundOneByOne(vessels);
+            const Body* body = v->refBody;
+            if (body == last) continue;
+            if (!body) return FirstUnsoundOneByOne(vessels);
+            std::size_t i = 0;
+            while (i < count && bounded[i] != body) ++i;
+            if (i == count) {
+                if (count == bounded.size() || !TurnsBounded(*body)) return FirstUnsoundOneByOne(vessels);
+                bounded[count++] = body;
+            }
+            last = body;
+        } else if (!FiniteSum(v->rpos_m, v->rvel_m_s, v->vrot_local_rad_s, v->rot)) {
+            return FirstUnsoundOneByOne(vessels);
+        }
+    }
+    return nullptr;
+}
+
+const VesselRecord* FlightModel::FirstUnsoundOneByOne(const std::vector<VesselRecord*>& vessels) const
 {
     // The bodies the landed vessels stand on, each judged once (nothing
     // here moves them).  The vessels standing on one body mostly follow

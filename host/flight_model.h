@@ -266,6 +266,9 @@ private:
     // it: the body's turns bounded.
     template <typename BodyJudge>
     bool StateFinite(const VesselRecord& v, BodyJudge&& standsSound) const;
+    // FirstUnsound vessel by vessel (FirstUnsound settles the common case
+    // without it).
+    [[gnu::noinline]] const VesselRecord* FirstUnsoundOneByOne(const std::vector<VesselRecord*>& vessels) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
