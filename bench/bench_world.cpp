@@ -62,9 +62,12 @@ MissionFlight::MissionFlight(const std::string& extraKeys) : world_(NewWorld())
 
 void MissionFlight::Frame(double dt_s)
 {
-    if (!focus_ || !world_->IsLiveVessel(focus_)) {
-        const std::vector<OBJHANDLE> live = world_->Vessels();
-        focus_ = live.empty() ? nullptr : live.front();
+    if (world_->Objects().LiveVesselsVersion() != focusFoundAt_) {
+        if (!focus_ || !world_->IsLiveVessel(focus_)) {
+            const std::vector<OBJHANDLE> live = world_->Vessels();
+            focus_ = live.empty() ? nullptr : live.front();
+        }
+        focusFoundAt_ = world_->Objects().LiveVesselsVersion();
     }
     keys_->Frame(*world_, focus_, world_->SimTime());
     world_->Step(dt_s);

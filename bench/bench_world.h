@@ -15,6 +15,7 @@
 #ifndef BENCH_WORLD_H
 #define BENCH_WORLD_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<vhost::World> world_;
     std::unique_ptr<vhost::KeyPlayer> keys_;
     OBJHANDLE focus_ = nullptr;
+    std::uint64_t focusFoundAt_ = 0;  // the live list's version focus_ was found at
 };
 
 // The mission at 46 s: panels out and tracking the Sun (Shift+C at 40 s),

@@ -223,7 +223,7 @@ double ZeroTimes(const Vec3& v) { return v.x * 0.0 + v.y * 0.0 + v.z * 0.0; }
 // number it is not a number, and a sum with one of those is not either: the
 // numbers are all finite exactly when the sum of them times 0 is 0 (fewer
 // instructions than testing them one by one; in pairs, two sums).
-bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+[[gnu::noinline]] bool EveryNumberFinite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
 {
 #if VHOST_SOUND_PAIRS
     const __m128d zero = _mm_setzero_pd();
@@ -244,6 +244,40 @@ bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
                         ZeroTimes(Vec3{rot.m[2][0], rot.m[2][1], rot.m[2][2]}));
     return sum == 0.0;
 #endif
+}
+
+// Whether the plain sum of the same numbers is finite: a sum with an
+// infinity or a value that is not a number in it is not, so a finite sum
+// (the common case) has only finite terms, found with one addition per
+// number.  A sum that is not finite has a term that is not, or finite terms
+// so large that their sum overflows.
+bool FiniteSum(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+{
+#if VHOST_SOUND_PAIRS
+    // The x and y components in two lanes, the z components added to the
+    // first: each lane's sum finite means its terms are.
+    __m128d sum = _mm_add_pd(FirstTwo(pos), FirstTwo(vel));
+    sum = _mm_add_pd(sum, FirstTwo(spin));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[0]));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[1]));
+    sum = _mm_add_pd(sum, FirstTwo(rot.m[2]));
+    const double z = pos.z + vel.z + spin.z + rot.m[0][2] + rot.m[1][2] + rot.m[2][2];
+    sum = _mm_add_sd(sum, _mm_set_sd(z));
+    const __m128d zero = _mm_setzero_pd();
+    return _mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(sum, zero), zero)) == 3;
+#else
+    const Vec3 s = pos + vel + spin;
+    const double sum = s.x + s.y + s.z + (rot.m[0][0] + rot.m[0][1] + rot.m[0][2]) +
+                       (rot.m[1][0] + rot.m[1][1] + rot.m[1][2]) + (rot.m[2][0] + rot.m[2][1] + rot.m[2][2]);
+    return sum * 0.0 == 0.0;
+#endif
+}
+
+// Whether they are all finite: mostly settled by their sum, number by
+// number only when it is not finite.
+bool Finite(const Vec3& pos, const Vec3& vel, const Vec3& spin, const Mat3& rot)
+{
+    return FiniteSum(pos, vel, spin, rot) || EveryNumberFinite(pos, vel, spin, rot);
 }
 
 // Every entry at most the bound in size (false for one that is not a
@@ -335,7 +369,7 @@ const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
     return found;
 }
 
-bool FlightModel::TurnsBounded(const Body& body)
+inline bool FlightModel::TurnsBounded(const Body& body)
 {
     // A rotation still to be made is bounded (the ephemerides' turns give
     // entries of at most about 1.42).
@@ -357,40 +391,86 @@ bool FlightModel::TurnsBounded(const Body& body)
 }
 
 template <typename BodyJudge>
-bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const
+bool FlightModel::StateFinite(const VesselRecord& v, BodyJudge&& standsSound) const
 {
     // A kept place is far inside the range of doubles (PlaceLanded); placing
     // multiplies it by the body's rotation (entries at most 1 when it is
     // sound) and its slow spin.
     if (v.status == 1 && v.placedFor != placeSerial_) {
-        const Body* body = KnownKeptPlaceBody(v);
-        if (body && turnsBounded(*body)) return true;
+        if (standsSound(KnownKeptPlaceBody(v))) return true;
         Refresh(v);  // what Current does for it
     }
     return Finite(v.rpos_m, v.rvel_m_s, v.vrot_local_rad_s, v.rot);
 }
 
-bool FlightModel::StateFinite(const VesselRecord& v) const { return StateFinite(v, TurnsBounded); }
+bool FlightModel::StateFinite(const VesselRecord& v) const
+{
+    return StateFinite(v, [](const Body* body) { return body && TurnsBounded(*body); });
+}
 
 const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& vessels) const
 {
+    // The common case first, with no call and nothing written: every free
+    // (or placed) vessel's numbers adding up to a finite sum, every other
+    // landed vessel's kept place found (KnownKeptPlaceBody's finding, taken
+    // as it stands) on a body whose turns are bounded.  Then each vessel is
+    // sound as the check one by one finds it, and that check writes nothing
+    // either (it finds nothing anew and places no vessel): it would find
+    // none.  Anything else is left to it, from the start.
+    const unsigned long long serial = placeSerial_;
+    std::array<const Body*, 4> bounded;  // the bodies judged bounded (the first count)
+    std::size_t count = 0;
+    const void* last = &bounded;  // the last of them; until one is, an address no body has
+    for (const VesselRecord* v : vessels) {
+        if (v->status == 1 && v->placedFor != serial) {
+            if (!v->keptPlaceFound || v->surfaceRef != v->refBodyOf) return FirstUnsoundOneByOne(vessels);
+            const Body* body = v->refBody;
+            if (body == last) continue;
+            if (!body) return FirstUnsoundOneByOne(vessels);
+            std::size_t i = 0;
+            while (i < count && bounded[i] != body) ++i;
+            if (i == count) {
+                if (count == bounded.size() || !TurnsBounded(*body)) return FirstUnsoundOneByOne(vessels);
+                bounded[count++] = body;
+            }
+            last = body;
+        } else if (!FiniteSum(v->rpos_m, v->rvel_m_s, v->vrot_local_rad_s, v->rot)) {
+            return FirstUnsoundOneByOne(vessels);
+        }
+    }
+    return nullptr;
+}
+
+const VesselRecord* FlightModel::FirstUnsoundOneByOne(const std::vector<VesselRecord*>& vessels) const
+{
     // The bodies the landed vessels stand on, each judged once (nothing
-    // here moves them).
+    // here moves them).  The vessels standing on one body mostly follow
+    // each other: the last body judged bounded is compared first, with no
+    // test of its own for a vessel whose kept place was not found (null):
+    // until a body is judged bounded it is an address no body has.
     std::array<const Body*, 4> judged;
     std::array<bool, 4> bounded;
     std::size_t count = 0;
-    const auto turnsBounded = [&](const Body& body) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (judged[i] == &body) return bounded[i];
-        const bool b = TurnsBounded(body);
+    const void* lastBounded = &judged;
+    const auto standsSound = [&](const Body* body) {
+        if (body == lastBounded) return true;
+        if (!body) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (judged[i] == body) {
+                if (bounded[i]) lastBounded = body;
+                return bounded[i];
+            }
+        }
+        const bool b = TurnsBounded(*body);
         if (count < judged.size()) {
-            judged[count] = &body;
+            judged[count] = body;
             bounded[count++] = b;
+            if (b) lastBounded = body;
         }
         return b;
     };
     for (const VesselRecord* v : vessels) {
-        if (!StateFinite(*v, turnsBounded)) return v;
+        if (!StateFinite(*v, standsSound)) return v;
     }
     return nullptr;
 }

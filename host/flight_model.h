@@ -268,9 +268,14 @@ private:
     // made (CurrentRotation) is judged without making it: it is made of an
     // angle's cosine and sine and of unit axes, its entries at most 1.42.
     static bool TurnsBounded(const Body& body);
-    // StateFinite with the judge of the bodies' turns.
+    // StateFinite with the judge of whether a vessel whose kept place holds
+    // on a body (KnownKeptPlaceBody; null: none) is sound without placing
+    // it: the body's turns bounded.
     template <typename BodyJudge>
-    bool StateFinite(const VesselRecord& v, BodyJudge&& turnsBounded) const;
+    bool StateFinite(const VesselRecord& v, BodyJudge&& standsSound) const;
+    // FirstUnsound vessel by vessel (FirstUnsound settles the common case
+    // without it).
+    [[gnu::noinline]] const VesselRecord* FirstUnsoundOneByOne(const std::vector<VesselRecord*>& vessels) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);

@@ -28,6 +28,7 @@
 #define VHOST_KEY_SCRIPT_H
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     // The frame's key-ups and key-downs (Frame, when a key is held or due),
     // into the rebuilt keyboard state.
     void Deliver(World& world, OBJHANDLE focus, double t_s, char* state);
+    // nextPress_s_ for the press next_ is at.
+    void NoteNextPress();
 
     std::vector<KeyPress> presses_;
     std::size_t next_ = 0;
@@ -84,6 +87,7 @@ private:
     std::array<DWORD, 256> due_{};            // scratch: keys going up this frame
     std::array<DWORD, 256> heldList_{};       // the held keys, in no order
     std::size_t nheld_ = 0;
+    double nextPress_s_ = HUGE_VAL;           // the time of the next press; none: infinite
 };
 
 }  // namespace vhost

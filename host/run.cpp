@@ -155,12 +155,18 @@ public:
         NoteDebugLine();
         DrawDueDisplays(focus);
         if (telemetry_) telemetry_->Sample(*world_);
+        // The live list's version the focus was last found live (or none
+        // live) at: until a vessel is made live or unlinked, it stays so.
+        std::uint64_t focusFoundAt = 0;
         for (long long i = 0; i < steps; ++i) {
             if (StopSignal()) return Stopped();
-            if (!focus || !world_->IsLiveVessel(focus)) {
-                // The focus went with its vessel: the first vessel has it.
-                const std::vector<OBJHANDLE> live = world_->Vessels();
-                focus = live.empty() ? nullptr : live.front();
+            if (world_->Objects().LiveVesselsVersion() != focusFoundAt) {
+                if (!focus || !world_->IsLiveVessel(focus)) {
+                    // The focus went with its vessel: the first vessel has it.
+                    const std::vector<OBJHANDLE> live = world_->Vessels();
+                    focus = live.empty() ? nullptr : live.front();
+                }
+                focusFoundAt = world_->Objects().LiveVesselsVersion();
             }
             keys.Frame(*world_, focus, world_->SimTime());
             world_->Step(opt_.dt_s);
@@ -400,6 +406,7 @@ private:
     void NoteDebugLine()
     {
         const char* line = world_->DebugString();
+        if (line[0] == '\0' && lastDebug_[0] == '\0') return;  // empty, as it mostly stays
         const std::size_t n = strnlen(line, lastDebug_.size() - 1);
         if (std::strncmp(line, lastDebug_.data(), n) == 0 && lastDebug_[n] == '\0') return;
         std::memcpy(lastDebug_.data(), line, n);
@@ -416,7 +423,13 @@ private:
         return nullptr;
     }
 
+    // The displays due by now: tested every frame (inline), drawn seldom
+    // (out of line).
     void DrawDueDisplays(OBJHANDLE focus)
+    {
+        if (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) DrawDisplaysDue(focus);
+    }
+    [[gnu::noinline]] void DrawDisplaysDue(OBJHANDLE focus)
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();

@@ -651,7 +651,15 @@ int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
 int World::DirectKey(OBJHANDLE vessel)
 {
     DriveScope drive(*this);
-    VesselRecord* v = objects_.LiveVessel(vessel);
+    // Called for the same vessel every frame: its record is found again only
+    // when a vessel was made live or unlinked since (nothing else makes a
+    // handle a live vessel's or not).
+    if (vessel != keyVessel_ || objects_.LiveVesselsVersion() != keyVesselVersion_) {
+        keyVessel_ = vessel;
+        keyRecord_ = objects_.LiveVessel(vessel);
+        keyVesselVersion_ = objects_.LiveVesselsVersion();
+    }
+    VesselRecord* v = keyRecord_;
     if (!v || v->instanceVersion < 2) return 0;
     NoteCallback(v, "clbkConsumeDirectKey");
     CallbackScope scope(*this, v);

@@ -390,6 +390,11 @@ private:
     bool pendingRequests_ = false;
     int flightModel_ = 1;
     std::array<char, 256> keyState_{};
+    // The vessel DirectKey last ran for (the focus, every frame) and its
+    // live record (null: none), as found at that version of the live list.
+    OBJHANDLE keyVessel_ = nullptr;
+    VesselRecord* keyRecord_ = nullptr;
+    std::uint64_t keyVesselVersion_ = 0;
     RecordingSketchpad* activeSketchpad_ = nullptr;
     RunEvents events_;
     // The vessel PreStepOne or PostStepOne found last, live and with step

@@ -1,5 +1,6 @@
 // key_script_test.cpp - key names, the key script parser and the scripted
 // keyboard that plays presses to the focus vessel frame by frame.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -150,6 +151,7 @@ protected:
         Hooks().directKey = [this](Probe&, char* kstate) {
             for (std::size_t c = 0; c < 256; ++c) seen[c] = static_cast<unsigned char>(kstate[c]);
             if (consume) kstate[consume] = 0;  // the vessel takes the key
+            if (scribble) std::fill(kstate, kstate + 256, static_cast<char>(scribble));
             return 0;
         };
     }
@@ -199,6 +201,7 @@ protected:
     OBJHANDLE focus = nullptr;
     int frame = 0;
     DWORD consume = 0;
+    unsigned char scribble = 0;  // a value the vessel writes over every byte, if any
     std::array<unsigned char, 256> seen{};
     std::size_t pendingAfter10 = 0, pendingAtEnd = 0;
     bool lshiftHeldAfter12 = false, lshiftHeldAfter13 = true;
@@ -269,6 +272,24 @@ TEST_F(KeyPlayerTest, APressAtTheFirstFrameAndAHoldCoveringManyFrames)
     // 1.0 s after frame 0 is frame 10 on the summed clock.
     EXPECT_EQ(frames[10].events, std::vector<std::string>{"S up"});
     for (int i = 0; i < 13; ++i) EXPECT_EQ(frames[static_cast<std::size_t>(i)].state[kS], i < 10 ? 0x80 : 0) << i;
+}
+
+TEST_F(KeyPlayerTest, AVesselThatWritesOverTheStateSeesItRebuiltInTheNextFrame)
+{
+    // Every byte written over in every frame: the next frame shows the held
+    // keys alone again, with a key held and with none.
+    for (const unsigned char value : {static_cast<unsigned char>(0x80), static_cast<unsigned char>(0x01)}) {
+        SCOPED_TRACE(static_cast<int>(value));
+        scribble = value;
+        const std::vector<Frame> frames = Play("0.2 S hold 0.2\n", 6);
+        for (int i = 0; i < 6; ++i) {
+            for (DWORD c = 0; c < 256; ++c) {
+                const bool held = c == kS && (i == 2 || i == 3);
+                EXPECT_EQ(frames[static_cast<std::size_t>(i)].state[c], held ? 0x80 : 0x00)
+                    << NameOf(c) << " at frame " << i;
+            }
+        }
+    }
 }
 
 TEST_F(KeyPlayerTest, WithoutAFocusTheKeysStillGoDownAndUp)

@@ -925,6 +925,17 @@ TEST_F(FlightTest, ALandedVesselsOwnDynPressureInItsStepIsNone)
     EXPECT_EQ(got, 0.0);
 }
 
+// The k-th of the 18 numbers of a vessel's state: position, velocity, spin,
+// then the rotation's entries row by row.
+double& StateEntry(vhost::VesselRecord& rec, int k)
+{
+    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    if (k < 3) return component(rec.rpos_m, k);
+    if (k < 6) return component(rec.rvel_m_s, k - 3);
+    if (k < 9) return component(rec.vrot_local_rad_s, k - 6);
+    return rec.rot.m[(k - 9) / 3][(k - 9) % 3];
+}
+
 TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
 {
     // Each of the 18 numbers of a state (position, velocity, spin, the
@@ -937,13 +948,7 @@ TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFi
     const OBJHANDLE v = Load("Probed", orbit);
     Fly(1, 1);
     vhost::VesselRecord& rec = Rec(v);
-    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
-    const auto entry = [&](int k) -> double& {
-        if (k < 3) return component(rec.rpos_m, k);
-        if (k < 6) return component(rec.rvel_m_s, k - 3);
-        if (k < 9) return component(rec.vrot_local_rad_s, k - 6);
-        return rec.rot.m[(k - 9) / 3][(k - 9) % 3];
-    };
+    const auto entry = [&](int k) -> double& { return StateEntry(rec, k); };
     const struct {
         double value;
         bool sound;
@@ -959,6 +964,30 @@ TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFi
             EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
         }
     }
+}
+
+TEST_F(FlightTest, TheSoundStateCheckFindsAFreeVesselSoundWhoseNumbersAddUpBeyondTheRangeOfDoubles)
+{
+    // Every number of the state finite but so large that any sum of them
+    // overflows: the vessel is sound; any one of them infinite or not a
+    // number among them makes it unsound.
+    const Lines orbit = {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
+                         Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"};
+    const OBJHANDLE v = Load("Large", orbit);
+    Fly(1, 1);
+    vhost::VesselRecord& rec = Rec(v);
+    for (int k = 0; k < 18; ++k) StateEntry(rec, k) = k == 17 ? -1.7e308 : 1.7e308;
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    for (int k = 0; k < 18; ++k) {
+        for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(value));
+            const double kept = StateEntry(rec, k);
+            StateEntry(rec, k) = value;
+            EXPECT_EQ(world->FirstUnsoundVessel(), v);
+            StateEntry(rec, k) = kept;
+        }
+    }
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
 }
 
 TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
@@ -1250,6 +1279,33 @@ TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOu
             EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
             EXPECT_EQ(rec.placedFor != placedBefore, c.placed);
         }
+    }
+}
+
+TEST_F(FlightTest, TheSoundStateCheckPlacesEveryVesselOnABodyWhoseTurnIsOutOfBounds)
+{
+    // Vessels on Earth before and after one on the Moon, two of them in a
+    // row on each side: with an entry of Earth's rotation beyond its bound
+    // but finite, each of Earth's vessels is placed (and sound), the Moon's
+    // is judged without being placed.  (The records are read without
+    // placing them: World::Record would.)
+    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
+    const struct {
+        const char* name;
+        const char* body;
+    } vessels[] = {{"E1", "Earth"}, {"E2", "Earth"}, {"M", "Moon"}, {"E3", "Earth"}, {"E4", "Earth"}};
+    std::vector<const vhost::VesselRecord*> records;
+    for (const auto& v : vessels)
+        records.push_back(&Rec(Load(v.name, {std::string("STATUS Landed ") + v.body, "POS 30 45", "HEADING 90"})));
+    Fly(60, 1);
+    std::vector<unsigned long long> placedBefore;
+    for (const vhost::VesselRecord* r : records) placedBefore.push_back(r->placedFor);
+    world->BodyRecord(moon);  // its rotation made, as Earth's is below
+    world->BodyRecord(earth).rot.m[0][1] = 2.001;
+    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(vessels[i].name);
+        EXPECT_EQ(records[i]->placedFor != placedBefore[i], std::string(vessels[i].body) == "Earth");
     }
 }
 

@@ -300,6 +300,31 @@ TEST_F(HostTest, RequestsFromKeysWaitForTheCallbackAndOutsideCallbacksApplyAtOnc
     EXPECT_EQ(world->Calls().oapiGetVesselCount(), 2u);
 }
 
+TEST_F(HostTest, DirectKeysReachAVesselOnlyWhileItIsLive)
+{
+    // The same handle frame after frame: the vessel's callback each time
+    // while it lives, none once it was destroyed, whatever other vessel is
+    // made or reached meanwhile.
+    const OBJHANDLE a = NewProbe("A");
+    Hooks().directKey = [](Probe&, char*) { return 1; };
+    const auto reached = [&](OBJHANDLE v) {
+        world->Log().Clear();
+        const int result = world->DirectKey(v);
+        const std::vector<Call> calls = world->Log().Named("clbkConsumeDirectKey");
+        EXPECT_EQ(result, calls.size());
+        return calls.empty() ? std::string("none") : calls[0].vessel;
+    };
+    EXPECT_EQ(reached(a), "A");
+    EXPECT_EQ(reached(a), "A");
+    world->DestroyVessel(a);
+    EXPECT_EQ(reached(a), "none");
+    const OBJHANDLE b = NewProbe("B");
+    EXPECT_EQ(reached(a), "none");
+    EXPECT_EQ(reached(b), "B");
+    EXPECT_EQ(reached(a), "none");
+    EXPECT_EQ(reached(b), "B");
+}
+
 TEST_F(HostTest, CallbacksAreReachedOnlyThroughInterfacesTheInstanceOffers)
 {
     OBJHANDLE v3 = NewProbe("Three");

@@ -179,6 +179,17 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
     const std::string debug = ReadText(released / "debug.log");
     EXPECT_NE(debug.find(" Robotic Arm: shoulder (45.000)\n"), std::string::npos) << debug;
     EXPECT_NE(debug.find(" Attach:CAPSULA:CAPSULA\n"), std::string::npos) << debug;
+    // Each line whenever it changed, the blank line after each mode too:
+    // in turn the arm's lines, a blank one, the attachment's, a blank one.
+    std::vector<std::string> shown;
+    std::istringstream debugLines(debug);
+    for (std::string line; std::getline(debugLines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string text = line.substr(line.find(' ') + 1);
+        const std::string kind = text.empty() ? "blank" : text.substr(0, text.find(':'));
+        if (shown.empty() || shown.back() != kind) shown.push_back(kind);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Robotic Arm", "blank", "Attach", "blank"})) << debug;
 
     // The payload was attached at the capsule point and moved with the
     // spacecraft; released without a push, it stays close by.

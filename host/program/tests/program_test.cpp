@@ -177,6 +177,32 @@ TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
     }
 }
 
+TEST_F(IntegrationTest, TheFocusPassesToTheFirstVesselWhenItsVesselGoes)
+{
+    // The bundled mission with the focus on a fairing half, which deletes
+    // itself when it leaves its band (at about 20 s): the frames' direct-key
+    // callbacks go to it until then, to the first vessel from then on, and
+    // that vessel is the saved focus.
+    std::string mission = ReadText(Root() / "Scenarios" / "Mission.scn");
+    const std::string focus = "  Ship Stargazer\n";
+    ASSERT_NE(mission.find(focus), std::string::npos);
+    mission.replace(mission.find(focus), focus.size(), "  Ship ShroudA\n");
+    const fs::path scenario = Work() / "shroud.scn", out = Work() / "shroud";
+    WriteText(scenario, mission);
+    std::string err;
+    ASSERT_EQ(RunProgram({scenario.string(), "--time", "30", "--calls", "--out", out.string()}, &err), 0) << err;
+    std::vector<std::string> keyed;  // the vessels the direct keys went to, in turn
+    for (const std::string& line : Lines(ReadText(out / "calls.log"))) {
+        const std::size_t call = line.find(" clbkConsumeDirectKey()");
+        if (call == std::string::npos) continue;
+        const std::size_t name = line.find("callback ") + 9;
+        const std::string vessel = line.substr(name, call - name);
+        if (keyed.empty() || keyed.back() != vessel) keyed.push_back(vessel);
+    }
+    EXPECT_EQ(keyed, (std::vector<std::string>{"ShroudA", "Stargazer"}));
+    EXPECT_NE(ReadText(out / "final.scn").find("BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n"), std::string::npos);
+}
+
 TEST_F(IntegrationTest, TheHostsOwnDisplayQueriesAreNotTheModulesCalls)
 {
     // The ground station draws the host's standard display, then its line;
