@@ -363,7 +363,7 @@ const Body* FlightModel::KnownKeptPlaceBody(const VesselRecord& v) const
     // touchdown points and kept place are compared with the body's radius,
     // which stays; surfaceGiven is never cleared; only a parent (which
     // clears the finding) makes it no place of its own.
-    if (v.keptPlaceFound && v.surfaceRef == v.refBodyOf) return v.refBody;
+    if (const Body* standing = StandingKeptPlaceBody(v)) return standing;
     const Body* found = KeptPlaceBody(v);  // (which looks the body up: refBody is found)
     v.keptPlaceFound = found != nullptr;
     return found;
@@ -412,8 +412,8 @@ const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& 
 {
     // The common case first, with no call and nothing written: every free
     // (or placed) vessel's numbers adding up to a finite sum, every other
-    // landed vessel's kept place found (KnownKeptPlaceBody's finding, taken
-    // as it stands) on a body whose turns are bounded.  Then each vessel is
+    // landed vessel's kept place found (StandingKeptPlaceBody, the finding
+    // KnownKeptPlaceBody takes) on a body whose turns are bounded.  Then each vessel is
     // sound as the check one by one finds it, and that check writes nothing
     // either (it finds nothing anew and places no vessel): it would find
     // none.  Anything else is left to it, from the start.
@@ -423,8 +423,7 @@ const VesselRecord* FlightModel::FirstUnsound(const std::vector<VesselRecord*>& 
     const void* last = &bounded;  // the last of them; until one is, an address no body has
     for (const VesselRecord* v : vessels) {
         if (v->status == 1 && v->placedFor != serial) {
-            if (!v->keptPlaceFound || v->surfaceRef != v->refBodyOf) return FirstUnsoundOneByOne(vessels);
-            const Body* body = v->refBody;
+            const Body* body = StandingKeptPlaceBody(*v);
             if (body == last) continue;
             if (!body) return FirstUnsoundOneByOne(vessels);
             std::size_t i = 0;

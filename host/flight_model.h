@@ -262,6 +262,12 @@ private:
     // The same, taken from the vessel's last finding while nothing it was
     // found from changed (VesselRecord::keptPlaceFound), else found anew.
     const Body* KnownKeptPlaceBody(const VesselRecord& v) const;
+    // That last finding alone (null: none that still stands): found before,
+    // on the body found for the same reference handle.
+    static const Body* StandingKeptPlaceBody(const VesselRecord& v)
+    {
+        return v.keptPlaceFound && v.surfaceRef == v.refBodyOf ? v.refBody : nullptr;
+    }
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
     // a kept place into a state that is not finite.  A rotation still to be
