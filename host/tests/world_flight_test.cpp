@@ -554,6 +554,21 @@ TEST_F(FlightTest, AGrappledChildStaysAtItsAttachmentPointForAnHourOnATurningPar
     EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
 }
 
+// A post-step in which releasers[0], a parent, releases its child and
+// releasers[1], a child, releases itself from its parent, each at 2 m/s,
+// once (the handles may be set after the hook is).
+std::function<void(Probe&)> Releasing(const OBJHANDLE (&releasers)[2])
+{
+    return [&releasers](Probe& p) {
+        const bool byChild = p.GetHandle() == releasers[1];
+        if (p.GetHandle() != releasers[0] && !byChild) return;
+        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(byChild, 0);
+        if (p.GetAttachmentStatus(point)) {
+            EXPECT_TRUE(p.DetachChild(point, 2.0));
+        }
+    };
+}
+
 TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
 {
     // Two pairs, each parent a quarter turn about global x (AROT 90 0 0: its
@@ -562,14 +577,7 @@ TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
     // other child releases itself from its parent at 2 m/s: both leave
     // along -y.
     OBJHANDLE releasers[2] = {nullptr, nullptr};
-    Hooks().postStep = [&releasers](Probe& p) {
-        const bool byChild = p.GetHandle() == releasers[1];
-        if (p.GetHandle() != releasers[0] && !byChild) return;
-        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(byChild, 0);
-        if (p.GetAttachmentStatus(point)) {
-            EXPECT_TRUE(p.DetachChild(point, 2.0));
-        }
-    };
+    Hooks().postStep = Releasing(releasers);
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
     OBJHANDLE mothers[2], kids[2];
@@ -613,14 +621,7 @@ TEST_F(FlightTest, AChildStaysWithItsTurningParentWhileOtherPairsPart)
     // still stands at its parent's point, an hour on.
     OBJHANDLE releasers[2] = {nullptr, nullptr};
     Hooks().classCaps = [](Probe& p) { p.SetPMI(_V(2, 2, 2)); };
-    Hooks().postStep = [&releasers](Probe& p) {
-        const bool byChild = p.GetHandle() == releasers[1];
-        if (p.GetHandle() != releasers[0] && !byChild) return;
-        const ATTACHMENTHANDLE point = p.GetAttachmentHandle(byChild, 0);
-        if (p.GetAttachmentStatus(point)) {
-            EXPECT_TRUE(p.DetachChild(point, 2.0));
-        }
-    };
+    Hooks().postStep = Releasing(releasers);
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
     OBJHANDLE mothers[3], kids[3];
