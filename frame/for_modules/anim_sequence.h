@@ -105,15 +105,21 @@ public:
     void WriteSequenceLines(FILEHANDLE scn) const;
 
 protected:
-    AnimSequenceTable(AnimSequence* rows, int rowCount) : rows_(rows), rowCount_(rowCount) {}
+    AnimSequenceTable(AnimSequence* rows, int rowCount)
+        : rows_(rows), lastRow_(rows + rowCount - 1), rowCount_(rowCount)
+    {
+    }
     ~AnimSequenceTable() = default;
 
 private:
+    // Moves a moving row that is not continuous by d (speed x simdt).
+    static void AdvanceToEnd(AnimSequence& row, double d);
     // AdvanceSequences over the rows from first, the first moving one, up to
     // end (the rows stay where they are while the host is called).
     static void AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt);
 
     AnimSequence* rows_;
+    AnimSequence* lastRow_;  // rows_ + rowCount_ - 1: a table has at least one row
     int rowCount_;
     // Every transform handed to the host, kept until the table is destroyed.
     std::vector<std::unique_ptr<MGROUP_TRANSFORM>> transforms_;
