@@ -61,17 +61,28 @@ bool ReadFinite(const char* text, double& value)
     return true;
 }
 
-// Whether x lies where RemainderOfOne needs no std::fmod: within (-1, 2),
-// where a turning part's position lands after a step.
-bool NearOne(double x) { return x > -1.0 && x < 2.0; }
+// std::fmod(x, 1.0) where it needs no std::fmod, into r: x itself within
+// (-1, 1), x - 1 (exact there) within [1, 2), where a turning part's
+// position lands after a step.  False elsewhere, r untouched.
+bool RemainderOfOneNear(double x, double& r)
+{
+    if (x < 1.0 && x > -1.0) {
+        r = x;
+        return true;
+    }
+    if (x >= 1.0 && x < 2.0) {
+        r = x - 1.0;
+        return true;
+    }
+    return false;
+}
 
-// RemainderOfOne(x) for x within (-1, 2): x itself below 1, x - 1 (exact
-// there) from 1 on.
-double RemainderOfNear(double x) { return x < 1.0 ? x : x - 1.0; }
-
-// std::fmod(x, 1.0), to the bit: x itself within (-1, 1), x - 1 within
-// [1, 2), std::fmod elsewhere.
-double RemainderOfOne(double x) { return NearOne(x) ? RemainderOfNear(x) : std::fmod(x, 1.0); }
+// std::fmod(x, 1.0), to the bit.
+double RemainderOfOne(double x)
+{
+    double r = 0.0;
+    return RemainderOfOneNear(x, r) ? r : std::fmod(x, 1.0);
+}
 
 // Whether a row's state is one of the two moving ones, 1 and -1.
 bool Moving(int state) { return state == 1 || state == -1; }
@@ -236,9 +247,8 @@ void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
     }
     const double d = simdt * row->speed;
     if (row->continuous != 0) {
-        const double sum = row->position + d;
-        if (!NearOne(sum)) return AdvanceFrom(row, last + 1, vessel, simdt);
-        row->position = RemainderOfNear(sum);
+        if (!RemainderOfOneNear(row->position + d, row->position))
+            return AdvanceFrom(row, last + 1, vessel, simdt);
     } else {
         AdvanceToEnd(*row, d);
     }
