@@ -419,9 +419,14 @@ double HostCalls::GroupLevelFound(VesselRecord& v, THGROUP_TYPE thgt)
 
 inline double HostCalls::MeanLevel(const ThrusterGroupRecord& g)
 {
-    if (g.members.empty()) return 0.0;
-    double sum = 0;
-    for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).Level();
+    auto member = g.members.begin();
+    const auto end = g.members.end();
+    if (member == end) return 0.0;
+    double sum = 0.0 + ObjectTable::Member(*member).Level();
+    // One member: a sum divided by 1 is that sum to the bit (a sum is never
+    // a signalling not-a-number, which the division would change).
+    if (++member == end) return sum;
+    for (; member != end; ++member) sum += ObjectTable::Member(*member).Level();
     // The count as a signed number: the same value, converted in one step.
     return sum / static_cast<double>(static_cast<std::ptrdiff_t>(g.members.size()));
 }

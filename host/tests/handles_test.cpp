@@ -5,6 +5,7 @@
 // used, also by the vessel whose callback runs; that vessel is current
 // again after a nested callback returns; requests left after the last round
 // of carrying them out wait for the next return to the host.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,8 @@ TEST_F(HostTest, AGroupLevelByTypeIsTheFirstGroupOfThatTypeWhateverWasAskedBefor
         ASSERT_NE(host.CreateThrusterGroup(a, &ta[1], 1, THGROUP_USER), nullptr);  // never the one asked for
         ASSERT_NE(host.CreateThrusterGroup(a, nullptr, 0, THGROUP_HOVER), nullptr);
         ASSERT_NE(host.CreateThrusterGroup(a, ta, 2, THGROUP_HOVER), nullptr);
+        THRUSTER_HANDLE three[] = {ta[0], ta[1], ta[1]};
+        ASSERT_NE(host.CreateThrusterGroup(a, three, 3, THGROUP_ATT_PITCHUP), nullptr);
         ASSERT_NE(host.CreateThrusterGroup(b, tb, 1, THGROUP_USER), nullptr);
         ra.SetThrusterLevel(ra.thrusters[0], 0.5);
         ra.SetThrusterLevel(ra.thrusters[1], 0.25);
@@ -313,7 +316,20 @@ TEST_F(HostTest, AGroupLevelByTypeIsTheFirstGroupOfThatTypeWhateverWasAskedBefor
         ASSERT_NE(host.CreateThrusterGroup(a, &ta[1], 1, THGROUP_RETRO), nullptr);
         ask(a, THGROUP_RETRO);
         ask(a, THGROUP_MAIN);
-        EXPECT_EQ(answers, (std::vector<double>{0.5, 0.5, 0.375, 0.5, 1.0, 0.125, 0.0, 0.0, 0.25, 0.625}));
+        ask(a, THGROUP_ATT_PITCHUP);
+        EXPECT_EQ(answers, (std::vector<double>{0.5, 0.5, 0.375, 0.5, 1.0, 0.125, 0.0, 0.0, 0.25, 0.625, 0.5}));
+        // A level of -0 gives the mean +0, one member or more, as the sum
+        // from 0 gives it.
+        ra.SetThrusterLevel(ra.thrusters[0], -0.0);
+        ra.SetThrusterLevel(ra.thrusters[1], -0.0);
+        answers.clear();
+        ask(a, THGROUP_USER);
+        ask(a, THGROUP_MAIN);
+        ASSERT_EQ(answers.size(), 2u);
+        for (double answer : answers) {
+            EXPECT_EQ(answer, 0.0);
+            EXPECT_FALSE(std::signbit(answer));
+        }
     }
 }
 
