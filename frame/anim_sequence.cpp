@@ -84,9 +84,6 @@ double RemainderOfOne(double x)
     return RemainderOfOneNear(x, r) ? r : std::fmod(x, 1.0);
 }
 
-// Whether a row's state is one of the two moving ones, 1 and -1.
-bool Moving(int state) { return state == 1 || state == -1; }
-
 }  // namespace
 
 AnimSequence& AnimSequenceTable::Row(int i)
@@ -237,6 +234,12 @@ void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
         if (row == last) return;
         ++row;
     }
+    return AdvanceFromMoving(row, vessel, simdt);
+}
+
+void AnimSequenceTable::AdvanceFromMoving(AnimSequence* row, const VESSEL& vessel, double simdt)
+{
+    AnimSequence* const last = lastRow_;
     // Usually it is the only one (a turning part): it is moved here and its
     // host call made last, with nothing left to do after it.  The host call
     // changes no row, so the rows after it may be looked at first.  A

@@ -111,6 +111,11 @@ protected:
     }
     ~AnimSequenceTable() = default;
 
+    // Whether a row's state is one of the two moving ones, 1 and -1.
+    static bool Moving(int state) { return state == 1 || state == -1; }
+    // AdvanceSequences from row, the first moving one.
+    void AdvanceFromMoving(AnimSequence* row, const VESSEL& vessel, double simdt);
+
 private:
     // Moves a moving row that is not continuous by d (speed x simdt).
     static void AdvanceToEnd(AnimSequence& row, double d);
@@ -132,6 +137,17 @@ class AnimSequenceTableN : public AnimSequenceTable {
 
 public:
     AnimSequenceTableN() : AnimSequenceTable(rows_, N) {}
+
+    // AnimSequenceTable::AdvanceSequences, the same rows moved and set in
+    // the same order; the rows at rest before the first moving one are
+    // looked at here, one after another, the number of rows being known.
+    void AdvanceSequences(const VESSEL& vessel, double simdt)
+    {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) {
+            if (Moving(rows_[i].state)) return AdvanceFromMoving(&rows_[i], vessel, simdt);
+        }
+    }
 
 private:
     AnimSequence rows_[N];

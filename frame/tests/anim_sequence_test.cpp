@@ -361,49 +361,62 @@ TEST_F(AnimSequenceTest, ARowMovesTheSameAloneOrBesideOtherMovingRows)
         const AnimSequence expected = single.table.Row(0);
         W().DestroyVessel(handle_);
 
-        for (int at : companionRows) {
-            SCOPED_TRACE(::testing::Message() << "state " << row.state << ", position " << std::hexfloat
-                                              << row.position << ", speed " << row.speed << ", other row at "
-                                              << at);
-            std::vector<RowDef> defs(5, RestingRow());
-            defs[2] = row;
-            if (at >= 0) defs[static_cast<size_t>(at)] = companion;
-            auto& vessel = Make<5>(defs);
+        for (bool anyTable : {false, true}) {
+            for (int at : companionRows) {
+                SCOPED_TRACE(::testing::Message() << "state " << row.state << ", position " << std::hexfloat
+                                                  << row.position << ", speed " << row.speed << ", other row at "
+                                                  << at << (anyTable ? ", any table" : ""));
+                std::vector<RowDef> defs(5, RestingRow());
+                defs[2] = row;
+                if (at >= 0) defs[static_cast<size_t>(at)] = companion;
+                auto& vessel = Make<5>(defs);
 
-            vessel.table.AdvanceSequences(vessel, 0.5);
+                if (anyTable) {
+                    static_cast<AnimSequenceTable&>(vessel.table).AdvanceSequences(vessel, 0.5);
+                } else {
+                    vessel.table.AdvanceSequences(vessel, 0.5);
+                }
 
-            const AnimSequence& got = vessel.table.Row(2);
-            EXPECT_EQ(got.state, expected.state);
-            EXPECT_EQ(got.position, expected.position);
-            EXPECT_EQ(std::signbit(got.position), std::signbit(expected.position));
-            ASSERT_EQ(W().Log().size(), at >= 0 ? 2u : 1u);
-            const std::size_t own = at == 0 ? 1u : 0u;
-            ExpectSetAnimation(own, got.animation, expected.position);
-            if (at >= 0) {
-                EXPECT_NEAR(vessel.table.Row(at).position, 0.35, 1e-12);
-                ExpectSetAnimation(1 - own, vessel.table.Row(at).animation, 0.35);
+                const AnimSequence& got = vessel.table.Row(2);
+                EXPECT_EQ(got.state, expected.state);
+                EXPECT_EQ(got.position, expected.position);
+                EXPECT_EQ(std::signbit(got.position), std::signbit(expected.position));
+                ASSERT_EQ(W().Log().size(), at >= 0 ? 2u : 1u);
+                const std::size_t own = at == 0 ? 1u : 0u;
+                ExpectSetAnimation(own, got.animation, expected.position);
+                if (at >= 0) {
+                    EXPECT_NEAR(vessel.table.Row(at).position, 0.35, 1e-12);
+                    ExpectSetAnimation(1 - own, vessel.table.Row(at).animation, 0.35);
+                }
+                W().DestroyVessel(handle_);
             }
-            W().DestroyVessel(handle_);
         }
     }
 }
 
 // A row at rest anywhere is passed over, and a lone moving row is moved
-// wherever it stands, the last row included.
+// wherever it stands, the last row included; alike through a table of a
+// known number of rows and through the operations of any table.
 TEST_F(AnimSequenceTest, ALoneMovingRowIsFoundAtAnyPlace)
 {
-    for (int at = -1; at < 5; ++at) {
-        SCOPED_TRACE(::testing::Message() << "moving row " << at);
-        std::vector<RowDef> defs(5, RestingRow());
-        if (at >= 0) defs[static_cast<size_t>(at)] = RowDef{0, 0, 0, 1, 0.2, 0.0, 0.0, {}};
-        auto& vessel = Make<5>(defs);
+    for (bool anyTable : {false, true}) {
+        for (int at = -1; at < 5; ++at) {
+            SCOPED_TRACE(::testing::Message() << "moving row " << at << (anyTable ? ", any table" : ""));
+            std::vector<RowDef> defs(5, RestingRow());
+            if (at >= 0) defs[static_cast<size_t>(at)] = RowDef{0, 0, 0, 1, 0.2, 0.0, 0.0, {}};
+            auto& vessel = Make<5>(defs);
 
-        vessel.table.AdvanceSequences(vessel, 0.5);
+            if (anyTable) {
+                static_cast<AnimSequenceTable&>(vessel.table).AdvanceSequences(vessel, 0.5);
+            } else {
+                vessel.table.AdvanceSequences(vessel, 0.5);
+            }
 
-        ASSERT_EQ(W().Log().size(), at >= 0 ? 1u : 0u);
-        if (at >= 0) ExpectSetAnimation(0, vessel.table.Row(at).animation, 0.1);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(vessel.table.Row(i).position, i == at ? 0.1 : 0.0) << "row " << i;
-        W().DestroyVessel(handle_);
+            ASSERT_EQ(W().Log().size(), at >= 0 ? 1u : 0u);
+            if (at >= 0) ExpectSetAnimation(0, vessel.table.Row(at).animation, 0.1);
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(vessel.table.Row(i).position, i == at ? 0.1 : 0.0) << "row " << i;
+            W().DestroyVessel(handle_);
+        }
     }
 }
 
