@@ -234,24 +234,22 @@ void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
         if (row == last) return;
         ++row;
     }
-    return AdvanceFromMoving(row, vessel, simdt);
-}
-
-void AnimSequenceTable::AdvanceFromMoving(AnimSequence* row, const VESSEL& vessel, double simdt)
-{
-    AnimSequence* const last = lastRow_;
-    // Usually it is the only one (a turning part): it is moved here and its
-    // host call made last, with nothing left to do after it.  The host call
-    // changes no row, so the rows after it may be looked at first.  A
-    // turning part's sum that needs std::fmod goes the general way, the row
-    // untouched until then.
+    // Usually it is the only one (a turning part).  The host call changes
+    // no row, so the rows after it may be looked at first.
     for (AnimSequence* r = row; r != last;) {
         if (Moving((++r)->state)) return AdvanceFrom(row, last + 1, vessel, simdt);
     }
+    return AdvanceLone(row, last + 1, vessel, simdt);
+}
+
+void AnimSequenceTable::AdvanceLone(AnimSequence* row, AnimSequence* end, const VESSEL& vessel, double simdt)
+{
+    // The row is moved here and its host call made last, with nothing left
+    // to do after it.  A turning part's sum that needs std::fmod goes the
+    // general way, the row untouched until then.
     const double d = simdt * row->speed;
     if (row->continuous != 0) {
-        if (!RemainderOfOneNear(row->position + d, row->position))
-            return AdvanceFrom(row, last + 1, vessel, simdt);
+        if (!RemainderOfOneNear(row->position + d, row->position)) return AdvanceFrom(row, end, vessel, simdt);
     } else {
         AdvanceToEnd(*row, d);
     }

@@ -113,15 +113,15 @@ protected:
 
     // Whether a row's state is one of the two moving ones, 1 and -1.
     static bool Moving(int state) { return state == 1 || state == -1; }
-    // AdvanceSequences from row, the first moving one.
-    void AdvanceFromMoving(AnimSequence* row, const VESSEL& vessel, double simdt);
+    // AdvanceSequences for row, the only moving one of the rows up to end.
+    static void AdvanceLone(AnimSequence* row, AnimSequence* end, const VESSEL& vessel, double simdt);
+    // AdvanceSequences over the rows from first, the first moving one, up to
+    // end (the rows stay where they are while the host is called).
+    static void AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt);
 
 private:
     // Moves a moving row that is not continuous by d (speed x simdt).
     static void AdvanceToEnd(AnimSequence& row, double d);
-    // AdvanceSequences over the rows from first, the first moving one, up to
-    // end (the rows stay where they are while the host is called).
-    static void AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt);
 
     AnimSequence* rows_;
     AnimSequence* lastRow_;  // rows_ + rowCount_ - 1: a table has at least one row
@@ -139,13 +139,19 @@ public:
     AnimSequenceTableN() : AnimSequenceTable(rows_, N) {}
 
     // AnimSequenceTable::AdvanceSequences, the same rows moved and set in
-    // the same order; the rows at rest before the first moving one are
-    // looked at here, one after another, the number of rows being known.
+    // the same order; the rows' states are looked at here, one after
+    // another, the number of rows being known, and the table is called only
+    // for a moving row: the lone one, or the first of several.
     void AdvanceSequences(const VESSEL& vessel, double simdt)
     {
 #pragma GCC unroll 8
         for (int i = 0; i < N; ++i) {
-            if (Moving(rows_[i].state)) return AdvanceFromMoving(&rows_[i], vessel, simdt);
+            if (!Moving(rows_[i].state)) continue;
+#pragma GCC unroll 8
+            for (int j = i + 1; j < N; ++j) {
+                if (Moving(rows_[j].state)) return AdvanceFrom(&rows_[i], rows_ + N, vessel, simdt);
+            }
+            return AdvanceLone(&rows_[i], rows_ + N, vessel, simdt);
         }
     }
 
