@@ -142,20 +142,30 @@ public:
     // the same order; the rows' states are looked at here, one after
     // another, the number of rows being known, and the table is called only
     // for a moving row: the lone one, or the first of several.
-    void AdvanceSequences(const VESSEL& vessel, double simdt)
+    void AdvanceSequences(const VESSEL& vessel, double simdt) { AdvanceFromRow<0>(vessel, simdt); }
+
+private:
+    // AdvanceSequences from row I on, the rows before it at rest.
+    template <int I>
+    void AdvanceFromRow(const VESSEL& vessel, double simdt)
     {
-#pragma GCC unroll 8
-        for (int i = 0; i < N; ++i) {
-            if (!Moving(rows_[i].state)) continue;
-#pragma GCC unroll 8
-            for (int j = i + 1; j < N; ++j) {
-                if (Moving(rows_[j].state)) return AdvanceFrom(&rows_[i], rows_ + N, vessel, simdt);
-            }
-            return AdvanceLone(&rows_[i], rows_ + N, vessel, simdt);
+        if constexpr (I < N) {
+            if (!Moving(rows_[I].state)) return AdvanceFromRow<I + 1>(vessel, simdt);
+            if (NoneMovingFrom<I + 1>()) return AdvanceLone(&rows_[I], rows_ + N, vessel, simdt);
+            return AdvanceFrom(&rows_[I], rows_ + N, vessel, simdt);
+        }
+    }
+    // Whether no row from row J on moves.
+    template <int J>
+    bool NoneMovingFrom() const
+    {
+        if constexpr (J < N) {
+            return !Moving(rows_[J].state) && NoneMovingFrom<J + 1>();
+        } else {
+            return true;
         }
     }
 
-private:
     AnimSequence rows_[N];
 };
 
