@@ -61,18 +61,28 @@ bool ReadFinite(const char* text, double& value)
     return true;
 }
 
-// std::fmod(x, 1.0), to the bit: x itself within (-1, 1), x - 1 (exact
-// there) within [1, 2), where a turning part's position lands after a step;
-// std::fmod elsewhere.
-double RemainderOfOne(double x)
+// std::fmod(x, 1.0) where it needs no std::fmod, into r: x itself within
+// (-1, 1), x - 1 (exact there) within [1, 2), where a turning part's
+// position lands after a step.  False elsewhere, r untouched.
+bool RemainderOfOneNear(double x, double& r)
 {
-    if (x > -1.0 && x < 1.0) return x;
-    if (x >= 1.0 && x < 2.0) return x - 1.0;
-    return std::fmod(x, 1.0);
+    if (x < 1.0 && x > -1.0) {
+        r = x;
+        return true;
+    }
+    if (x >= 1.0 && x < 2.0) {
+        r = x - 1.0;
+        return true;
+    }
+    return false;
 }
 
-// Whether a row's state is one of the two moving ones, 1 and -1.
-bool Moving(int state) { return state == 1 || state == -1; }
+// std::fmod(x, 1.0), to the bit.
+double RemainderOfOne(double x)
+{
+    double r = 0.0;
+    return RemainderOfOneNear(x, r) ? r : std::fmod(x, 1.0);
+}
 
 }  // namespace
 
@@ -193,14 +203,57 @@ void AnimSequenceTable::BuildSequences(const VESSEL& vessel)
     }
 }
 
+// Moves a row that is not continuous (its state 1 or -1) by d towards its
+// end, or puts it at rest there once it has reached it.
+inline void AnimSequenceTable::AdvanceToEnd(AnimSequence& row, double d)
+{
+    if (row.state == -1) {
+        if (row.position > 0.0) {
+            row.position -= d;
+            if (row.position < 0.0) row.position = 0.0;
+        } else {
+            row.state = -2;
+        }
+    } else {
+        if (row.position < 1.0) {
+            row.position += d;
+            if (row.position > 1.0) row.position = 1.0;
+        } else {
+            row.state = 2;
+        }
+    }
+}
+
 void AnimSequenceTable::AdvanceSequences(const VESSEL& vessel, double simdt)
 {
     // A row at rest costs a look at its state: nothing else is done before
     // the first moving row.
-    AnimSequence* const end = rows_ + rowCount_;
-    for (AnimSequence* row = rows_; row != end; ++row) {
-        if (Moving(row->state)) return AdvanceFrom(row, end, vessel, simdt);
+    AnimSequence* const last = lastRow_;
+    AnimSequence* row = rows_;
+    while (!Moving(row->state)) {
+        if (row == last) return;
+        ++row;
     }
+    // Usually it is the only one (a turning part).  The host call changes
+    // no row, so the rows after it may be looked at first.
+    for (AnimSequence* r = row; r != last;) {
+        if (Moving((++r)->state)) return AdvanceFrom(row, last + 1, vessel, simdt);
+    }
+    return AdvanceLone(row, last + 1, vessel, simdt);
+}
+
+void AnimSequenceTable::AdvanceLone(AnimSequence* row, AnimSequence* end, const VESSEL& vessel, double simdt)
+{
+    // The row is moved here and its host call made last, with nothing left
+    // to do after it.  A turning part's sum that needs std::fmod goes the
+    // general way, the row untouched until then.
+    const double d = simdt * row->speed;
+    if (row->continuous != 0) {
+        if (!RemainderOfOneNear(row->position + d, row->position)) return AdvanceFrom(row, end, vessel, simdt);
+    } else {
+        AdvanceToEnd(*row, d);
+    }
+    vessel.SetAnimation(row->animation, row->position);
 }
 
 void AnimSequenceTable::AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt)
@@ -212,20 +265,8 @@ void AnimSequenceTable::AdvanceFrom(AnimSequence* first, AnimSequence* end, cons
         if (row.continuous != 0) {
             // A turning part runs forward whatever the sign of its state.
             row.position = RemainderOfOne(row.position + d);
-        } else if (row.state == -1) {
-            if (row.position > 0.0) {
-                row.position -= d;
-                if (row.position < 0.0) row.position = 0.0;
-            } else {
-                row.state = -2;
-            }
         } else {
-            if (row.position < 1.0) {
-                row.position += d;
-                if (row.position > 1.0) row.position = 1.0;
-            } else {
-                row.state = 2;
-            }
+            AdvanceToEnd(row, d);
         }
         vessel.SetAnimation(row.animation, row.position);
     }

@@ -261,6 +261,8 @@ private:
     [[gnu::noinline]] void GroupLevelOnFound(VesselRecord& v, THGROUP_HANDLE thg, double level);
     static void SetMemberLevels(VesselRecord& v, const ThrusterGroupRecord& g, double level);
     double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
+    [[gnu::noinline]] static double GroupLevelFound(VesselRecord& v, THGROUP_TYPE thgt);
+    static double MeanLevel(const ThrusterGroupRecord& g);
     void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
     void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
     OBJHANDLE SurfaceRefOn(VesselRecord* v);

@@ -2,6 +2,7 @@
 // parameters, meshes and animations, propellant and thrusters, attachments
 // and the camera.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "host_calls.h"
@@ -248,8 +249,14 @@ ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UIN
 
 inline bool HostCalls::AnimationOn(VesselRecord* v, UINT anim, double state)
 {
-    if (!v || anim >= v->animations.size()) return false;
-    v->animations[anim].state = state;
+    if (!v) return false;
+    // The index against the list's length in bytes: no division of the
+    // length by the record size.
+    char* const first = reinterpret_cast<char*>(v->animations.data());
+    char* const end = reinterpret_cast<char*>(v->animations.data() + v->animations.size());
+    const std::size_t offset = std::size_t{anim} * sizeof(AnimationRecord);
+    if (offset >= static_cast<std::size_t>(end - first)) return false;
+    reinterpret_cast<AnimationRecord*>(first + offset)->state = state;
     return true;
 }
 
@@ -393,14 +400,35 @@ double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 inline double HostCalls::GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt)
 {
     if (!v) return 0.0;
-    for (ThrusterGroupRecord& g : v->groups) {
+    // The group asked for last, if of that type, is the first of its type:
+    // groups are only ever added, each of one type for good.
+    const ThrusterGroupRecord* g = v->groupAskedLast;
+    if (!g || g->type != thgt) return GroupLevelFound(*v, thgt);
+    return MeanLevel(*g);
+}
+
+double HostCalls::GroupLevelFound(VesselRecord& v, THGROUP_TYPE thgt)
+{
+    for (ThrusterGroupRecord& g : v.groups) {
         if (g.type != thgt) continue;
-        if (g.members.empty()) return 0.0;
-        double sum = 0;
-        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).Level();
-        return sum / static_cast<double>(g.members.size());
+        v.groupAskedLast = &g;
+        return MeanLevel(g);
     }
     return 0.0;
+}
+
+inline double HostCalls::MeanLevel(const ThrusterGroupRecord& g)
+{
+    auto member = g.members.begin();
+    const auto end = g.members.end();
+    if (member == end) return 0.0;
+    double sum = 0.0 + ObjectTable::Member(*member).Level();
+    // One member: a sum divided by 1 is that sum to the bit (a sum is never
+    // a signalling not-a-number, which the division would change).
+    if (++member == end) return sum;
+    for (; member != end; ++member) sum += ObjectTable::Member(*member).Level();
+    // The count as a signed number: the same value, converted in one step.
+    return sum / static_cast<double>(static_cast<std::ptrdiff_t>(g.members.size()));
 }
 
 void HostCalls::SetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0_n)

@@ -240,6 +240,9 @@ struct VesselRecord : ObjectRecord {
     // for the vessel's life.
     THRUSTER_HANDLE levelSetLast = nullptr;
     THGROUP_HANDLE groupLevelSetLast = nullptr;
+    // The group whose level a host call asked for by type last (the first
+    // of its type), found again without a scan.
+    const ThrusterGroupRecord* groupAskedLast = nullptr;
 
     // Flight state.  Position and velocity are kept relative to the
     // reference body (global axes), so that scenario lines round-trip

@@ -5,14 +5,18 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The camera looks forward and slightly up, tilted a quarter turn.  The
+// direction is a constant of the module, handed over by reference as it is.
+const VECTOR3 kCameraDirection = {0.986, 0.1644, 0};
+constexpr double kCameraTilt = 90 * kPi / 180;
+
 }  // namespace
 
 void Outpost::clbkPostStep(double /*simt*/, double simdt, double /*mjd*/)
 {
     sequences_.AdvanceSequences(*this, simdt);
 
-    // The camera looks forward and slightly up, tilted a quarter turn.
-    SetCameraDefaultDirection(_V(0.986, 0.1644, 0), 90 * kPi / 180);
+    SetCameraDefaultDirection(kCameraDirection, kCameraTilt);
 
     // The brakes hold the vehicle unless the drive runs at full level.
     const double drive_level = GetThrusterGroupLevel(THGROUP_MAIN);

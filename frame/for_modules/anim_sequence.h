@@ -105,15 +105,26 @@ public:
     void WriteSequenceLines(FILEHANDLE scn) const;
 
 protected:
-    AnimSequenceTable(AnimSequence* rows, int rowCount) : rows_(rows), rowCount_(rowCount) {}
+    AnimSequenceTable(AnimSequence* rows, int rowCount)
+        : rows_(rows), lastRow_(rows + rowCount - 1), rowCount_(rowCount)
+    {
+    }
     ~AnimSequenceTable() = default;
 
-private:
+    // Whether a row's state is one of the two moving ones, 1 and -1.
+    static bool Moving(int state) { return state == 1 || state == -1; }
+    // AdvanceSequences for row, the only moving one of the rows up to end.
+    static void AdvanceLone(AnimSequence* row, AnimSequence* end, const VESSEL& vessel, double simdt);
     // AdvanceSequences over the rows from first, the first moving one, up to
     // end (the rows stay where they are while the host is called).
     static void AdvanceFrom(AnimSequence* first, AnimSequence* end, const VESSEL& vessel, double simdt);
 
+private:
+    // Moves a moving row that is not continuous by d (speed x simdt).
+    static void AdvanceToEnd(AnimSequence& row, double d);
+
     AnimSequence* rows_;
+    AnimSequence* lastRow_;  // rows_ + rowCount_ - 1: a table has at least one row
     int rowCount_;
     // Every transform handed to the host, kept until the table is destroyed.
     std::vector<std::unique_ptr<MGROUP_TRANSFORM>> transforms_;
@@ -127,7 +138,34 @@ class AnimSequenceTableN : public AnimSequenceTable {
 public:
     AnimSequenceTableN() : AnimSequenceTable(rows_, N) {}
 
+    // AnimSequenceTable::AdvanceSequences, the same rows moved and set in
+    // the same order; the rows' states are looked at here, one after
+    // another, the number of rows being known, and the table is called only
+    // for a moving row: the lone one, or the first of several.
+    void AdvanceSequences(const VESSEL& vessel, double simdt) { AdvanceFromRow<0>(vessel, simdt); }
+
 private:
+    // AdvanceSequences from row I on, the rows before it at rest.
+    template <int I>
+    void AdvanceFromRow(const VESSEL& vessel, double simdt)
+    {
+        if constexpr (I < N) {
+            if (!Moving(rows_[I].state)) return AdvanceFromRow<I + 1>(vessel, simdt);
+            if (NoneMovingFrom<I + 1>()) return AdvanceLone(&rows_[I], rows_ + N, vessel, simdt);
+            return AdvanceFrom(&rows_[I], rows_ + N, vessel, simdt);
+        }
+    }
+    // Whether no row from row J on moves.
+    template <int J>
+    bool NoneMovingFrom() const
+    {
+        if constexpr (J < N) {
+            return !Moving(rows_[J].state) && NoneMovingFrom<J + 1>();
+        } else {
+            return true;
+        }
+    }
+
     AnimSequence rows_[N];
 };
 

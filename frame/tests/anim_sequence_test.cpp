@@ -333,6 +333,93 @@ TEST_F(AnimSequenceTest, AdvanceSetsEveryMovingRowInRowOrder)
     ExpectSetAnimation(1, vessel.table.Row(3).animation, 0.45);
 }
 
+// The same row gives the same answer whether it is the only moving row (then
+// moved on a path of its own) or other rows move before or after it.
+TEST_F(AnimSequenceTest, ARowMovesTheSameAloneOrBesideOtherMovingRows)
+{
+    const double below1 = std::nextafter(1.0, 0.0), below2 = std::nextafter(2.0, 0.0);
+    const RowDef rows[] = {
+        {0, 0, 0, 1, 0.1, 0.2, 0.0, {}},        {0, 0, 0, 1, 0.1, 0.95, 0.0, {}},
+        {0, 0, 0, 1, 0.1, 1.0, 0.0, {}},        {0, 0, 0, -1, 0.1, 0.5, 0.0, {}},
+        {0, 0, 0, -1, 0.1, 0.05, 0.0, {}},      {0, 0, 0, -1, 0.1, 0.0, 0.0, {}},
+        {0, 0, 0, 1, 0.1, 1.5, 0.0, {}},        {0, 0, 0, -1, 0.1, -0.5, 0.0, {}},
+        {0, 1, 0, 1, 0.1, 0.97, 0.0, {}},       {0, 1, 0, -1, 0.1, 0.2, 0.0, {}},
+        {0, 1, 0, 1, 1.0, below1, 0.0, {}},     {0, 1, 0, 1, 1.0, 1.0, 0.0, {}},
+        {0, 1, 0, 1, 1.0, below2 - 1.0, 0.0, {}}, {0, 1, 0, 1, 1.0, -0.0, 0.0, {}},
+        {0, 1, 0, 1, 25.0, 0.5, 0.0, {}},       {0, 1, 0, 1, -3.0, 0.0, 0.0, {}},
+        {0, 1, 0, 1, -0.5, -0.0, 0.0, {}},      {0, 1, 0, 1, -0.0, -0.0, 0.0, {}},
+        {0, 1, 0, 1, 1e17, 0.0, 0.0, {}},
+    };
+    const RowDef companion{0, 1, 0, 1, 0.2, 0.25, 0.0, {}};
+    // Where the other moving row stands in a table of 5 rows with the row
+    // under test in the middle: nowhere, before it, after it.
+    const int companionRows[] = {-1, 0, 4};
+    for (const RowDef& row : rows) {
+        // The row alone in a table of 2 rows gives the expected answer.
+        auto& single = Make<2>({row});
+        single.table.AdvanceSequences(single, 0.5);
+        const AnimSequence expected = single.table.Row(0);
+        W().DestroyVessel(handle_);
+
+        for (bool anyTable : {false, true}) {
+            for (int at : companionRows) {
+                SCOPED_TRACE(::testing::Message() << "state " << row.state << ", position " << std::hexfloat
+                                                  << row.position << ", speed " << row.speed << ", other row at "
+                                                  << at << (anyTable ? ", any table" : ""));
+                std::vector<RowDef> defs(5, RestingRow());
+                defs[2] = row;
+                if (at >= 0) defs[static_cast<size_t>(at)] = companion;
+                auto& vessel = Make<5>(defs);
+
+                if (anyTable) {
+                    static_cast<AnimSequenceTable&>(vessel.table).AdvanceSequences(vessel, 0.5);
+                } else {
+                    vessel.table.AdvanceSequences(vessel, 0.5);
+                }
+
+                const AnimSequence& got = vessel.table.Row(2);
+                EXPECT_EQ(got.state, expected.state);
+                EXPECT_EQ(got.position, expected.position);
+                EXPECT_EQ(std::signbit(got.position), std::signbit(expected.position));
+                ASSERT_EQ(W().Log().size(), at >= 0 ? 2u : 1u);
+                const std::size_t own = at == 0 ? 1u : 0u;
+                ExpectSetAnimation(own, got.animation, expected.position);
+                if (at >= 0) {
+                    EXPECT_NEAR(vessel.table.Row(at).position, 0.35, 1e-12);
+                    ExpectSetAnimation(1 - own, vessel.table.Row(at).animation, 0.35);
+                }
+                W().DestroyVessel(handle_);
+            }
+        }
+    }
+}
+
+// A row at rest anywhere is passed over, and a lone moving row is moved
+// wherever it stands, the last row included; alike through a table of a
+// known number of rows and through the operations of any table.
+TEST_F(AnimSequenceTest, ALoneMovingRowIsFoundAtAnyPlace)
+{
+    for (bool anyTable : {false, true}) {
+        for (int at = -1; at < 5; ++at) {
+            SCOPED_TRACE(::testing::Message() << "moving row " << at << (anyTable ? ", any table" : ""));
+            std::vector<RowDef> defs(5, RestingRow());
+            if (at >= 0) defs[static_cast<size_t>(at)] = RowDef{0, 0, 0, 1, 0.2, 0.0, 0.0, {}};
+            auto& vessel = Make<5>(defs);
+
+            if (anyTable) {
+                static_cast<AnimSequenceTable&>(vessel.table).AdvanceSequences(vessel, 0.5);
+            } else {
+                vessel.table.AdvanceSequences(vessel, 0.5);
+            }
+
+            ASSERT_EQ(W().Log().size(), at >= 0 ? 1u : 0u);
+            if (at >= 0) ExpectSetAnimation(0, vessel.table.Row(at).animation, 0.1);
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(vessel.table.Row(i).position, i == at ? 0.1 : 0.0) << "row " << i;
+            W().DestroyVessel(handle_);
+        }
+    }
+}
+
 // ---- Toggling --------------------------------------------------------------
 
 TEST_F(AnimSequenceTest, ToggleTurnsEveryStateIntoTheNext)

@@ -5,6 +5,7 @@
 // used, also by the vessel whose callback runs; that vessel is current
 // again after a nested callback returns; requests left after the last round
 // of carrying them out wait for the next return to the host.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,6 +260,110 @@ TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
             if (call == "GetThrusterGroupLevel" || call == "GetHandle") continue;
             EXPECT_EQ(c.read(ra), reaches ? (call == "SetWheelbrakeLevel" ? 2.75 : 0.75) : before);
         }
+    }
+}
+
+// A group's level asked for by type is the mean of the first group of that
+// type, however the types asked for alternate, whatever groups are added
+// later and whichever vessel asks; a group the vessel has not (yet) got is
+// at 0.  Asked from outside and from the vessel's own callback.
+TEST_F(HostTest, AGroupLevelByTypeIsTheFirstGroupOfThatTypeWhateverWasAskedBefore)
+{
+    vhost::Host& host = world->Calls();
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "from its own callback" : "from outside");
+        const std::string suffix = own ? "own" : "outside";
+        const OBJHANDLE a = NewProbe("A" + suffix);
+        const OBJHANDLE b = NewProbe("B" + suffix);
+        vhost::VesselRecord& ra = world->Record(a);
+        vhost::VesselRecord& rb = world->Record(b);
+        THRUSTER_HANDLE ta[] = {reinterpret_cast<THRUSTER_HANDLE>(&ra.thrusters[0]),
+                                reinterpret_cast<THRUSTER_HANDLE>(&ra.thrusters[1])};
+        THRUSTER_HANDLE tb[] = {reinterpret_cast<THRUSTER_HANDLE>(&rb.thrusters[0])};
+        ASSERT_NE(host.CreateThrusterGroup(a, &ta[0], 1, THGROUP_USER), nullptr);
+        ASSERT_NE(host.CreateThrusterGroup(a, ta, 2, THGROUP_MAIN), nullptr);
+        ASSERT_NE(host.CreateThrusterGroup(a, &ta[1], 1, THGROUP_USER), nullptr);  // never the one asked for
+        ASSERT_NE(host.CreateThrusterGroup(a, nullptr, 0, THGROUP_HOVER), nullptr);
+        ASSERT_NE(host.CreateThrusterGroup(a, ta, 2, THGROUP_HOVER), nullptr);
+        THRUSTER_HANDLE three[] = {ta[0], ta[1], ta[1]};
+        ASSERT_NE(host.CreateThrusterGroup(a, three, 3, THGROUP_ATT_PITCHUP), nullptr);
+        ASSERT_NE(host.CreateThrusterGroup(b, tb, 1, THGROUP_USER), nullptr);
+        ra.SetThrusterLevel(ra.thrusters[0], 0.5);
+        ra.SetThrusterLevel(ra.thrusters[1], 0.25);
+        rb.SetThrusterLevel(rb.thrusters[0], 0.125);
+
+        std::vector<double> answers;
+        auto ask = [&](OBJHANDLE v, THGROUP_TYPE type) {
+            if (!own) {
+                answers.push_back(host.GetThrusterGroupLevel(v, type));
+                return;
+            }
+            Hooks().postStep = [&](Probe& p) {
+                if (p.GetHandle() == v) answers.push_back(host.GetThrusterGroupLevel(v, type));
+            };
+            world->Step(0.1);
+            Hooks().postStep = nullptr;
+        };
+        ask(a, THGROUP_USER);
+        ask(a, THGROUP_USER);
+        ask(a, THGROUP_MAIN);
+        ask(a, THGROUP_USER);
+        ra.SetThrusterLevel(ra.thrusters[0], 1.0);
+        ask(a, THGROUP_USER);
+        ask(b, THGROUP_USER);
+        ask(a, THGROUP_HOVER);  // the first of its type has no members
+        ask(a, THGROUP_RETRO);  // none yet
+        ASSERT_NE(host.CreateThrusterGroup(a, &ta[1], 1, THGROUP_RETRO), nullptr);
+        ask(a, THGROUP_RETRO);
+        ask(a, THGROUP_MAIN);
+        ask(a, THGROUP_ATT_PITCHUP);
+        EXPECT_EQ(answers, (std::vector<double>{0.5, 0.5, 0.375, 0.5, 1.0, 0.125, 0.0, 0.0, 0.25, 0.625, 0.5}));
+        // A level of -0 gives the mean +0, one member or more, as the sum
+        // from 0 gives it.
+        ra.SetThrusterLevel(ra.thrusters[0], -0.0);
+        ra.SetThrusterLevel(ra.thrusters[1], -0.0);
+        answers.clear();
+        ask(a, THGROUP_USER);
+        ask(a, THGROUP_MAIN);
+        ASSERT_EQ(answers.size(), 2u);
+        for (double answer : answers) {
+            EXPECT_EQ(answer, 0.0);
+            EXPECT_FALSE(std::signbit(answer));
+        }
+    }
+}
+
+// An animation index reaches the vessel's own animations only: the last one
+// is set, one past it and far beyond (where index times record size is
+// large) are refused and change nothing.  From outside and from the
+// vessel's own callback.
+TEST_F(HostTest, AnAnimationIndexPastTheVesselsAnimationsIsRefused)
+{
+    vhost::Host& host = world->Calls();
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "from its own callback" : "from outside");
+        const OBJHANDLE a = NewProbe(own ? "Aown" : "Aoutside");
+        vhost::VesselRecord& ra = world->Record(a);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(host.CreateAnimation(a, 0.5), static_cast<UINT>(i));
+        const UINT indices[] = {0, 2, 3, 4, 0x80000000u, 0xffffffffu};
+        std::vector<bool> answers;
+        for (UINT anim : indices) {
+            const double state = 0.125 * (1 + static_cast<double>(answers.size()));
+            if (!own) {
+                answers.push_back(host.SetAnimation(a, anim, state));
+                continue;
+            }
+            Hooks().postStep = [&](Probe& p) {
+                if (p.GetHandle() == a) answers.push_back(host.SetAnimation(a, anim, state));
+            };
+            world->Step(0.1);
+            Hooks().postStep = nullptr;
+        }
+        EXPECT_EQ(answers, (std::vector<bool>{true, true, false, false, false, false}));
+        ASSERT_EQ(ra.animations.size(), 3u);
+        EXPECT_EQ(ra.animations[0].state, 0.125);
+        EXPECT_EQ(ra.animations[1].state, 0.5);
+        EXPECT_EQ(ra.animations[2].state, 0.25);
     }
 }
 
