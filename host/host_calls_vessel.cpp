@@ -3,6 +3,7 @@
 // and the camera.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "host_calls.h"
@@ -254,8 +255,10 @@ inline bool HostCalls::AnimationOn(VesselRecord* v, UINT anim, double state)
     // length by the record size.
     char* const first = reinterpret_cast<char*>(v->animations.data());
     char* const end = reinterpret_cast<char*>(v->animations.data() + v->animations.size());
-    const std::size_t offset = std::size_t{anim} * sizeof(AnimationRecord);
-    if (offset >= static_cast<std::size_t>(end - first)) return false;
+    // (In 64 bits: a 32-bit size_t would let an index of 2^31 or more wrap
+    // round to an offset inside the list.)
+    const std::uint64_t offset = std::uint64_t{anim} * sizeof(AnimationRecord);
+    if (offset >= static_cast<std::uint64_t>(end - first)) return false;
     reinterpret_cast<AnimationRecord*>(first + offset)->state = state;
     return true;
 }
