@@ -85,9 +85,9 @@
 //     the last date asked for: a run going forward calls the library once
 //     per sample interval, a query in the same interval does arithmetic
 //     only and allocates nothing.  A query far from the last one calls the
-//     library for both its samples.  On the build machine a query within an
-//     interval takes about 0.15 us, a sample about 0.25 ms, mostly the
-//     nutation series.  One Ephemeris is
+//     library for both its samples.  A step's query within an interval
+//     (HelioMotionAt) costs about 140 instructions; on the build machine a
+//     sample takes about 0.25 ms, mostly the nutation series.  One Ephemeris is
 //     not to be used from several threads at once.  The Moon's orientation
 //     (its mean rotation) and the Sun's are given by solar_system.h.
 #ifndef VHOST_PHYS_EPHEMERIS_H
