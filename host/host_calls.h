@@ -235,6 +235,19 @@ private:
         if (running && obj == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
         return objects_.Object(obj);
     }
+    // The running vessel when the handle names it, it is not deleted, it is
+    // in flight and the body kept for its reference handle stands (its
+    // position, rotation and pressure are then current, and its global
+    // position is that body's plus its own); else null.  The frame calls'
+    // usual case, answered inline.
+    const VesselRecord* RunningInFlight(OBJHANDLE h) const
+    {
+        const VesselRecord* running = callbacks_.Current();
+        if (running && h == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
+            running->refBody && running->surfaceRef == running->refBodyOf)
+            return running;
+        return nullptr;
+    }
     // The answer Answer(v, args...) gives on VesselOf(vessel), for the calls
     // the modules make every step: the usual case (the running vessel) is
     // answered inline, every other after its lookup out of line, called

@@ -18,9 +18,7 @@ void HostCalls::GetRelativePos(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos)
     // position is current and that refers to the same kept body, the
     // difference of their positions relative to it (what RelativePos
     // gives).  Any other, out of line.
-    const VesselRecord* running = callbacks_.Current();
-    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
-        running->refBody && running->surfaceRef == running->refBodyOf) {
+    if (const VesselRecord* running = RunningInFlight(vessel)) {
         if (ref == running->surfaceRef) {
             pos = ToVECTOR3(running->rpos_m);
             return;
@@ -122,10 +120,8 @@ double HostCalls::GetAltitude(OBJHANDLE vessel)
     // always current, with no altitude set, relative to the body kept with
     // it for its reference handle (ObjectTable::ReferenceBody would give
     // it).  Any other, out of line.
-    const VesselRecord* running = callbacks_.Current();
-    if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted && !running->altitude_m &&
-        running->status != 1 && running->refBody && running->surfaceRef == running->refBodyOf)
-        return phys::Norm(running->rpos_m) - running->refBody->radius_m;
+    const VesselRecord* running = RunningInFlight(vessel);
+    if (running && !running->altitude_m) return phys::Norm(running->rpos_m) - running->refBody->radius_m;
     return AltitudeOfAny(vessel);
 }
 
@@ -179,16 +175,13 @@ void HostCalls::oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
     const ObjectRecord* r = objects_.RecentObject(hRef);
     if (pos && r && r->kind == ObjectRecord::Kind::Body) {
         const Body& ref = static_cast<const Body&>(*r);
-        const VesselRecord* running = callbacks_.Current();
-        if (running && hObj == ObjectTable::HandleOf(*running)) {
-            if (!running->deleted && running->status != 1 && running->refBody &&
-                running->surfaceRef == running->refBodyOf) {
-                *pos = ToVECTOR3(running->refBody == &ref
-                                     ? running->rpos_m
-                                     : running->refBody->pos_global_m + running->rpos_m - ref.pos_global_m);
-                return;
-            }
-        } else if (const ObjectRecord* o = objects_.RecentObject(hObj); o && o->kind == ObjectRecord::Kind::Body) {
+        if (const VesselRecord* running = RunningInFlight(hObj)) {
+            *pos = ToVECTOR3(running->refBody == &ref
+                                 ? running->rpos_m
+                                 : running->refBody->pos_global_m + running->rpos_m - ref.pos_global_m);
+            return;
+        }
+        if (const ObjectRecord* o = objects_.RecentObject(hObj); o && o->kind == ObjectRecord::Kind::Body) {
             *pos = ToVECTOR3(static_cast<const Body&>(*o).pos_global_m - ref.pos_global_m);
             return;
         }
@@ -211,9 +204,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
     // reference handle (GlobalPos: that body's position plus its own).  The
     // answer for a new point in its axes, and any other object's, out of
     // line.
-    const VesselRecord* running = callbacks_.Current();
-    if (running && hObj == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
-        running->refBody && running->surfaceRef == running->refBodyOf) {
+    if (const VesselRecord* running = RunningInFlight(hObj)) {
         const Vec3 local_m =
             phys::LocalFromGlobal(running->rot, running->refBody->pos_global_m + running->rpos_m, ToVec3(glob));
         if (!phys::SameBits(local_m, lastEquLocal_)) {
