@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "scenario_file.h"
+#include "scenario/scenario_file.h"
 
 namespace bench {
 

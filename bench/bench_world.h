@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "key_script.h"
-#include "world.h"
+#include "scenario/key_script.h"
+#include "world/world.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_world.h"
-#include "hud_output.h"
+#include "output/hud_output.h"
 
 namespace bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_world.h"
-#include "scenario_file.h"
+#include "scenario/scenario_file.h"
 
 namespace bench {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "anim_sequence.h"
 #include "fuzz_checks.h"
-#include "world.h"
+#include "world/world.h"
 
 namespace {
 

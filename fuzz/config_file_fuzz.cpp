@@ -20,11 +20,11 @@
 
 #include <unistd.h>
 
-#include "class_resolver.h"
-#include "file_table.h"
+#include "world/class_resolver.h"
+#include "world/file_table.h"
 #include "fuzz_checks.h"
-#include "input_file.h"
-#include "text.h"
+#include "input/input_file.h"
+#include "input/text.h"
 
 namespace {
 

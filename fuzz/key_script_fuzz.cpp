@@ -16,7 +16,7 @@
 
 #include "fuzz_checks.h"
 #include "key_codes.h"
-#include "key_script.h"
+#include "scenario/key_script.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "scenario_file.h"
-#include "text.h"
+#include "scenario/scenario_file.h"
+#include "input/text.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "input_file.h"
-#include "text.h"
-#include "world.h"
+#include "input/input_file.h"
+#include "input/text.h"
+#include "world/world.h"
 
 namespace {
 

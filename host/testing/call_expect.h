@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "call_log.h"
+#include "calls/call_log.h"
 
 namespace vhost::test {
 

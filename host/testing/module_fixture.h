@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "call_expect.h"
-#include "world.h"
+#include "world/world.h"
 
 namespace vhost::test {
 

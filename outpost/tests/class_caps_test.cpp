@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "module_library.h"
+#include "world/module_library.h"
 #include "station_fixture.h"
 
 namespace {

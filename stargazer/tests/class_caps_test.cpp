@@ -3,7 +3,7 @@
 // table, what the host holds afterwards, and the brush's release.
 #include <sstream>
 
-#include "module_library.h"
+#include "world/module_library.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {

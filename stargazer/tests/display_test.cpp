@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "hud_output.h"
-#include "recording_sketchpad.h"
+#include "output/hud_output.h"
+#include "calls/recording_sketchpad.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {

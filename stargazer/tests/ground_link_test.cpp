@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "meeting_scenario.h"
-#include "scenario_file.h"
+#include "scenario/scenario_file.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {

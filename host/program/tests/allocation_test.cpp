@@ -3,8 +3,8 @@
 // here by counting ones (allocation_counter.h).
 #include "integration_fixture.h"
 #include "physics/tests/allocation_counter.h"
-#include "scenario_file.h"
-#include "world.h"
+#include "scenario/scenario_file.h"
+#include "world/world.h"
 
 namespace integration {
 namespace {

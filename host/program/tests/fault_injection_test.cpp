@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "integration_fixture.h"
-#include "key_script.h"
-#include "scenario_file.h"
-#include "world.h"
+#include "scenario/key_script.h"
+#include "scenario/scenario_file.h"
+#include "world/world.h"
 
 namespace integration {
 namespace {

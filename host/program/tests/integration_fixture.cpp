@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "cli.h"
+#include "program/cli.h"
 
 namespace integration {
 

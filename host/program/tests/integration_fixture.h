@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hud_output.h"
+#include "output/hud_output.h"
 
 namespace integration {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "integration_fixture.h"
-#include "scenario_file.h"
-#include "world.h"
+#include "scenario/scenario_file.h"
+#include "world/world.h"
 
 namespace integration {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "integration_fixture.h"
-#include "telemetry.h"
-#include "text.h"
-#include "world.h"
+#include "output/telemetry.h"
+#include "input/text.h"
+#include "world/world.h"
 
 namespace integration {
 namespace {

@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "world.h"
+#include "world/world.h"
 
 int main(int argc, char** argv)
 {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "integration_fixture.h"
-#include "scenario_file.h"
-#include "world.h"
+#include "scenario/scenario_file.h"
+#include "world/world.h"
 
 namespace integration {
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "hud_output.h"
+#include "output/hud_output.h"
 #include "integration_fixture.h"
 #include "meeting_scenario.h"
 #include "vessel_api.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "hud_output.h"
+#include "output/hud_output.h"
 #include "integration_fixture.h"
 
 namespace integration {
