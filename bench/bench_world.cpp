@@ -119,8 +119,8 @@ std::unique_ptr<MissionFlight> MissionEarly()
 }
 
 const MissionVessel kMissionVessels[8] = {
-    {"Stargazer", Moment::FullFlight}, {"Outpost", Moment::FullFlight}, {"Dropstage", Moment::FullFlight},
-    {"ShroudA", Moment::Early},        {"ShroudB", Moment::Early},      {"baylid", Moment::FullFlight},
+    {"Stargazer", Moment::FullFlight}, {"Outpost", Moment::FullFlight},    {"Dropstage", Moment::FullFlight},
+    {"ShroudA", Moment::Early},        {"ShroudB", Moment::Early},         {"baylid", Moment::FullFlight},
     {"Moonbuggy", Moment::FullFlight}, {"Landerbase", Moment::FullFlight},
 };
 
@@ -131,8 +131,9 @@ std::unique_ptr<MissionFlight> MissionAt(Moment moment)
 
 std::string CrowdScenario(int n, Crowd kind)
 {
-    std::string text = "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.52\nEND_ENVIRONMENT\n\n"
-                       "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n\nBEGIN_SHIPS\n";
+    std::string text =
+        "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.52\nEND_ENVIRONMENT\n\n"
+        "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n\nBEGIN_SHIPS\n";
     text += kSpacecraftAndStation;
     char block[512];
     for (int i = 0; i < n; ++i) {

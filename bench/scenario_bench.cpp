@@ -38,7 +38,8 @@ void Save(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     auto world = NewWorld();
-    const OBJHANDLE focus = vhost::LoadScenario(*world, vhost::ParseScenario(CrowdScenario(n, Crowd::Free), "crowd.scn"));
+    const OBJHANDLE focus =
+        vhost::LoadScenario(*world, vhost::ParseScenario(CrowdScenario(n, Crowd::Free), "crowd.scn"));
     for (auto _ : state) benchmark::DoNotOptimize(vhost::FormatScenario(*world, {}, focus));
 }
 

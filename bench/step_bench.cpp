@@ -64,9 +64,8 @@ void CrowdStep(benchmark::State& state, Crowd kind)
     auto world = CrowdWorld(n, kind);
     for (auto _ : state) world->Step(kFrameStep_s);
     state.counters["vessels"] = n + 2;
-    state.counters["per_vessel"] =
-        benchmark::Counter(static_cast<double>(n + 2), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_vessel"] = benchmark::Counter(
+        static_cast<double>(n + 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void SpacecraftBeside(benchmark::State& state)

@@ -196,8 +196,8 @@ void AnimSequenceTable::BuildSequences(const VESSEL& vessel)
                         }
                     }
                 }
-                c.handle = vessel.AddAnimationComponent(row.animation, c.windowStart, c.windowEnd, c.transform,
-                                                        parentHandle);
+                c.handle =
+                    vessel.AddAnimationComponent(row.animation, c.windowStart, c.windowEnd, c.transform, parentHandle);
             }
         }
     }

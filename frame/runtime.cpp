@@ -53,15 +53,20 @@ public:
     void SetMeshVisibilityMode(OBJHANDLE, UINT, WORD) override {}
     UINT CreateAnimation(OBJHANDLE, double) override { return 0u; }
     ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(OBJHANDLE, UINT, double, double, MGROUP_TRANSFORM*,
-                                                    ANIMATIONCOMPONENT_HANDLE) override { return nullptr; }
+                                                    ANIMATIONCOMPONENT_HANDLE) override
+    {
+        return nullptr;
+    }
     bool SetAnimation(OBJHANDLE, UINT, double) override { return false; }
     PROPELLANT_HANDLE CreatePropellantResource(OBJHANDLE, double, double, double) override { return nullptr; }
-    THRUSTER_HANDLE CreateThruster(OBJHANDLE, const VECTOR3&, const VECTOR3&, double, PROPELLANT_HANDLE, double,
-                                   double, double) override { return nullptr; }
+    THRUSTER_HANDLE CreateThruster(OBJHANDLE, const VECTOR3&, const VECTOR3&, double, PROPELLANT_HANDLE, double, double,
+                                   double) override
+    {
+        return nullptr;
+    }
     THGROUP_HANDLE CreateThrusterGroup(OBJHANDLE, THRUSTER_HANDLE*, int, THGROUP_TYPE) override { return nullptr; }
     UINT AddExhaust(OBJHANDLE, THRUSTER_HANDLE, double, double, SURFHANDLE) override { return 0u; }
-    UINT AddExhaustAt(OBJHANDLE, THRUSTER_HANDLE, double, double, const VECTOR3&, const VECTOR3&,
-                      SURFHANDLE) override
+    UINT AddExhaustAt(OBJHANDLE, THRUSTER_HANDLE, double, double, const VECTOR3&, const VECTOR3&, SURFHANDLE) override
     {
         return 0u;
     }
@@ -74,8 +79,11 @@ public:
     void SetFuelMass(OBJHANDLE, double) override {}
     double GetFuelMass(OBJHANDLE) override { return 0.0; }
     void SetWheelbrakeLevel(OBJHANDLE, double, int, bool) override {}
-    ATTACHMENTHANDLE CreateAttachment(OBJHANDLE, bool, const VECTOR3&, const VECTOR3&, const VECTOR3&,
-                                      const char*, bool) override { return nullptr; }
+    ATTACHMENTHANDLE CreateAttachment(OBJHANDLE, bool, const VECTOR3&, const VECTOR3&, const VECTOR3&, const char*,
+                                      bool) override
+    {
+        return nullptr;
+    }
     DWORD AttachmentCount(OBJHANDLE, bool) override { return 0u; }
     ATTACHMENTHANDLE GetAttachmentHandle(OBJHANDLE, bool, DWORD) override { return nullptr; }
     void GetAttachmentParams(OBJHANDLE, ATTACHMENTHANDLE, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) override
@@ -131,7 +139,12 @@ public:
     void oapiCameraSetCockpitDir(double, double, bool) override {}
     bool oapiCameraSetAperture(double) override { return false; }
     bool oapiSetHUDMode(int) override { return false; }
-    void oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp) override { Zero(w); Zero(h); Zero(bpp); }
+    void oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp) override
+    {
+        Zero(w);
+        Zero(h);
+        Zero(bpp);
+    }
     char* oapiDebugString() override { return nullptr; }
     oapi::Brush* oapiCreateBrush(DWORD) override { return nullptr; }
     void oapiReleaseBrush(oapi::Brush*) override {}
@@ -212,10 +225,7 @@ void VESSEL::SetVisibilityLimit(double vislimit, double spotlimit) const
 
 void VESSEL::SetAlbedoRGB(const VECTOR3& albedo) const { g_host->SetAlbedoRGB(hVessel_, albedo); }
 
-bool VESSEL::SetGravityGradientDamping(double damp) const
-{
-    return g_host->SetGravityGradientDamping(hVessel_, damp);
-}
+bool VESSEL::SetGravityGradientDamping(double damp) const { return g_host->SetGravityGradientDamping(hVessel_, damp); }
 
 void VESSEL::SetWingAspect(double aspect) const { g_host->SetWingAspect(hVessel_, aspect); }
 void VESSEL::SetWingEffectiveness(double eff) const { g_host->SetWingEffectiveness(hVessel_, eff); }
@@ -228,37 +238,21 @@ void VESSEL::SetReentryTexture(SURFHANDLE tex, double plimit, double lscale, dou
     g_host->SetReentryTexture(hVessel_, tex, plimit, lscale, wscale);
 }
 
-UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const
-{
-    return g_host->AddMesh(hVessel_, hMesh, ofs);
-}
+UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const { return g_host->AddMesh(hVessel_, hMesh, ofs); }
 
-bool VESSEL::DelMesh(UINT idx, bool retain_anim) const
-{
-    return g_host->DelMesh(hVessel_, idx, retain_anim);
-}
+bool VESSEL::DelMesh(UINT idx, bool retain_anim) const { return g_host->DelMesh(hVessel_, idx, retain_anim); }
 
-void VESSEL::SetMeshVisibilityMode(UINT idx, WORD mode) const
-{
-    g_host->SetMeshVisibilityMode(hVessel_, idx, mode);
-}
+void VESSEL::SetMeshVisibilityMode(UINT idx, WORD mode) const { g_host->SetMeshVisibilityMode(hVessel_, idx, mode); }
 
-UINT VESSEL::CreateAnimation(double initial_state) const
-{
-    return g_host->CreateAnimation(hVessel_, initial_state);
-}
+UINT VESSEL::CreateAnimation(double initial_state) const { return g_host->CreateAnimation(hVessel_, initial_state); }
 
 ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
-                                                        MGROUP_TRANSFORM* trans,
-                                                        ANIMATIONCOMPONENT_HANDLE parent) const
+                                                        MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent) const
 {
     return g_host->AddAnimationComponent(hVessel_, anim, state0, state1, trans, parent);
 }
 
-bool VESSEL::SetAnimation(UINT anim, double state) const
-{
-    return g_host->SetAnimation(hVessel_, anim, state);
-}
+bool VESSEL::SetAnimation(UINT anim, double state) const { return g_host->SetAnimation(hVessel_, anim, state); }
 
 PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, double efficiency) const
 {
@@ -287,25 +281,16 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
     return g_host->AddExhaustAt(hVessel_, th, lscale, wscale, pos, dir, tex);
 }
 
-void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const
-{
-    g_host->SetThrusterLevel(hVessel_, th, level);
-}
+void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const { g_host->SetThrusterLevel(hVessel_, th, level); }
 
 void VESSEL::SetThrusterGroupLevel(THGROUP_HANDLE thg, double level) const
 {
     g_host->SetThrusterGroupLevel(hVessel_, thg, level);
 }
 
-double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const
-{
-    return g_host->GetThrusterGroupLevel(hVessel_, thgt);
-}
+double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const { return g_host->GetThrusterGroupLevel(hVessel_, thgt); }
 
-void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const
-{
-    g_host->SetThrusterMax0(hVessel_, th, maxth0);
-}
+void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const { g_host->SetThrusterMax0(hVessel_, th, maxth0); }
 
 DWORD VESSEL::GetThrusterCount() const { return g_host->GetThrusterCount(hVessel_); }
 
@@ -363,39 +348,24 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const
 void VESSEL::SaveDefaultState(FILEHANDLE scn) const { g_host->SaveDefaultState(hVessel_, scn); }
 void VESSEL::GetStatusEx(void* status) const { g_host->GetStatusEx(hVessel_, status); }
 
-void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const
-{
-    g_host->GetRelativePos(hVessel_, hRef, pos);
-}
+void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const { g_host->GetRelativePos(hVessel_, hRef, pos); }
 
-void VESSEL::GetGlobalPos(VECTOR3& pos) const
-{
-    g_host->GetGlobalPos(hVessel_, pos);
-}
+void VESSEL::GetGlobalPos(VECTOR3& pos) const { g_host->GetGlobalPos(hVessel_, pos); }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
 {
     g_host->Local2Global(hVessel_, local, global);
 }
 
-void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const
-{
-    g_host->Local2Rel(hVessel_, local, rel);
-}
+void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const { g_host->Local2Rel(hVessel_, local, rel); }
 
-void VESSEL::GlobalRot(const VECTOR3& rloc, VECTOR3& rglob) const
-{
-    g_host->GlobalRot(hVessel_, rloc, rglob);
-}
+void VESSEL::GlobalRot(const VECTOR3& rloc, VECTOR3& rglob) const { g_host->GlobalRot(hVessel_, rloc, rglob); }
 
 OBJHANDLE VESSEL::GetSurfaceRef() const { return g_host->GetSurfaceRef(hVessel_); }
 double VESSEL::GetAltitude() const { return g_host->GetAltitude(hVessel_); }
 double VESSEL::GetDynPressure() const { return g_host->GetDynPressure(hVessel_); }
 
-void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd) const
-{
-    g_host->SetCameraDefaultDirection(hVessel_, cd);
-}
+void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd) const { g_host->SetCameraDefaultDirection(hVessel_, cd); }
 
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd, double tilt) const
 {
@@ -486,15 +456,9 @@ bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlt) { return g_host->oapiDe
 
 MESHHANDLE oapiLoadMeshGlobal(const char* fname) { return g_host->oapiLoadMeshGlobal(fname); }
 
-SURFHANDLE oapiRegisterExhaustTexture(const char* name)
-{
-    return g_host->oapiRegisterExhaustTexture(name);
-}
+SURFHANDLE oapiRegisterExhaustTexture(const char* name) { return g_host->oapiRegisterExhaustTexture(name); }
 
-bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line)
-{
-    return g_host->oapiReadScenario_nextline(scn, line);
-}
+bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) { return g_host->oapiReadScenario_nextline(scn, line); }
 
 void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string)
 {
@@ -520,15 +484,9 @@ void oapiWriteItem_string(FILEHANDLE f, const char* item, const char* string)
     g_host->oapiWriteItem_string(f, item, string);
 }
 
-void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos)
-{
-    g_host->oapiGetGlobalPos(hObj, pos);
-}
+void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos) { g_host->oapiGetGlobalPos(hObj, pos); }
 
-void oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos)
-{
-    g_host->oapiGetRelativePos(hObj, hRef, pos);
-}
+void oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos) { g_host->oapiGetRelativePos(hObj, hRef, pos); }
 
 void oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad)
 {
@@ -550,10 +508,7 @@ void oapiCameraSetCockpitDir(double polar, double azimuth, bool transition)
 bool oapiCameraSetAperture(double aperture) { return g_host->oapiCameraSetAperture(aperture); }
 bool oapiSetHUDMode(int mode) { return g_host->oapiSetHUDMode(mode); }
 
-void oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp)
-{
-    g_host->oapiGetViewportSize(w, h, bpp);
-}
+void oapiGetViewportSize(DWORD* w, DWORD* h, DWORD* bpp) { g_host->oapiGetViewportSize(w, h, bpp); }
 
 char* oapiDebugString() { return g_host->oapiDebugString(); }
 oapi::Brush* oapiCreateBrush(DWORD col) { return g_host->oapiCreateBrush(col); }

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const AnimSequence& a = vessel.table.Row(i);
         const AnimSequence& b = again.table.Row(i);
         Check(a.state == b.state);
-        Check(std::fabs(a.position - b.position) <= kWrittenPosition_abs + kWrittenPosition_rel * std::fabs(a.position));
+        Check(std::fabs(a.position - b.position) <=
+              kWrittenPosition_abs + kWrittenPosition_rel * std::fabs(a.position));
     }
     fx.world.Log().Clear();
     return 0;

@@ -20,11 +20,11 @@
 
 #include <unistd.h>
 
-#include "world/class_resolver.h"
-#include "world/file_table.h"
 #include "fuzz_checks.h"
 #include "input/input_file.h"
 #include "input/text.h"
+#include "world/class_resolver.h"
+#include "world/file_table.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ bool HasItemLine(const std::string& text, const std::string& item)
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         const std::size_t eq = line.find('=');
-        if (line.size() <= 4096 && eq != std::string::npos &&
-            vhost::EqualNoCase(vhost::Trim(line.substr(0, eq)), item))
+        if (line.size() <= 4096 && eq != std::string::npos && vhost::EqualNoCase(vhost::Trim(line.substr(0, eq)), item))
             return true;
     }
     return false;

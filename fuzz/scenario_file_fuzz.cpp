@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "scenario/scenario_file.h"
 #include "input/text.h"
+#include "scenario/scenario_file.h"
 
 namespace {
 

@@ -45,7 +45,8 @@ void Outpost::DefineAnimations()
     sequences_.DefineComponent(1, 0, mesh, 1, kRotate, 0, kNoParent, _V(30.6, -0.72, 0), _V(0, 0, 1), -0.873, 0.0, 0.3);
     sequences_.DefineComponent(1, 1, mesh, 2, kRotate, 1, kNoParent, _V(30.6, -0.72, 0), _V(0, 0, 1), 0.873, 0.0, 0.3);
     sequences_.DefineComponent(1, 2, mesh, 3, kTranslate, 2, kNoParent, _V(0, 0, 0), _V(0, -3.3, 0), 0.0, 0.3, 1.0);
-    sequences_.DefineComponent(1, 3, mesh, 4, kScale, 3, kNoParent, _V(30.64, -5.15, 13.24), _V(1, 0.16, 1), 0.0, 0.3, 1.0);
+    sequences_.DefineComponent(1, 3, mesh, 4, kScale, 3, kNoParent, _V(30.64, -5.15, 13.24), _V(1, 0.16, 1), 0.0, 0.3,
+                               1.0);
 
     sequences_.BuildSequences(*this);
 }

@@ -11,9 +11,8 @@ bool Outpost::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* sk
     oapiGetViewportSize(&w, &h);
 
     char text[kHudTextSize];
-    const int len = receivedValue_ > 1
-                        ? FormatHudText(text, "ACQUIRING DATA FROM TELESCOPE %.0f %%", receivedValue_)
-                        : FormatHudText(text, "WAITING FOR TELESCOPE CONNECTION");
+    const int len = receivedValue_ > 1 ? FormatHudText(text, "ACQUIRING DATA FROM TELESCOPE %.0f %%", receivedValue_)
+                                       : FormatHudText(text, "WAITING FOR TELESCOPE CONNECTION");
 
     const int x = static_cast<int>(w * 0.02);
     const int y = static_cast<int>(h * 0.25);

@@ -40,14 +40,14 @@ public:
     void DefineAnimations();
 
 private:
-    THRUSTER_HANDLE thrusters_[5] = {};   // drive, then the four turning thrusters
-    THRUSTER_HANDLE groupList_[2] = {};   // scratch list for CreateThrusterGroup
+    THRUSTER_HANDLE thrusters_[5] = {};  // drive, then the four turning thrusters
+    THRUSTER_HANDLE groupList_[2] = {};  // scratch list for CreateThrusterGroup
     PROPELLANT_HANDLE propellant_ = nullptr;
     MESHHANDLE mesh_ = nullptr;
     UINT meshIndex_ = 0;
     AnimSequenceTableN<kSequenceRows> sequences_;
-    ATTACHMENTHANDLE pad_ = nullptr;      // the parent point "pad"
-    double receivedValue_ = 0.0;          // last progress plus one; 0: nothing yet
+    ATTACHMENTHANDLE pad_ = nullptr;  // the parent point "pad"
+    double receivedValue_ = 0.0;      // last progress plus one; 0: nothing yet
 };
 
 #endif  // OUTPOST_OUTPOST_H

@@ -56,15 +56,9 @@ void Dropstage::clbkSetClassCaps(FILEHANDLE /*cfg*/)
     meshIndex_ = slot.index;
 }
 
-void Dropstage::clbkSaveState(FILEHANDLE scn)
-{
-    SaveDefaultState(scn);
-}
+void Dropstage::clbkSaveState(FILEHANDLE scn) { SaveDefaultState(scn); }
 
-void Dropstage::clbkLoadStateEx(FILEHANDLE scn, void* status)
-{
-    passive::LoadDefaultState(*this, scn, status);
-}
+void Dropstage::clbkLoadStateEx(FILEHANDLE scn, void* status) { passive::LoadDefaultState(*this, scn, status); }
 
 // Full level on every step; the host produces thrust only while the tank
 // holds propellant, so the level stays 1 after burn-out.

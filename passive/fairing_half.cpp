@@ -59,15 +59,9 @@ void FAIRING_HALF::clbkSetClassCaps(FILEHANDLE /*cfg*/)
     thruster_ = CreateThruster(_V(0, 0, 2.5), _V(0, FAIRING_HALF_THRUST_SIGN, 0), 15, propellant_, 1.5, 0, 101400);
 }
 
-void FAIRING_HALF::clbkSaveState(FILEHANDLE scn)
-{
-    SaveDefaultState(scn);
-}
+void FAIRING_HALF::clbkSaveState(FILEHANDLE scn) { SaveDefaultState(scn); }
 
-void FAIRING_HALF::clbkLoadStateEx(FILEHANDLE scn, void* status)
-{
-    passive::LoadDefaultState(*this, scn, status);
-}
+void FAIRING_HALF::clbkLoadStateEx(FILEHANDLE scn, void* status) { passive::LoadDefaultState(*this, scn, status); }
 
 // The thruster runs at full level on every step, the last one included: a
 // half outside the band still sets its level before it asks to be deleted.

@@ -66,14 +66,8 @@ void STATIC_PROP::clbkSetClassCaps(FILEHANDLE /*cfg*/)
     meshIndex_ = slot.index;
 }
 
-void STATIC_PROP::clbkSaveState(FILEHANDLE scn)
-{
-    SaveDefaultState(scn);
-}
+void STATIC_PROP::clbkSaveState(FILEHANDLE scn) { SaveDefaultState(scn); }
 
-void STATIC_PROP::clbkLoadStateEx(FILEHANDLE scn, void* status)
-{
-    passive::LoadDefaultState(*this, scn, status);
-}
+void STATIC_PROP::clbkLoadStateEx(FILEHANDLE scn, void* status) { passive::LoadDefaultState(*this, scn, status); }
 
 VESSEL_MODULE(STATIC_PROP, STATIC_PROP_BASE, STATIC_PROP_DATE)

@@ -9,8 +9,7 @@ THGROUP_TYPE ThrusterGroupType(int index)
     return THGROUP_USER;
 }
 
-void CreateThrusterGroups(const VESSEL& vessel, const ThrusterGroupEntry* table, int tableSize,
-                          THGROUP_HANDLE* groups)
+void CreateThrusterGroups(const VESSEL& vessel, const ThrusterGroupEntry* table, int tableSize, THGROUP_HANDLE* groups)
 {
     for (int i = 0; i < tableSize; ++i)
         groups[i] = vessel.CreateThrusterGroup(table[i].thrusters, table[i].count, ThrusterGroupType(i));

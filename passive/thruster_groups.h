@@ -20,8 +20,7 @@ THGROUP_TYPE ThrusterGroupType(int index);
 // Creates one group per table entry, index 0 to tableSize - 1 in increasing
 // order, each with its entry's list and count and the type of its index;
 // group i's handle is stored in groups[i] (room for tableSize handles).
-void CreateThrusterGroups(const VESSEL& vessel, const ThrusterGroupEntry* table, int tableSize,
-                          THGROUP_HANDLE* groups);
+void CreateThrusterGroups(const VESSEL& vessel, const ThrusterGroupEntry* table, int tableSize, THGROUP_HANDLE* groups);
 
 }  // namespace passive
 

@@ -35,11 +35,7 @@ struct RowDef {
 // 0: two-hinge swing on +x; 1: solar panel deployment on -x; 2: group 22
 // flattened; 3: arm shoulder joint; 4: the shoulder group turned the other way.
 const RowDef kRows[Stargazer::kSequenceRows] = {
-    {kKeyK, -2, 0.1, 6},
-    {kKeyG, -2, 0.1, 3},
-    {kKey0, -2, 0.1, 1},
-    {0, -2, 0.2, 5},
-    {0, -2, 0.2, 1},
+    {kKeyK, -2, 0.1, 6}, {kKeyG, -2, 0.1, 3}, {kKey0, -2, 0.1, 1}, {0, -2, 0.2, 5}, {0, -2, 0.2, 1},
 };
 
 struct ComponentDef {
@@ -102,8 +98,7 @@ void Stargazer::DefineAnimations()
 {
     for (int r = 0; r < kSequenceRows; ++r) {
         const RowDef& row = kRows[r];
-        sequences_.DefineSequence(r, 0, 0, 0, row.key, row.state, row.speed, 0.0, 0.0, row.components,
-                                  row.components);
+        sequences_.DefineSequence(r, 0, 0, 0, row.key, row.state, row.speed, 0.0, 0.0, row.components, row.components);
         for (const ComponentDef& c : kComponents) {
             if (c.row != r) continue;
             sequences_.SetGroupList(r, c.column, c.groups);

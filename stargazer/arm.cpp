@@ -121,7 +121,8 @@ void Stargazer::ShowArmAndAttachLines()
 {
     if (armMode_ != 0 && selectedJoint_ >= 0 && selectedJoint_ < kArmJoints) {
         const ArmJoint& joint = armJoints_[selectedJoint_];
-        const double value = joint.minimum + (joint.maximum - joint.minimum) * sequences_.Row(joint.sequenceRow).position;
+        const double value =
+            joint.minimum + (joint.maximum - joint.minimum) * sequences_.Row(joint.sequenceRow).position;
         WriteDebugLine("Robotic Arm: %s (%.3f)", joint.name, value);
     }
     if (armLineClear_ != 0) {

@@ -60,14 +60,10 @@ struct FlameDef {
 // The translation thrusters act at the centre of mass; their flames are drawn
 // at attitude nozzles.
 const FlameDef kTranslationFlames[] = {
-    {17, {-0.1, 0.337, -0.02}, {-1, 0, 0}},
-    {17, {-0.1, -0.337, -0.02}, {-1, 0, 0}},
-    {18, {0.1, 0.337, -0.02}, {1, 0, 0}},
-    {18, {0.1, -0.337, -0.02}, {1, 0, 0}},
-    {19, {0.337, -0.1, -0.02}, {0, -1, 0}},
-    {19, {-0.337, -0.1, -0.02}, {0, -1, 0}},
-    {20, {0.337, 0.1, -0.02}, {0, 1, 0}},
-    {20, {-0.337, 0.1, -0.02}, {0, 1, 0}},
+    {17, {-0.1, 0.337, -0.02}, {-1, 0, 0}}, {17, {-0.1, -0.337, -0.02}, {-1, 0, 0}},
+    {18, {0.1, 0.337, -0.02}, {1, 0, 0}},   {18, {0.1, -0.337, -0.02}, {1, 0, 0}},
+    {19, {0.337, -0.1, -0.02}, {0, -1, 0}}, {19, {-0.337, -0.1, -0.02}, {0, -1, 0}},
+    {20, {0.337, 0.1, -0.02}, {0, 1, 0}},   {20, {-0.337, 0.1, -0.02}, {0, 1, 0}},
 };
 
 struct GroupDef {
@@ -79,18 +75,12 @@ struct GroupDef {
 // Created after the main engine's flame.  The side-translation groups list
 // their one thruster twice.
 const GroupDef kAttitudeGroups[] = {
-    {THGROUP_ATT_BANKLEFT, 4, {1, 5, 9, 13}},
-    {THGROUP_ATT_BANKRIGHT, 4, {3, 7, 11, 15}},
-    {THGROUP_ATT_PITCHDOWN, 2, {4, 10}},
-    {THGROUP_ATT_PITCHUP, 2, {2, 12}},
-    {THGROUP_ATT_YAWLEFT, 2, {8, 16}},
-    {THGROUP_ATT_YAWRIGHT, 2, {6, 14}},
-    {THGROUP_ATT_LEFT, 2, {18, 18}},
-    {THGROUP_ATT_RIGHT, 2, {17, 17}},
-    {THGROUP_ATT_DOWN, 2, {20, 20}},
-    {THGROUP_ATT_UP, 2, {19, 19}},
-    {THGROUP_ATT_BACK, 4, {2, 6, 10, 16}},
-    {THGROUP_ATT_FORWARD, 4, {4, 8, 12, 14}},
+    {THGROUP_ATT_BANKLEFT, 4, {1, 5, 9, 13}}, {THGROUP_ATT_BANKRIGHT, 4, {3, 7, 11, 15}},
+    {THGROUP_ATT_PITCHDOWN, 2, {4, 10}},      {THGROUP_ATT_PITCHUP, 2, {2, 12}},
+    {THGROUP_ATT_YAWLEFT, 2, {8, 16}},        {THGROUP_ATT_YAWRIGHT, 2, {6, 14}},
+    {THGROUP_ATT_LEFT, 2, {18, 18}},          {THGROUP_ATT_RIGHT, 2, {17, 17}},
+    {THGROUP_ATT_DOWN, 2, {20, 20}},          {THGROUP_ATT_UP, 2, {19, 19}},
+    {THGROUP_ATT_BACK, 4, {2, 6, 10, 16}},    {THGROUP_ATT_FORWARD, 4, {4, 8, 12, 14}},
 };
 
 // The reverse of a direction, written without negative zeros.

@@ -76,8 +76,8 @@ void DrawTicks(oapi::Sketchpad* skp, double centreX, double centreY, double y, d
 void DrawReticle(oapi::Sketchpad* skp, double width, double height)
 {
     const double cx = width * 0.5, cy = height * 0.5;
-    const double u = 0.03 * width;   // tick size across the vertical line
-    const double v = 0.1 * height;   // tick size across the horizontal line
+    const double u = 0.03 * width;  // tick size across the vertical line
+    const double v = 0.1 * height;  // tick size across the horizontal line
     skp->Line(Px(cx), Px(height * 0.1), Px(cx), Px(height * 0.9));
     skp->Line(Px(width * 0.1), Px(cy), Px(width * 0.9), Px(cy));
     for (int i = 0; i <= 10; ++i)
@@ -108,10 +108,7 @@ MissionTime Stargazer::GetMissionTime(double launch_mjd) const
     return t;
 }
 
-double Stargazer::GetRemainingBurnTime() const
-{
-    return GetFuelMass() * kMainEngineIsp_m_s / kMainEngineThrust_N;
-}
+double Stargazer::GetRemainingBurnTime() const { return GetFuelMass() * kMainEngineIsp_m_s / kMainEngineThrust_N; }
 
 double Stargazer::GetRemainingDeltaV() const
 {
@@ -154,8 +151,8 @@ bool Stargazer::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, oapi::Sketchpad* 
     len = FormatHudText(text, "[V] Telescope View");
     ShowLine(skp, x, y0 + kTelescopeHintLine_px, kGreen, text, len);
 
-    len = FormatHudText(text, "Remaining Burntime: %.1f s - dV: %.1f m/s", GetRemainingBurnTime(),
-                        GetRemainingDeltaV());
+    len =
+        FormatHudText(text, "Remaining Burntime: %.1f s - dV: %.1f m/s", GetRemainingBurnTime(), GetRemainingDeltaV());
     ShowLine(skp, x, y0 + kBurnLine_px, kGreen, text, len);
 
     // Once the cover is gone the line stays, empty.

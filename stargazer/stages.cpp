@@ -5,9 +5,9 @@
 
 namespace {
 
-const VECTOR3 kCoverOffset = {0, 0, 2.1552};      // vessel frame, metres
-const VECTOR3 kCoverSeparation = {0, 0, 1.3};     // vessel frame, m/s
-const char* const kCoverName = "baylid";          // vessel and class name
+const VECTOR3 kCoverOffset = {0, 0, 2.1552};   // vessel frame, metres
+const VECTOR3 kCoverSeparation = {0, 0, 1.3};  // vessel frame, m/s
+const char* const kCoverName = "baylid";       // vessel and class name
 const double kCoverCleanupDistance_m = 3000.0;
 const UINT kCoverMeshNumber = 3;
 

@@ -22,14 +22,14 @@
 // One attachment point of the spacecraft, as defined at class set-up; the host
 // attachment point is created from it.
 struct AttachPointDef {
-    bool toParent;         // true: the spacecraft attaches to a parent here
-    bool loose;            // loose attachment
-    double grappleRange_m; // reach of a grapple from this point
-    VECTOR3 pos;           // vessel frame, metres
+    bool toParent;          // true: the spacecraft attaches to a parent here
+    bool loose;             // loose attachment
+    double grappleRange_m;  // reach of a grapple from this point
+    VECTOR3 pos;            // vessel frame, metres
     VECTOR3 dir;
     VECTOR3 rot;
-    char name[255];        // shown on the debug line
-    char id[255];          // attachment identifier given to the host
+    char name[255];  // shown on the debug line
+    char id[255];    // attachment identifier given to the host
 };
 
 // One joint of the robotic arm: a sequence row shown as a value between
@@ -64,13 +64,13 @@ public:
     ~Stargazer() override;
 
     // Host callbacks.
-    void clbkSetClassCaps(FILEHANDLE cfg) override;                    // class_caps.cpp
-    void clbkSaveState(FILEHANDLE scn) override;                       // state.cpp
-    void clbkLoadStateEx(FILEHANDLE scn, void* status) override;       // state.cpp
-    void clbkPostCreation() override;                                  // state.cpp
-    void clbkPreStep(double simt, double simdt, double mjd) override;  // state.cpp
-    void clbkPostStep(double simt, double simdt, double mjd) override; // driver.cpp
-    int clbkGeneric(int msgid, int prm, void* context) override;       // driver.cpp
+    void clbkSetClassCaps(FILEHANDLE cfg) override;                     // class_caps.cpp
+    void clbkSaveState(FILEHANDLE scn) override;                        // state.cpp
+    void clbkLoadStateEx(FILEHANDLE scn, void* status) override;        // state.cpp
+    void clbkPostCreation() override;                                   // state.cpp
+    void clbkPreStep(double simt, double simdt, double mjd) override;   // state.cpp
+    void clbkPostStep(double simt, double simdt, double mjd) override;  // driver.cpp
+    int clbkGeneric(int msgid, int prm, void* context) override;        // driver.cpp
 
     // Persistence (state.cpp).
     void ValidateState();
@@ -124,29 +124,29 @@ public:
     // instance.
 
     // Ground link.
-    bool sending_ = false;           // a data transfer is running
-    double sentPercent_ = 0.0;       // progress of the current transfer
+    bool sending_ = false;      // a data transfer is running
+    double sentPercent_ = 0.0;  // progress of the current transfer
     // Mission clock.
-    double launchMjd_ = 0.0;         // launch date (MJD)
+    double launchMjd_ = 0.0;  // launch date (MJD)
     // Power.
-    double batteryPercent_ = -1.0;   // 0..100; out of range until validated
-    bool inShadow_ = false;          // in the shadow of the surface reference
+    double batteryPercent_ = -1.0;  // 0..100; out of range until validated
+    bool inShadow_ = false;         // in the shadow of the surface reference
     // Driver.
     double nextBatteryUpdate_s_ = 0.0;  // simulation time of the next update
     // Stages.
-    int configStage_ = -1;           // 0..4; out of range until validated
+    int configStage_ = -1;  // 0..4; out of range until validated
     // Persistence.
-    int newLaunch_ = 0;              // 1: the last validation found a fresh launch
+    int newLaunch_ = 0;  // 1: the last validation found a fresh launch
     // Views.
-    double telescopeView_ = 0.0;     // 1 while the telescope view is set up
-    double aimingView_ = 0.0;        // 1 while the aiming view is set up
+    double telescopeView_ = 0.0;  // 1 while the telescope view is set up
+    double aimingView_ = 0.0;     // 1 while the aiming view is set up
     // Power.
-    double sunTracking_ = -1.0;      // 0 or 1; out of range until validated
-    double camRunStarted_ = 0.0;     // 1 once the CAM run has been started
-    double panelAngle_ = 0.0;        // position of the sun-tracking animation
-    double camPosition_ = 0.0;       // position of the CAM animation, 0..1
+    double sunTracking_ = -1.0;   // 0 or 1; out of range until validated
+    double camRunStarted_ = 0.0;  // 1 once the CAM run has been started
+    double panelAngle_ = 0.0;     // position of the sun-tracking animation
+    double camPosition_ = 0.0;    // position of the CAM animation, 0..1
     // Ground link.
-    int transmitterState_ = 0;       // 0 off, 1 on, 2 sending
+    int transmitterState_ = 0;  // 0 off, 1 on, 2 sending
     // Attachments.
     ATTACHMENTHANDLE attachHandles_[kAttachPoints] = {};
     AttachPointDef attachPoints_[kAttachPoints] = {};

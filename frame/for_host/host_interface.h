@@ -57,16 +57,15 @@ public:
     // Each setter stores its value in the vessel's state; values are taken as
     // given (no range checks).
 
-    virtual void SetSize(OBJHANDLE vessel, double size_m) = 0;            // mean radius
-    virtual void SetClipRadius(OBJHANDLE vessel, double rad_m) = 0;       // render clip radius
-    virtual void SetEmptyMass(OBJHANDLE vessel, double mass_kg) = 0;      // dry mass
+    virtual void SetSize(OBJHANDLE vessel, double size_m) = 0;        // mean radius
+    virtual void SetClipRadius(OBJHANDLE vessel, double rad_m) = 0;   // render clip radius
+    virtual void SetEmptyMass(OBJHANDLE vessel, double mass_kg) = 0;  // dry mass
     virtual double GetEmptyMass(OBJHANDLE vessel) = 0;
-    virtual void SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2) = 0;    // principal moments per unit mass
+    virtual void SetPMI(OBJHANDLE vessel, const VECTOR3& pmi_m2) = 0;  // principal moments per unit mass
     virtual void SetCrossSections(OBJHANDLE vessel, const VECTOR3& cs_m2) = 0;
     virtual void SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd) = 0;
     // Three touchdown points in the vessel frame, in the order given.
-    virtual void SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2,
-                                    const VECTOR3& pt3) = 0;
+    virtual void SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) = 0;
     virtual void SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat) = 0;
     // Drag coefficients along +z, -z, x and y.
     virtual void SetCW(OBJHANDLE vessel, double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) = 0;
@@ -87,8 +86,7 @@ public:
     virtual void SetPitchMomentScale(OBJHANDLE vessel, double scale) = 0;
     // Texture of the reentry flame (null: none) with its pressure limit and
     // length and width scales.
-    virtual void SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, double lscale,
-                                   double wscale) = 0;
+    virtual void SetReentryTexture(OBJHANDLE vessel, SURFHANDLE tex, double plimit, double lscale, double wscale) = 0;
 
     // ---- Vessel: meshes and animations -------------------------------------
 
@@ -110,8 +108,8 @@ public:
     // the transform's description at the call; trans itself (and its group
     // array) stays the caller's and must outlive the animation.  Returns the
     // component's handle; null for an unknown animation or a null transform.
-    virtual ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0,
-                                                            double state1, MGROUP_TRANSFORM* trans,
+    virtual ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
+                                                            MGROUP_TRANSFORM* trans,
                                                             ANIMATIONCOMPONENT_HANDLE parent) = 0;
     // Sets animation anim to state (0 ... 1); false for an unknown animation.
     virtual bool SetAnimation(OBJHANDLE vessel, UINT anim, double state) = 0;
@@ -125,18 +123,16 @@ public:
     // A thruster at pos along dir (vessel frame) with vacuum thrust maxth0 (N)
     // fed by tank hp (null: none), vacuum specific impulse isp0 (m/s), and
     // isp_ref at the reference pressure p_ref (Pa).  Level starts at 0.
-    virtual THRUSTER_HANDLE CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m,
-                                           const VECTOR3& dir_local, double maxth0_n, PROPELLANT_HANDLE hp,
-                                           double isp0_m_s, double isp_ref_m_s, double p_ref_pa) = 0;
+    virtual THRUSTER_HANDLE CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m, const VECTOR3& dir_local,
+                                           double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
+                                           double p_ref_pa) = 0;
     // A group of type thgt from the nth thrusters listed in th (a thruster may
     // be listed more than once).  The list is copied.  Null for a null list
     // with nth > 0 or a negative nth.
-    virtual THGROUP_HANDLE CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth,
-                                               THGROUP_TYPE thgt) = 0;
+    virtual THGROUP_HANDLE CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) = 0;
     // An exhaust flame on thruster th at the thruster's own place, length and
     // width scales, texture (null: the host's default).  Returns its index.
-    virtual UINT AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
-                            SURFHANDLE tex) = 0;
+    virtual UINT AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) = 0;
     // The same at an explicit position and direction (vessel frame); the
     // direction is kept as given, not normalised.
     virtual UINT AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
@@ -165,14 +161,14 @@ public:
     // frame) and identifier id (copied; null: empty).  toparent: the vessel
     // can be attached to a parent here; otherwise children attach here.
     virtual ATTACHMENTHANDLE CreateAttachment(OBJHANDLE vessel, bool toparent, const VECTOR3& pos_local_m,
-                                              const VECTOR3& dir_local, const VECTOR3& rot_local,
-                                              const char* id, bool loose) = 0;
+                                              const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
+                                              bool loose) = 0;
     // Points of one kind, in creation order: count, and the handle of index i.
     virtual DWORD AttachmentCount(OBJHANDLE vessel, bool toparent) = 0;
     virtual ATTACHMENTHANDLE GetAttachmentHandle(OBJHANDLE vessel, bool toparent, DWORD i) = 0;
     // The point's position, direction and rotation (vessel frame).
-    virtual void GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos,
-                                     VECTOR3& dir, VECTOR3& rot) = 0;
+    virtual void GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
+                                     VECTOR3& rot) = 0;
     // The vessel attached at the point (the child, or for a to-parent point
     // the parent); null when free.
     virtual OBJHANDLE GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE attachment) = 0;
@@ -219,8 +215,8 @@ public:
     virtual void GlobalRot(OBJHANDLE vessel, const VECTOR3& rloc, VECTOR3& rglob) = 0;
     // The body the vessel's altitude refers to; null if none.
     virtual OBJHANDLE GetSurfaceRef(OBJHANDLE vessel) = 0;
-    virtual double GetAltitude(OBJHANDLE vessel) = 0;       // metres
-    virtual double GetDynPressure(OBJHANDLE vessel) = 0;    // Pa
+    virtual double GetAltitude(OBJHANDLE vessel) = 0;     // metres
+    virtual double GetDynPressure(OBJHANDLE vessel) = 0;  // Pa
 
     // ---- Vessel: camera -------------------------------------------------------
 
@@ -299,8 +295,7 @@ public:
     // The global point glob in the frame of object hObj (d = R^T (glob - position)):
     // longitude atan2(d.z, d.x), latitude asin(d.y / |d|), radius |d|; all 0
     // at the object's own position.
-    virtual void oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat,
-                                 double* rad) = 0;
+    virtual void oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad) = 0;
     // Celestial body by name, case-insensitive; null if none.
     virtual OBJHANDLE oapiGetGbodyByName(const char* name) = 0;
     // A vessel's size or a body's mean radius, metres.
@@ -308,9 +303,9 @@ public:
 
     // ---- oapi: time ----------------------------------------------------------------------------
 
-    virtual double oapiGetSimMJD() = 0;               // Modified Julian Date now
-    virtual double oapiGetSimStep() = 0;              // length of the current step, s
-    virtual double oapiGetTimeAcceleration() = 0;     // 1 = real time
+    virtual double oapiGetSimMJD() = 0;            // Modified Julian Date now
+    virtual double oapiGetSimStep() = 0;           // length of the current step, s
+    virtual double oapiGetTimeAcceleration() = 0;  // 1 = real time
 
     // ---- oapi: view ------------------------------------------------------------------------------
 

@@ -30,18 +30,18 @@ enum AnimTransformKind { ANIM_KIND_ROTATE = 0, ANIM_KIND_TRANSLATE = 1, ANIM_KIN
 // One component of a row: some groups of one mesh, moved by one transform
 // while the row's position runs from windowStart to windowEnd.
 struct AnimComponent {
-    UINT mesh = 0;            // vessel mesh index, as AddMesh returned it
-    int id = 0;               // unique in the vessel's table; ids are 0 ... N-1
+    UINT mesh = 0;                // vessel mesh index, as AddMesh returned it
+    int id = 0;                   // unique in the vessel's table; ids are 0 ... N-1
     int kind = ANIM_KIND_ROTATE;  // AnimTransformKind
-    int groupListIndex = 0;   // index into the row's groupLists
-    int parent = -1;          // id of the parent component, -1 for none
-    VECTOR3 point{0, 0, 0};   // rotation and scaling: reference point
-    VECTOR3 vector{0, 0, 0};  // rotation: axis; translation: shift; scaling: factors
-    float angle = 0.0f;       // rotation: radians over the window
+    int groupListIndex = 0;       // index into the row's groupLists
+    int parent = -1;              // id of the parent component, -1 for none
+    VECTOR3 point{0, 0, 0};       // rotation and scaling: reference point
+    VECTOR3 vector{0, 0, 0};      // rotation: axis; translation: shift; scaling: factors
+    float angle = 0.0f;           // rotation: radians over the window
     double windowStart = 0.0;
     double windowEnd = 0.0;
-    MGROUP_TRANSFORM* transform = nullptr;        // created by BuildSequences, owned by the table
-    ANIMATIONCOMPONENT_HANDLE handle = nullptr;   // from AddAnimationComponent
+    MGROUP_TRANSFORM* transform = nullptr;       // created by BuildSequences, owned by the table
+    ANIMATIONCOMPONENT_HANDLE handle = nullptr;  // from AddAnimationComponent
 };
 
 // One row of the table: one host animation.
@@ -50,14 +50,14 @@ struct AnimComponent {
 // 0 stopped, 1 moving to 1, 2 at rest at 1.  A continuous row (a turning
 // part whose position wraps around) is 1 running or 0 stopped.
 struct AnimSequence {
-    UINT animation = 0;        // host animation, 0 until built
-    int locked = 0;            // non-zero: the key never toggles the row
-    int continuous = 0;        // non-zero: position wraps around within 0 ... 1
-    int key = 0;               // key code that toggles the row; 0 = none
-    int state = 0;             // see above
-    double speed = 0.0;        // position units per second
-    double position = 0.0;     // 0 ... 1, handed to SetAnimation
-    double defaultState = 0.0; // the host animation's default state
+    UINT animation = 0;         // host animation, 0 until built
+    int locked = 0;             // non-zero: the key never toggles the row
+    int continuous = 0;         // non-zero: position wraps around within 0 ... 1
+    int key = 0;                // key code that toggles the row; 0 = none
+    int state = 0;              // see above
+    double speed = 0.0;         // position units per second
+    double position = 0.0;      // 0 ... 1, handed to SetAnimation
+    double defaultState = 0.0;  // the host animation's default state
     int groupListCount = 0;
     int componentCount = 0;
     std::vector<MeshGroupList> groupLists;  // groupListCount entries
@@ -76,9 +76,8 @@ public:
 
     // Stores the values of row index and allocates its group-list and
     // component arrays (emptied: the lists null, the components cleared).
-    void DefineSequence(int index, UINT animation, int locked, int continuous, int key, int state,
-                        double speed, double position, double defaultState, int groupListCount,
-                        int componentCount);
+    void DefineSequence(int index, UINT animation, int locked, int continuous, int key, int state, double speed,
+                        double position, double defaultState, int groupListCount, int componentCount);
     // Sets group list number list of a row to a static list {n, g1 ... gn}.
     void SetGroupList(int row, int list, const UINT* meshGroupList);
     // Stores component column of a row; the angle is narrowed to float.

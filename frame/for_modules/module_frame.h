@@ -126,82 +126,79 @@ inline ExitModuleFn FindExitFunction(ModuleInstance own)
 // The library entry, by platform.  It uses vhostFrameModule, the module state
 // defined by VESSEL_MODULE.
 #if defined(_WIN32)
-#define VHOST_FRAME_LIBRARY_ENTRY_                                                          \
-    extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved)         \
-    {                                                                                        \
-        (void)reserved;                                                                      \
-        switch (reason) {                                                                    \
-        case DLL_PROCESS_ATTACH:                                                             \
-            vhostFrameModule.ownHandle = hModule;                                            \
-            InitLib(hModule);                                                                \
-            vhostFrameModule.exitFunction = vhost_frame::FindExitFunction(hModule);          \
-            break;                                                                           \
-        case DLL_PROCESS_DETACH:                                                             \
+#define VHOST_FRAME_LIBRARY_ENTRY_                                                                \
+    extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved)              \
+    {                                                                                             \
+        (void)reserved;                                                                           \
+        switch (reason) {                                                                         \
+        case DLL_PROCESS_ATTACH:                                                                  \
+            vhostFrameModule.ownHandle = hModule;                                                 \
+            InitLib(hModule);                                                                     \
+            vhostFrameModule.exitFunction = vhost_frame::FindExitFunction(hModule);               \
+            break;                                                                                \
+        case DLL_PROCESS_DETACH:                                                                  \
             if (vhostFrameModule.exitFunction != nullptr) vhostFrameModule.exitFunction(hModule); \
-            break;                                                                           \
-        default:                                                                             \
-            break;                                                                           \
-        }                                                                                    \
-        return TRUE;                                                                         \
+            break;                                                                                \
+        default:                                                                                  \
+            break;                                                                                \
+        }                                                                                         \
+        return TRUE;                                                                              \
     }
 #else
-#define VHOST_FRAME_LIBRARY_ENTRY_                                                          \
-    namespace {                                                                              \
-    __attribute__((constructor)) void VhostFrameLibraryLoad()                                \
-    {                                                                                        \
-        vhostFrameModule.ownHandle = vhost_frame::FindOwnHandle(&vhostFrameModule);          \
-        InitLib(vhostFrameModule.ownHandle);                                                 \
-        vhostFrameModule.exitFunction = vhost_frame::FindExitFunction(vhostFrameModule.ownHandle); \
-    }                                                                                        \
-    __attribute__((destructor)) void VhostFrameLibraryUnload()                               \
-    {                                                                                        \
-        if (vhostFrameModule.exitFunction != nullptr)                                        \
-            vhostFrameModule.exitFunction(vhostFrameModule.ownHandle);                       \
-    }                                                                                        \
+#define VHOST_FRAME_LIBRARY_ENTRY_                                                                               \
+    namespace {                                                                                                  \
+    __attribute__((constructor)) void VhostFrameLibraryLoad()                                                    \
+    {                                                                                                            \
+        vhostFrameModule.ownHandle = vhost_frame::FindOwnHandle(&vhostFrameModule);                              \
+        InitLib(vhostFrameModule.ownHandle);                                                                     \
+        vhostFrameModule.exitFunction = vhost_frame::FindExitFunction(vhostFrameModule.ownHandle);               \
+    }                                                                                                            \
+    __attribute__((destructor)) void VhostFrameLibraryUnload()                                                   \
+    {                                                                                                            \
+        if (vhostFrameModule.exitFunction != nullptr) vhostFrameModule.exitFunction(vhostFrameModule.ownHandle); \
+    }                                                                                                            \
     }
 #endif
 
 // The frame of a module whose vessel class CLASS derives from BASE (VESSEL2
 // or VESSEL3) and whose date text is DATE, a literal of exactly 11
 // characters ("Mmm dd yyyy", the day right-aligned: "Jan  7 2013").
-#define VESSEL_MODULE(CLASS, BASE, DATE)                                                     \
-    static_assert(std::is_base_of<BASE, CLASS>::value, "the vessel class must derive from its host base"); \
-    static_assert(sizeof(DATE) == sizeof(vhost_frame::kInterfaceDate) &&                    \
-                      vhost_frame::TextLength(DATE) == 11,                                   \
-                  "the module date text must be exactly 11 characters");                    \
-    namespace {                                                                              \
-    vhost_frame::ModuleState vhostFrameModule = {nullptr, nullptr, 0};                       \
-    }                                                                                        \
-    DLLCLBK void InitModule(ModuleInstance hModule) { (void)hModule; }                       \
-    DLLCLBK void ExitModule(ModuleInstance hModule) { VESSEL_MODULE_EXIT_HOOK(hModule); }    \
-    DLLCLBK VESSEL* ovcInit(OBJHANDLE hVessel, int flightmodel)                              \
-    {                                                                                        \
-        auto* vessel = new (std::nothrow) vhost_frame::FramedVessel<CLASS>(hVessel, flightmodel); \
-        return static_cast<VESSEL*>(vessel);                                                 \
-    }                                                                                        \
-    DLLCLBK void ovcExit(VESSEL* vessel)                                                     \
-    {                                                                                        \
-        if (vessel == nullptr) return;                                                       \
-        delete static_cast<vhost_frame::FramedVessel<CLASS>*>(vessel);                       \
-    }                                                                                        \
-    DLLCLBK const char* ModuleDate()                                                         \
-    {                                                                                        \
-        static const char date[] = DATE;                                                     \
-        return date;                                                                         \
-    }                                                                                        \
-    DLLCLBK int GetModuleVersion()                                                           \
-    {                                                                                        \
-        if (vhostFrameModule.moduleVersion == 0)                                             \
-            vhostFrameModule.moduleVersion = Date2Int(vhost_frame::kInterfaceDate);          \
-        return vhostFrameModule.moduleVersion;                                               \
-    }                                                                                        \
-    static_assert(std::is_same<decltype(&InitModule), InitModuleFn>::value, "InitModule");    \
-    static_assert(std::is_same<decltype(&ExitModule), ExitModuleFn>::value, "ExitModule");    \
-    static_assert(std::is_same<decltype(&ovcInit), OvcInitFn>::value, "ovcInit");             \
-    static_assert(std::is_same<decltype(&ovcExit), OvcExitFn>::value, "ovcExit");             \
-    static_assert(std::is_same<decltype(&ModuleDate), ModuleDateFn>::value, "ModuleDate");    \
-    static_assert(std::is_same<decltype(&GetModuleVersion), GetModuleVersionFn>::value,       \
-                  "GetModuleVersion");                                                       \
+#define VESSEL_MODULE(CLASS, BASE, DATE)                                                                      \
+    static_assert(std::is_base_of<BASE, CLASS>::value, "the vessel class must derive from its host base");    \
+    static_assert(sizeof(DATE) == sizeof(vhost_frame::kInterfaceDate) && vhost_frame::TextLength(DATE) == 11, \
+                  "the module date text must be exactly 11 characters");                                      \
+    namespace {                                                                                               \
+    vhost_frame::ModuleState vhostFrameModule = {nullptr, nullptr, 0};                                        \
+    }                                                                                                         \
+    DLLCLBK void InitModule(ModuleInstance hModule) { (void)hModule; }                                        \
+    DLLCLBK void ExitModule(ModuleInstance hModule) { VESSEL_MODULE_EXIT_HOOK(hModule); }                     \
+    DLLCLBK VESSEL* ovcInit(OBJHANDLE hVessel, int flightmodel)                                               \
+    {                                                                                                         \
+        auto* vessel = new (std::nothrow) vhost_frame::FramedVessel<CLASS>(hVessel, flightmodel);             \
+        return static_cast<VESSEL*>(vessel);                                                                  \
+    }                                                                                                         \
+    DLLCLBK void ovcExit(VESSEL* vessel)                                                                      \
+    {                                                                                                         \
+        if (vessel == nullptr) return;                                                                        \
+        delete static_cast<vhost_frame::FramedVessel<CLASS>*>(vessel);                                        \
+    }                                                                                                         \
+    DLLCLBK const char* ModuleDate()                                                                          \
+    {                                                                                                         \
+        static const char date[] = DATE;                                                                      \
+        return date;                                                                                          \
+    }                                                                                                         \
+    DLLCLBK int GetModuleVersion()                                                                            \
+    {                                                                                                         \
+        if (vhostFrameModule.moduleVersion == 0)                                                              \
+            vhostFrameModule.moduleVersion = Date2Int(vhost_frame::kInterfaceDate);                           \
+        return vhostFrameModule.moduleVersion;                                                                \
+    }                                                                                                         \
+    static_assert(std::is_same<decltype(&InitModule), InitModuleFn>::value, "InitModule");                    \
+    static_assert(std::is_same<decltype(&ExitModule), ExitModuleFn>::value, "ExitModule");                    \
+    static_assert(std::is_same<decltype(&ovcInit), OvcInitFn>::value, "ovcInit");                             \
+    static_assert(std::is_same<decltype(&ovcExit), OvcExitFn>::value, "ovcExit");                             \
+    static_assert(std::is_same<decltype(&ModuleDate), ModuleDateFn>::value, "ModuleDate");                    \
+    static_assert(std::is_same<decltype(&GetModuleVersion), GetModuleVersionFn>::value, "GetModuleVersion");  \
     VHOST_FRAME_LIBRARY_ENTRY_
 
 #endif  // MODULE_FRAME_H

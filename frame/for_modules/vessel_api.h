@@ -68,8 +68,16 @@ inline VECTOR3 operator-(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b
 inline VECTOR3 operator-(const VECTOR3& a) { return _V(-a.x, -a.y, -a.z); }
 inline VECTOR3 operator*(const VECTOR3& a, double f) { return _V(a.x * f, a.y * f, a.z * f); }
 inline VECTOR3 operator/(const VECTOR3& a, double f) { return _V(a.x / f, a.y / f, a.z / f); }
-inline VECTOR3& operator+=(VECTOR3& a, const VECTOR3& b) { a = a + b; return a; }
-inline VECTOR3& operator-=(VECTOR3& a, const VECTOR3& b) { a = a - b; return a; }
+inline VECTOR3& operator+=(VECTOR3& a, const VECTOR3& b)
+{
+    a = a + b;
+    return a;
+}
+inline VECTOR3& operator-=(VECTOR3& a, const VECTOR3& b)
+{
+    a = a - b;
+    return a;
+}
 inline double dotp(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline VECTOR3 crossp(const VECTOR3& a, const VECTOR3& b)
 {
@@ -82,16 +90,16 @@ inline VECTOR3 unit(const VECTOR3& a) { return a / length(a); }
 // Opaque host handles
 // ---------------------------------------------------------------------------
 
-typedef struct vhost_object_* OBJHANDLE;               // vessel or celestial body
-typedef struct vhost_mesh_* MESHHANDLE;                 // mesh template
-typedef struct vhost_surface_* SURFHANDLE;              // texture
-typedef struct vhost_propellant_* PROPELLANT_HANDLE;    // propellant resource
-typedef struct vhost_thruster_* THRUSTER_HANDLE;        // thruster
-typedef struct vhost_thgroup_* THGROUP_HANDLE;          // thruster group
-typedef struct vhost_attachment_* ATTACHMENTHANDLE;     // attachment point
-typedef struct vhost_animcomp_* ANIMATIONCOMPONENT_HANDLE; // animation component
-typedef struct vhost_file_* FILEHANDLE;                 // scenario or data file
-typedef void* ModuleInstance;                           // a loaded module library
+typedef struct vhost_object_* OBJHANDLE;                    // vessel or celestial body
+typedef struct vhost_mesh_* MESHHANDLE;                     // mesh template
+typedef struct vhost_surface_* SURFHANDLE;                  // texture
+typedef struct vhost_propellant_* PROPELLANT_HANDLE;        // propellant resource
+typedef struct vhost_thruster_* THRUSTER_HANDLE;            // thruster
+typedef struct vhost_thgroup_* THGROUP_HANDLE;              // thruster group
+typedef struct vhost_attachment_* ATTACHMENTHANDLE;         // attachment point
+typedef struct vhost_animcomp_* ANIMATIONCOMPONENT_HANDLE;  // animation component
+typedef struct vhost_file_* FILEHANDLE;                     // scenario or data file
+typedef void* ModuleInstance;                               // a loaded module library
 
 // ---------------------------------------------------------------------------
 // Enumerations
@@ -124,12 +132,7 @@ enum FileAccessMode { FILE_IN = 0, FILE_OUT = 1, FILE_APP = 2 };
 enum PathRoot { ROOT = 0, CONFIG = 1, SCENARIOS = 2 };
 
 // Mesh visibility modes for VESSEL::SetMeshVisibilityMode.
-enum : WORD {
-    MESHVIS_NEVER = 0,
-    MESHVIS_EXTERNAL = 1,
-    MESHVIS_COCKPIT = 2,
-    MESHVIS_ALWAYS = 3
-};
+enum : WORD { MESHVIS_NEVER = 0, MESHVIS_EXTERNAL = 1, MESHVIS_COCKPIT = 2, MESHVIS_ALWAYS = 3 };
 
 // Head-up display modes for oapiSetHUDMode.
 enum { HUD_NONE = 0, HUD_ORBIT = 1, HUD_SURFACE = 2, HUD_DOCKING = 3 };
@@ -142,9 +145,19 @@ enum { OAPI_DEBUGSTRING_SIZE = 256 };
 // ---------------------------------------------------------------------------
 
 // One propellant level, one thruster level, one docking port state.
-struct VESSELSTATUS2_FUELSPEC { DWORD idx; double level; };
-struct VESSELSTATUS2_THRUSTSPEC { DWORD idx; double level; };
-struct VESSELSTATUS2_DOCKINFOSPEC { DWORD idx; DWORD ridx; OBJHANDLE rvessel; };
+struct VESSELSTATUS2_FUELSPEC {
+    DWORD idx;
+    double level;
+};
+struct VESSELSTATUS2_THRUSTSPEC {
+    DWORD idx;
+    double level;
+};
+struct VESSELSTATUS2_DOCKINFOSPEC {
+    DWORD idx;
+    DWORD ridx;
+    OBJHANDLE rvessel;
+};
 
 // The state of a vessel relative to its reference body.  Filled by
 // VESSEL::GetStatusEx (version must be 2 on entry) and read by
@@ -152,26 +165,26 @@ struct VESSELSTATUS2_DOCKINFOSPEC { DWORD idx; DWORD ridx; OBJHANDLE rvessel; };
 // valid until the next call into the host; a caller that fills them itself
 // keeps them valid for the call.  Flag bits: VS_FUELRESET etc. below.
 struct VESSELSTATUS2 {
-    DWORD version;     // 2
-    DWORD flag;        // bit flags, see below
-    OBJHANDLE rbody;   // reference body
-    OBJHANDLE base;    // surface base (unused: null)
-    int port;          // base port (unused)
-    int status;        // 0 = orbiting (free flight), 1 = landed
-    VECTOR3 rpos;      // position relative to rbody, global axes, metres
-    VECTOR3 rvel;      // velocity relative to rbody, global axes, m/s
-    VECTOR3 vrot;      // angular velocity, vessel axes, rad/s
-    VECTOR3 arot;      // orientation as Euler angles (x, y, z), radians
-    double surf_lng;   // landed: longitude, radians
-    double surf_lat;   // landed: latitude, radians
-    double surf_hdg;   // landed: heading, radians
-    DWORD nfuel;       // number of entries in fuel
+    DWORD version;    // 2
+    DWORD flag;       // bit flags, see below
+    OBJHANDLE rbody;  // reference body
+    OBJHANDLE base;   // surface base (unused: null)
+    int port;         // base port (unused)
+    int status;       // 0 = orbiting (free flight), 1 = landed
+    VECTOR3 rpos;     // position relative to rbody, global axes, metres
+    VECTOR3 rvel;     // velocity relative to rbody, global axes, m/s
+    VECTOR3 vrot;     // angular velocity, vessel axes, rad/s
+    VECTOR3 arot;     // orientation as Euler angles (x, y, z), radians
+    double surf_lng;  // landed: longitude, radians
+    double surf_lat;  // landed: latitude, radians
+    double surf_hdg;  // landed: heading, radians
+    DWORD nfuel;      // number of entries in fuel
     VESSELSTATUS2_FUELSPEC* fuel;
-    DWORD nthruster;   // number of entries in thruster
+    DWORD nthruster;  // number of entries in thruster
     VESSELSTATUS2_THRUSTSPEC* thruster;
-    DWORD ndockinfo;   // number of entries in dockinfo
+    DWORD ndockinfo;  // number of entries in dockinfo
     VESSELSTATUS2_DOCKINFOSPEC* dockinfo;
-    DWORD xpdr;        // transponder channel
+    DWORD xpdr;  // transponder channel
 };
 
 enum : DWORD {
@@ -195,15 +208,17 @@ public:
     MGROUP_TRANSFORM(UINT mesh_, const UINT* grp_, UINT ngrp_) : mesh(mesh_), grp(grp_), ngrp(ngrp_) {}
     virtual ~MGROUP_TRANSFORM() = default;
     virtual TYPE Type() const { return NULLTRANSFORM; }
-    UINT mesh;   // vessel mesh index
+    UINT mesh;        // vessel mesh index
     const UINT* grp;  // mesh group indices (caller's storage)
-    UINT ngrp;   // number of entries in grp
+    UINT ngrp;        // number of entries in grp
 };
 
 class MGROUP_ROTATE : public MGROUP_TRANSFORM {
 public:
     MGROUP_ROTATE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& axis_, float angle_)
-        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), axis(axis_), angle(angle_) {}
+        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), axis(axis_), angle(angle_)
+    {
+    }
     TYPE Type() const override { return ROTATE; }
     VECTOR3 ref;   // point on the rotation axis
     VECTOR3 axis;  // rotation axis
@@ -213,7 +228,9 @@ public:
 class MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
 public:
     MGROUP_TRANSLATE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& shift_)
-        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), shift(shift_) {}
+        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), shift(shift_)
+    {
+    }
     TYPE Type() const override { return TRANSLATE; }
     VECTOR3 shift;  // displacement over the full component window
 };
@@ -221,7 +238,9 @@ public:
 class MGROUP_SCALE : public MGROUP_TRANSFORM {
 public:
     MGROUP_SCALE(UINT mesh_, const UINT* grp_, UINT ngrp_, const VECTOR3& ref_, const VECTOR3& scale_)
-        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), scale(scale_) {}
+        : MGROUP_TRANSFORM(mesh_, grp_, ngrp_), ref(ref_), scale(scale_)
+    {
+    }
     TYPE Type() const override { return SCALE; }
     VECTOR3 ref;    // scaling centre
     VECTOR3 scale;  // scale factors at the end of the component window
@@ -317,8 +336,9 @@ public:
 
     // Propellant, thrusters, exhaust
     PROPELLANT_HANDLE CreatePropellantResource(double maxmass, double mass = -1.0, double efficiency = 1.0) const;
-    THRUSTER_HANDLE CreateThruster(const VECTOR3& pos, const VECTOR3& dir, double maxth0, PROPELLANT_HANDLE hp = nullptr,
-                                   double isp0 = 0.0, double isp_ref = 0.0, double p_ref = 101400.0) const;
+    THRUSTER_HANDLE CreateThruster(const VECTOR3& pos, const VECTOR3& dir, double maxth0,
+                                   PROPELLANT_HANDLE hp = nullptr, double isp0 = 0.0, double isp_ref = 0.0,
+                                   double p_ref = 101400.0) const;
     THGROUP_HANDLE CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) const;
     UINT AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex = nullptr) const;
     UINT AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3& pos, const VECTOR3& dir,

@@ -97,8 +97,8 @@ protected:
         for (int i = 0; i < N; ++i) {
             const RowDef row = i < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(i)] : RestingRow();
             const int count = static_cast<int>(row.components.size());
-            vessel.table.DefineSequence(i, 0, row.locked, row.continuous, row.key, row.state, row.speed,
-                                        row.position, row.defaultState, count, count);
+            vessel.table.DefineSequence(i, 0, row.locked, row.continuous, row.key, row.state, row.speed, row.position,
+                                        row.defaultState, count, count);
             for (int j = 0; j < count; ++j) {
                 const ComponentDef& c = row.components[static_cast<size_t>(j)];
                 vessel.table.SetGroupList(i, j, c.groups);
@@ -117,8 +117,8 @@ protected:
     // position is a sum of steps).
     void ExpectSetAnimation(std::size_t i, UINT anim, double state) const
     {
-        vhost::test::ExpectCalls({Entry(i)}, {vhost::test::ExpectedCall(
-                                                 "SetAnimation", {Arg::Integer(anim), Arg::Number(state)}, 1e-12)});
+        vhost::test::ExpectCalls(
+            {Entry(i)}, {vhost::test::ExpectedCall("SetAnimation", {Arg::Integer(anim), Arg::Number(state)}, 1e-12)});
     }
 
     OBJHANDLE handle_ = nullptr;
@@ -130,17 +130,41 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
 {
     const double quarter = 1.5707963267948966;
     std::vector<RowDef> rows = {
-        RowDef{0, 0, 0, -2, 0.1, 0.0, 0.0,
+        RowDef{0,
+               0,
+               0,
+               -2,
+               0.1,
+               0.0,
+               0.0,
                {ComponentDef{1, 2, ANIM_KIND_ROTATE, 0, {1, 2, 3}, {0, 0, 1}, quarter, 0.0, 0.5, kGroupsA},
                 ComponentDef{0, 0, ANIM_KIND_SCALE, -1, {0, 1, 0}, {2, 2, 2}, 0.0, 0.5, 1.0, kGroupsB}}},
         RowDef{0, 0, 0, -2, 0.1, 0.0, 0.25, {}},
-        RowDef{0, 0, 0, -2, 0.1, 0.0, 0.5,
+        RowDef{0,
+               0,
+               0,
+               -2,
+               0.1,
+               0.0,
+               0.5,
                {ComponentDef{2, 1, ANIM_KIND_TRANSLATE, -1, {0, 0, 0}, {0, 0.5, 0}, 0.0, 0.0, 1.0, kGroupsC}}},
         // A parent in another row.
-        RowDef{0, 0, 0, -2, 0.1, 0.0, 0.75,
+        RowDef{0,
+               0,
+               0,
+               -2,
+               0.1,
+               0.0,
+               0.75,
                {ComponentDef{1, 3, ANIM_KIND_ROTATE, 2, {0, 0, 0}, {1, 0, 0}, -1.0, 0.2, 0.8, kGroupsB}}},
         // A parent id beyond the table, and one not added yet (itself).
-        RowDef{0, 0, 0, -2, 0.1, 0.0, 1.0,
+        RowDef{0,
+               0,
+               0,
+               -2,
+               0.1,
+               0.0,
+               1.0,
                {ComponentDef{0, 5, ANIM_KIND_SCALE, 5, {0, 0, 0}, {1, 1, 3}, 0.0, 0.0, 1.0, kGroupsA},
                 ComponentDef{0, 4, ANIM_KIND_ROTATE, 9, {0, 0, 0}, {0, 1, 0}, 0.5, 0.0, 1.0, kGroupsC}}},
     };
@@ -156,7 +180,8 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
     ASSERT_EQ(W().Log().size(), 11u);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Entry(static_cast<size_t>(i)).name, "CreateAnimation");
-        EXPECT_EQ(Entry(static_cast<size_t>(i)).args, std::vector<Arg>{Arg::Number(rows[static_cast<size_t>(i)].defaultState)});
+        EXPECT_EQ(Entry(static_cast<size_t>(i)).args,
+                  std::vector<Arg>{Arg::Number(rows[static_cast<size_t>(i)].defaultState)});
         EXPECT_EQ(vessel.table.Row(i).animation, static_cast<UINT>(i + 1));
     }
     struct Added {
@@ -167,12 +192,12 @@ TEST_F(AnimSequenceTest, BuildCreatesOneAnimationPerRowAndAddsComponentsInIdOrde
         const char* parent;
     };
     const Added added[] = {
-        {"1", "0.5", "1", "scale(0, [7], (0, 1, 0), (2, 2, 2))", "null"},           // id 0
-        {"3", "0", "1", "translate(2, [0, 1, 2], (0, 0.5, 0))", "null"},            // id 1
+        {"1", "0.5", "1", "scale(0, [7], (0, 1, 0), (2, 2, 2))", "null"},             // id 0
+        {"3", "0", "1", "translate(2, [0, 1, 2], (0, 0.5, 0))", "null"},              // id 1
         {"1", "0", "0.5", "rotate(1, [4, 5], (1, 2, 3), (0, 0, 1), 1.5708)", "ac0"},  // id 2
         {"4", "0.2", "0.8", "rotate(1, [7], (0, 0, 0), (1, 0, 0), -1)", "ac2"},       // id 3
         {"5", "0", "1", "rotate(0, [0, 1, 2], (0, 0, 0), (0, 1, 0), 0.5)", "null"},   // id 4
-        {"5", "0", "1", "scale(0, [4, 5], (0, 0, 0), (1, 1, 3))", "null"},          // id 5
+        {"5", "0", "1", "scale(0, [4, 5], (0, 0, 0), (1, 1, 3))", "null"},            // id 5
     };
     for (size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -280,9 +305,9 @@ TEST_F(AnimSequenceTest, AContinuousRowWrapsAsTheRemainderOfOneToTheBit)
     };
     const double below1 = std::nextafter(1.0, 0.0), below2 = std::nextafter(2.0, 0.0);
     const Case cases[] = {
-        {0.25, 0.5},   {below1, 0.0},  {0.5, 0.5},     {0.75, 0.5},     {below1, below1}, {1.0, below2 - 1.0},
-        {0.0, 2.0},    {0.5, 2.25},    {0.0, 1e17},    {0.0, 0.0},      {-0.0, -0.0},     {0.25, -0.5},
-        {0.0, -1.0},   {0.0, -1.5},    {-0.0, -below1}, {0.3, 0.1},     {0.0, HUGE_VAL},  {0.0, std::nan("")},
+        {0.25, 0.5}, {below1, 0.0}, {0.5, 0.5},      {0.75, 0.5}, {below1, below1}, {1.0, below2 - 1.0},
+        {0.0, 2.0},  {0.5, 2.25},   {0.0, 1e17},     {0.0, 0.0},  {-0.0, -0.0},     {0.25, -0.5},
+        {0.0, -1.0}, {0.0, -1.5},   {-0.0, -below1}, {0.3, 0.1},  {0.0, HUGE_VAL},  {0.0, std::nan("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << c.position << " + " << c.step);
@@ -339,15 +364,12 @@ TEST_F(AnimSequenceTest, ARowMovesTheSameAloneOrBesideOtherMovingRows)
 {
     const double below1 = std::nextafter(1.0, 0.0), below2 = std::nextafter(2.0, 0.0);
     const RowDef rows[] = {
-        {0, 0, 0, 1, 0.1, 0.2, 0.0, {}},        {0, 0, 0, 1, 0.1, 0.95, 0.0, {}},
-        {0, 0, 0, 1, 0.1, 1.0, 0.0, {}},        {0, 0, 0, -1, 0.1, 0.5, 0.0, {}},
-        {0, 0, 0, -1, 0.1, 0.05, 0.0, {}},      {0, 0, 0, -1, 0.1, 0.0, 0.0, {}},
-        {0, 0, 0, 1, 0.1, 1.5, 0.0, {}},        {0, 0, 0, -1, 0.1, -0.5, 0.0, {}},
-        {0, 1, 0, 1, 0.1, 0.97, 0.0, {}},       {0, 1, 0, -1, 0.1, 0.2, 0.0, {}},
-        {0, 1, 0, 1, 1.0, below1, 0.0, {}},     {0, 1, 0, 1, 1.0, 1.0, 0.0, {}},
-        {0, 1, 0, 1, 1.0, below2 - 1.0, 0.0, {}}, {0, 1, 0, 1, 1.0, -0.0, 0.0, {}},
-        {0, 1, 0, 1, 25.0, 0.5, 0.0, {}},       {0, 1, 0, 1, -3.0, 0.0, 0.0, {}},
-        {0, 1, 0, 1, -0.5, -0.0, 0.0, {}},      {0, 1, 0, 1, -0.0, -0.0, 0.0, {}},
+        {0, 0, 0, 1, 0.1, 0.2, 0.0, {}},          {0, 0, 0, 1, 0.1, 0.95, 0.0, {}},   {0, 0, 0, 1, 0.1, 1.0, 0.0, {}},
+        {0, 0, 0, -1, 0.1, 0.5, 0.0, {}},         {0, 0, 0, -1, 0.1, 0.05, 0.0, {}},  {0, 0, 0, -1, 0.1, 0.0, 0.0, {}},
+        {0, 0, 0, 1, 0.1, 1.5, 0.0, {}},          {0, 0, 0, -1, 0.1, -0.5, 0.0, {}},  {0, 1, 0, 1, 0.1, 0.97, 0.0, {}},
+        {0, 1, 0, -1, 0.1, 0.2, 0.0, {}},         {0, 1, 0, 1, 1.0, below1, 0.0, {}}, {0, 1, 0, 1, 1.0, 1.0, 0.0, {}},
+        {0, 1, 0, 1, 1.0, below2 - 1.0, 0.0, {}}, {0, 1, 0, 1, 1.0, -0.0, 0.0, {}},   {0, 1, 0, 1, 25.0, 0.5, 0.0, {}},
+        {0, 1, 0, 1, -3.0, 0.0, 0.0, {}},         {0, 1, 0, 1, -0.5, -0.0, 0.0, {}},  {0, 1, 0, 1, -0.0, -0.0, 0.0, {}},
         {0, 1, 0, 1, 1e17, 0.0, 0.0, {}},
     };
     const RowDef companion{0, 1, 0, 1, 0.2, 0.25, 0.0, {}};
@@ -363,9 +385,9 @@ TEST_F(AnimSequenceTest, ARowMovesTheSameAloneOrBesideOtherMovingRows)
 
         for (bool anyTable : {false, true}) {
             for (int at : companionRows) {
-                SCOPED_TRACE(::testing::Message() << "state " << row.state << ", position " << std::hexfloat
-                                                  << row.position << ", speed " << row.speed << ", other row at "
-                                                  << at << (anyTable ? ", any table" : ""));
+                SCOPED_TRACE(::testing::Message()
+                             << "state " << row.state << ", position " << std::hexfloat << row.position << ", speed "
+                             << row.speed << ", other row at " << at << (anyTable ? ", any table" : ""));
                 std::vector<RowDef> defs(5, RestingRow());
                 defs[2] = row;
                 if (at >= 0) defs[static_cast<size_t>(at)] = companion;
@@ -430,8 +452,8 @@ TEST_F(AnimSequenceTest, ToggleTurnsEveryStateIntoTheNext)
         int stateAfter;
     };
     const ToggleCase cases[] = {
-        {0, -2, 1}, {0, -1, 1}, {0, 0, 2}, {0, 1, -1}, {0, 2, -1}, {0, 7, 2}, {0, -5, 2},
-        {1, 0, 1},  {1, 1, 0},  {1, -1, 0}, {1, 2, 0}, {1, 7, 0},
+        {0, -2, 1}, {0, -1, 1}, {0, 0, 2}, {0, 1, -1}, {0, 2, -1}, {0, 7, 2},
+        {0, -5, 2}, {1, 0, 1},  {1, 1, 0}, {1, -1, 0}, {1, 2, 0},  {1, 7, 0},
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "continuous " << c.continuous << ", state " << c.state);
@@ -501,7 +523,7 @@ TEST_F(AnimSequenceTest, ReadSequenceLineAcceptsItsLinesAndLeavesMissingFieldsUn
         {5, "ANIM_0 1 x", true, 0, 1, 0.25},
         {5, "ANIM_0 1", true, 0, 1, 0.25},
         {5, "ANIM_0", true, 0, -2, 0.25},
-        {5, "ANIM_0 x 0.5", true, 0, -2, 0.5},   // the state does not parse, the position does
+        {5, "ANIM_0 x 0.5", true, 0, -2, 0.5},  // the state does not parse, the position does
         {5, "ANIM_0 - 0.5", true, 0, -2, 0.5},
         {5, "ANIM_0 x", true, 0, -2, 0.25},
         {5, "ANIM_0 x y", true, 0, -2, 0.25},

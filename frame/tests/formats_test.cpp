@@ -80,16 +80,11 @@ TEST(FormatsTest, ReadingDoublesAcceptsTheSameTexts)
         double value;  // -7 when nothing was assigned
     };
     const Case cases[] = {
-        {"0.3000", 1, 0.3},
-        {"51544.500000", 1, 51544.5},
-        {"  2.5e3xyz", 1, 2500.0},
-        {"-1.5E-2", 1, -0.015},
-        {"nan", 1, kNaN},
-        {"NAN", 1, kNaN},
-        {"inf", 1, kInf},
-        {"-INF", 1, -kInf},
-        {"infinity", 1, kInf},
-        {"x", 0, -7.0},
+        {"0.3000", 1, 0.3},        {"51544.500000", 1, 51544.5},
+        {"  2.5e3xyz", 1, 2500.0}, {"-1.5E-2", 1, -0.015},
+        {"nan", 1, kNaN},          {"NAN", 1, kNaN},
+        {"inf", 1, kInf},          {"-INF", 1, -kInf},
+        {"infinity", 1, kInf},     {"x", 0, -7.0},
         {"", EOF, -7.0},
     };
     for (const Case& c : cases) {
@@ -112,13 +107,10 @@ TEST(FormatsTest, ReadingIntegersTakesTheBaseFromThePrefix)
         int value;
     };
     const Case cases[] = {
-        {"%i", "010", 8},      // octal
-        {"%i", "-010", -8},
-        {"%i", "0x1A", 26},    // hexadecimal
-        {"%i", "+0X10", 16},
-        {"%i", "09", 0},       // an octal 0, then a digit that is not octal
-        {"%i", "  42", 42},
-        {"%d", "010", 10},     // always decimal
+        {"%i", "010", 8},                         // octal
+        {"%i", "-010", -8},  {"%i", "0x1A", 26},  // hexadecimal
+        {"%i", "+0X10", 16}, {"%i", "09", 0},     // an octal 0, then a digit that is not octal
+        {"%i", "  42", 42},  {"%d", "010", 10},   // always decimal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.text);

@@ -46,16 +46,16 @@ public:
 // The base's default named again in the class: still the default.
 class NamesTheDefault : public VESSEL3 {
 public:
-    using VESSEL3::VESSEL3;
     using VESSEL2::clbkPreStep;
+    using VESSEL3::VESSEL3;
 };
 
 // Another function of a callback's name beside the default, and beside an
 // override.
 class OverloadsTheDefault : public VESSEL2 {
 public:
-    using VESSEL2::VESSEL2;
     using VESSEL2::clbkPostStep;
+    using VESSEL2::VESSEL2;
     void clbkPostStep(int) {}
 };
 

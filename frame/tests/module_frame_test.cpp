@@ -56,7 +56,7 @@ extern "C" __declspec(dllexport) int FrameProbeFailAllocation() { return g_failN
 
 // Called by the probe modules (looked up in the program's symbols).
 extern "C" __attribute__((visibility("default"))) void FrameProbeEvent(const char* event, const void* subject,
-                                                                        long value)
+                                                                       long value)
 {
     g_probeEvents.push_back(ProbeEvent{event, subject, value});
 }
@@ -77,8 +77,7 @@ __attribute__((visibility("default"))) void* operator new(std::size_t size, cons
 
 namespace {
 
-const char* const kExportNames[] = {"GetModuleVersion", "ExitModule", "InitModule",
-                                    "ModuleDate",       "ovcExit",    "ovcInit"};
+const char* const kExportNames[] = {"GetModuleVersion", "ExitModule", "InitModule", "ModuleDate", "ovcExit", "ovcInit"};
 
 // The add-on's modules, as the build places them in the simulator root.
 const char* const kDeliverables[] = {"Stargazer", "Outpost", "Dropstage", "ShroudA",
@@ -103,10 +102,7 @@ void CloseLibrary(Library library) { FreeLibrary(library); }
 
 std::string LoaderError() { return "error " + std::to_string(GetLastError()); }
 
-void* Symbol(Library library, const char* name)
-{
-    return reinterpret_cast<void*>(GetProcAddress(library, name));
-}
+void* Symbol(Library library, const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); }
 
 // Whether a module of that file name is loaded in the process.
 bool IsLibraryLoaded(const char* path)
@@ -128,7 +124,8 @@ std::vector<std::string> ExportedFunctionNames(Library library)
     if (dos->e_magic != IMAGE_DOS_SIGNATURE) return names;
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
     if (nt->Signature != IMAGE_NT_SIGNATURE || nt->FileHeader.Machine != IMAGE_FILE_MACHINE_I386 ||
-        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC || (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) == 0)
+        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC ||
+        (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) == 0)
         return names;
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (directory.VirtualAddress == 0 || directory.Size == 0) return names;

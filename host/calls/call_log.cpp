@@ -112,9 +112,15 @@ std::string Arg::Text() const
 void Arg::AppendText(std::string& out) const
 {
     switch (tag_) {
-    case Tag::Number: AppendNumber(out, number_); return;
-    case Tag::Integer: AppendInteger(out, integer_); return;
-    case Tag::Flag: out += integer_ ? "true" : "false"; return;
+    case Tag::Number:
+        AppendNumber(out, number_);
+        return;
+    case Tag::Integer:
+        AppendInteger(out, integer_);
+        return;
+    case Tag::Flag:
+        out += integer_ ? "true" : "false";
+        return;
     case Tag::Vector:
         out += '(';
         AppendNumber(out, vector_.x);
@@ -137,27 +143,52 @@ void Arg::AppendText(std::string& out) const
         }
         out += text_.empty() ? ']' : ')';
         return;
-    case Tag::Handle: break;
+    case Tag::Handle:
+        break;
     }
     switch (kind_) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Propellant: out += "ph"; break;
-    case Kind::Thruster: out += "th"; break;
-    case Kind::Group: out += "thg"; break;
-    case Kind::Attachment: out += "at"; break;
-    case Kind::Component: out += "ac"; break;
-    case Kind::Mesh: out += "mesh(\"" + text_ + "\")"; return;
-    case Kind::Texture: out += "tex(\"" + text_ + "\")"; return;
-    case Kind::Object: out += "obj(\"" + text_ + "\")"; return;
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::Propellant:
+        out += "ph";
+        break;
+    case Kind::Thruster:
+        out += "th";
+        break;
+    case Kind::Group:
+        out += "thg";
+        break;
+    case Kind::Attachment:
+        out += "at";
+        break;
+    case Kind::Component:
+        out += "ac";
+        break;
+    case Kind::Mesh:
+        out += "mesh(\"" + text_ + "\")";
+        return;
+    case Kind::Texture:
+        out += "tex(\"" + text_ + "\")";
+        return;
+    case Kind::Object:
+        out += "obj(\"" + text_ + "\")";
+        return;
     case Kind::Brush: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "brush(0x%06llx)", static_cast<unsigned long long>(integer_));
         out += buf;
         return;
     }
-    case Kind::File: out += "file"; return;
-    case Kind::Pointer: out += "ptr"; return;
-    case Kind::Unknown: out += "unknown"; return;
+    case Kind::File:
+        out += "file";
+        return;
+    case Kind::Pointer:
+        out += "ptr";
+        return;
+    case Kind::Unknown:
+        out += "unknown";
+        return;
     }
     AppendInteger(out, integer_);
 }
@@ -166,14 +197,18 @@ bool Arg::Matches(const Arg& other, double tol) const
 {
     if (tag_ != other.tag_ || kind_ != other.kind_) return false;
     switch (tag_) {
-    case Tag::Number: return Near(number_, other.number_, tol);
+    case Tag::Number:
+        return Near(number_, other.number_, tol);
     case Tag::Integer:
-    case Tag::Flag: return integer_ == other.integer_;
+    case Tag::Flag:
+        return integer_ == other.integer_;
     case Tag::Vector:
         return Near(vector_.x, other.vector_.x, tol) && Near(vector_.y, other.vector_.y, tol) &&
                Near(vector_.z, other.vector_.z, tol);
-    case Tag::Text: return text_ == other.text_;
-    case Tag::Handle: return integer_ == other.integer_ && text_ == other.text_;
+    case Tag::Text:
+        return text_ == other.text_;
+    case Tag::Handle:
+        return integer_ == other.integer_ && text_ == other.text_;
     case Tag::List:
         if (text_ != other.text_ || items_.size() != other.items_.size()) return false;
         for (std::size_t i = 0; i < items_.size(); ++i) {

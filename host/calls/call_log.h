@@ -48,8 +48,8 @@
 #include <utility>
 #include <vector>
 
-#include "world/vector_adapter.h"
 #include "vessel_api.h"
+#include "world/vector_adapter.h"
 
 namespace vhost {
 
@@ -59,7 +59,18 @@ public:
     enum class Tag { Number, Integer, Flag, Vector, Text, Handle, List };
     // What a handle stands for.  Null: any null handle, text or vector.
     enum class Kind {
-        Null, Propellant, Thruster, Group, Attachment, Component, Mesh, Texture, Object, Brush, File, Pointer,
+        Null,
+        Propellant,
+        Thruster,
+        Group,
+        Attachment,
+        Component,
+        Mesh,
+        Texture,
+        Object,
+        Brush,
+        File,
+        Pointer,
         Unknown
     };
 

@@ -156,9 +156,8 @@ UINT FaultHost::CreateAnimation(OBJHANDLE vessel, double initial_state)
     return inner_.CreateAnimation(vessel, initial_state);
 }
 
-ANIMATIONCOMPONENT_HANDLE FaultHost::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0,
-                                                           double state1, MGROUP_TRANSFORM* trans,
-                                                           ANIMATIONCOMPONENT_HANDLE parent)
+ANIMATIONCOMPONENT_HANDLE FaultHost::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
+                                                           MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
 {
     return inner_.AddAnimationComponent(vessel, anim, state0, state1, trans, parent);
 }
@@ -175,8 +174,8 @@ PROPELLANT_HANDLE FaultHost::CreatePropellantResource(OBJHANDLE vessel, double m
 }
 
 THRUSTER_HANDLE FaultHost::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m, const VECTOR3& dir_local,
-                                          double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s,
-                                          double isp_ref_m_s, double p_ref_pa)
+                                          double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
+                                          double p_ref_pa)
 {
     return inner_.CreateThruster(vessel, pos_local_m, dir_local, maxth0_n, hp, isp0_m_s, isp_ref_m_s, p_ref_pa);
 }

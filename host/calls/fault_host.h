@@ -114,8 +114,8 @@ public:
                                    double p_ref_pa) override;
     THGROUP_HANDLE CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) override;
     UINT AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) override;
-    UINT AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
-                      const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex) override;
+    UINT AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3& pos_local_m,
+                      const VECTOR3& dir_local, SURFHANDLE tex) override;
     void SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level) override;
     void SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level) override;
     double GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt) override;

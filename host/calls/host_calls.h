@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "fault_host.h"
+#include "host_interface.h"
+#include "physics/surface.h"
+#include "recording_sketchpad.h"
 #include "world/file_table.h"
 #include "world/flight_model.h"
-#include "host_interface.h"
 #include "world/object_table.h"
-#include "physics/surface.h"
 #include "world/records.h"
-#include "recording_sketchpad.h"
 #include "world/status_record.h"
 
 namespace vhost {

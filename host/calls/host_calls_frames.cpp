@@ -51,7 +51,8 @@ void HostCalls::GetGlobalPos(OBJHANDLE vessel, VECTOR3& pos)
     // to be placed first (a landed vessel after the bodies moved), and any
     // other, out of line.
     const VesselRecord* running = callbacks_.Current();
-    const ObjectRecord* o = running && vessel == ObjectTable::HandleOf(*running) ? running : objects_.RecentObject(vessel);
+    const ObjectRecord* o =
+        running && vessel == ObjectTable::HandleOf(*running) ? running : objects_.RecentObject(vessel);
     if (o && o->kind == ObjectRecord::Kind::Vessel) {
         const auto& v = static_cast<const VesselRecord&>(*o);
         if (!v.deleted && v.refBody && v.surfaceRef == v.refBodyOf) {

@@ -212,7 +212,7 @@ UINT HostCalls::CreateAnimation(OBJHANDLE vessel, double initial_state)
 }
 
 ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UINT anim, double state0, double state1,
-                                                       MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
+                                                           MGROUP_TRANSFORM* trans, ANIMATIONCOMPONENT_HANDLE parent)
 {
     VesselRecord* v = VesselOf(vessel);
     if (!v || !trans || anim >= v->animations.size()) return nullptr;
@@ -232,14 +232,17 @@ ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UIN
         c.angle_rad = r->angle;
         break;
     }
-    case MGROUP_TRANSFORM::TRANSLATE: c.shift = ToVec3(static_cast<const MGROUP_TRANSLATE*>(trans)->shift); break;
+    case MGROUP_TRANSFORM::TRANSLATE:
+        c.shift = ToVec3(static_cast<const MGROUP_TRANSLATE*>(trans)->shift);
+        break;
     case MGROUP_TRANSFORM::SCALE: {
         const auto* s = static_cast<const MGROUP_SCALE*>(trans);
         c.ref = ToVec3(s->ref);
         c.scale = ToVec3(s->scale);
         break;
     }
-    case MGROUP_TRANSFORM::NULLTRANSFORM: break;
+    case MGROUP_TRANSFORM::NULLTRANSFORM:
+        break;
     }
     c.transform = trans;
     c.parent = parent;
@@ -273,7 +276,7 @@ bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 // ---------------------------------------------------------------------------
 
 PROPELLANT_HANDLE HostCalls::CreatePropellantResource(OBJHANDLE vessel, double maxmass_kg, double mass_kg,
-                                                  double efficiency)
+                                                      double efficiency)
 {
     VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
@@ -281,8 +284,8 @@ PROPELLANT_HANDLE HostCalls::CreatePropellantResource(OBJHANDLE vessel, double m
 }
 
 THRUSTER_HANDLE HostCalls::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m, const VECTOR3& dir_local,
-                                      double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
-                                      double p_ref_pa)
+                                          double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s, double isp_ref_m_s,
+                                          double p_ref_pa)
 {
     VesselRecord* v = VesselOf(vessel);
     if (!v || (hp && !objects_.Propellant(*v, hp))) return nullptr;
@@ -325,7 +328,7 @@ UINT HostCalls::AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, 
 }
 
 UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
-                         const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex)
+                             const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex)
 {
     VesselRecord* v = VesselOf(vessel);
     if (!v || !objects_.Thruster(*v, th) || (tex && !objects_.IsTexture(tex))) return 0;
@@ -483,8 +486,8 @@ void HostCalls::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bo
 // ---------------------------------------------------------------------------
 
 ATTACHMENTHANDLE HostCalls::CreateAttachment(OBJHANDLE vessel, bool toparent, const VECTOR3& pos_local_m,
-                                         const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
-                                         bool loose)
+                                             const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
+                                             bool loose)
 {
     VesselRecord* v = VesselOf(vessel);
     if (!v) return nullptr;
@@ -521,7 +524,7 @@ ATTACHMENTHANDLE HostCalls::GetAttachmentHandle(OBJHANDLE vessel, bool toparent,
 }
 
 void HostCalls::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
-                                VECTOR3& rot)
+                                    VECTOR3& rot)
 {
     VesselRecord* v = VesselOf(vessel);
     const AttachmentRecord* a = v ? objects_.Attachment(*v, attachment) : nullptr;
@@ -538,7 +541,7 @@ OBJHANDLE HostCalls::GetAttachmentStatus(OBJHANDLE vessel, ATTACHMENTHANDLE atta
 }
 
 bool HostCalls::AttachChild(OBJHANDLE vessel, OBJHANDLE child, ATTACHMENTHANDLE attachment,
-                        ATTACHMENTHANDLE child_attachment)
+                            ATTACHMENTHANDLE child_attachment)
 {
     VesselRecord* v = VesselOf(vessel);
     VesselRecord* c = objects_.LiveVessel(child);

@@ -39,7 +39,8 @@ Arg RecordingHost::Describe(const MGROUP_TRANSFORM* trans)
         items.push_back(Arg::Vector(s->scale));
         return Arg::List(std::move(items), "scale");
     }
-    case MGROUP_TRANSFORM::NULLTRANSFORM: break;
+    case MGROUP_TRANSFORM::NULLTRANSFORM:
+        break;
     }
     return Arg::List(std::move(items), "none");
 }
@@ -227,9 +228,9 @@ PROPELLANT_HANDLE RecordingHost::CreatePropellantResource(OBJHANDLE vessel, doub
     return inner_.CreatePropellantResource(vessel, maxmass_kg, mass_kg, efficiency);
 }
 
-THRUSTER_HANDLE RecordingHost::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m,
-                                              const VECTOR3& dir_local, double maxth0_n, PROPELLANT_HANDLE hp,
-                                              double isp0_m_s, double isp_ref_m_s, double p_ref_pa)
+THRUSTER_HANDLE RecordingHost::CreateThruster(OBJHANDLE vessel, const VECTOR3& pos_local_m, const VECTOR3& dir_local,
+                                              double maxth0_n, PROPELLANT_HANDLE hp, double isp0_m_s,
+                                              double isp_ref_m_s, double p_ref_pa)
 {
     NoteVessel(vessel, "CreateThruster", pos_local_m, dir_local, maxth0_n, hp, isp0_m_s, isp_ref_m_s, p_ref_pa);
     return inner_.CreateThruster(vessel, pos_local_m, dir_local, maxth0_n, hp, isp0_m_s, isp_ref_m_s, p_ref_pa);
@@ -309,8 +310,8 @@ void RecordingHost::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which
 }
 
 ATTACHMENTHANDLE RecordingHost::CreateAttachment(OBJHANDLE vessel, bool toparent, const VECTOR3& pos_local_m,
-                                                 const VECTOR3& dir_local, const VECTOR3& rot_local,
-                                                 const char* id, bool loose)
+                                                 const VECTOR3& dir_local, const VECTOR3& rot_local, const char* id,
+                                                 bool loose)
 {
     NoteVessel(vessel, "CreateAttachment", toparent, pos_local_m, dir_local, rot_local, id, loose);
     return inner_.CreateAttachment(vessel, toparent, pos_local_m, dir_local, rot_local, id, loose);
@@ -328,8 +329,8 @@ ATTACHMENTHANDLE RecordingHost::GetAttachmentHandle(OBJHANDLE vessel, bool topar
     return inner_.GetAttachmentHandle(vessel, toparent, i);
 }
 
-void RecordingHost::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos,
-                                        VECTOR3& dir, VECTOR3& rot)
+void RecordingHost::GetAttachmentParams(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir,
+                                        VECTOR3& rot)
 {
     NoteVessel(vessel, "GetAttachmentParams", attachment);
     inner_.GetAttachmentParams(vessel, attachment, pos, dir, rot);

@@ -14,9 +14,9 @@
 #include <type_traits>
 
 #include "call_log.h"
-#include "world/file_table.h"
 #include "host_calls.h"
 #include "host_interface.h"
+#include "world/file_table.h"
 #include "world/object_table.h"
 
 namespace vhost {
@@ -68,8 +68,8 @@ public:
                                    double p_ref_pa) override;
     THGROUP_HANDLE CreateThrusterGroup(OBJHANDLE vessel, THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) override;
     UINT AddExhaust(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) override;
-    UINT AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale,
-                      const VECTOR3& pos_local_m, const VECTOR3& dir_local, SURFHANDLE tex) override;
+    UINT AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3& pos_local_m,
+                      const VECTOR3& dir_local, SURFHANDLE tex) override;
     void SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level) override;
     void SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level) override;
     double GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt) override;
@@ -178,10 +178,7 @@ private:
     Arg Describe(THRUSTER_HANDLE h) const { return objects_.Describe(h, ObjectTable::HandleKind::Thruster); }
     Arg Describe(THGROUP_HANDLE h) const { return objects_.Describe(h, ObjectTable::HandleKind::Group); }
     Arg Describe(ATTACHMENTHANDLE h) const { return objects_.Describe(h, ObjectTable::HandleKind::Attachment); }
-    Arg Describe(ANIMATIONCOMPONENT_HANDLE h) const
-    {
-        return objects_.Describe(h, ObjectTable::HandleKind::Component);
-    }
+    Arg Describe(ANIMATIONCOMPONENT_HANDLE h) const { return objects_.Describe(h, ObjectTable::HandleKind::Component); }
     Arg Describe(FILEHANDLE f) const { return files_.Describe(f); }
     Arg Describe(const oapi::Brush* brush) const { return objects_.DescribeBrush(brush); }
     Arg Describe(const ThrusterList& list) const;

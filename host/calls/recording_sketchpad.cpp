@@ -26,12 +26,18 @@ std::string Ints(int a, int b, int c, int d)
 std::string RecordingSketchpad::Entry::Describe() const
 {
     switch (op) {
-    case Op::TextColor: return "SetTextColor(" + std::to_string(colour) + ")";
-    case Op::Text: return "Text(" + std::to_string(x0) + ", " + std::to_string(y0) + ", \"" + text + "\")";
-    case Op::Brush: return "SetBrush(" + BrushText(brush, brushColour) + ")";
-    case Op::Rectangle: return "Rectangle(" + Ints(x0, y0, x1, y1) + ")";
-    case Op::Line: return "Line(" + Ints(x0, y0, x1, y1) + ")";
-    case Op::DefaultHud: return "DefaultHUD(" + std::to_string(mode) + ")";
+    case Op::TextColor:
+        return "SetTextColor(" + std::to_string(colour) + ")";
+    case Op::Text:
+        return "Text(" + std::to_string(x0) + ", " + std::to_string(y0) + ", \"" + text + "\")";
+    case Op::Brush:
+        return "SetBrush(" + BrushText(brush, brushColour) + ")";
+    case Op::Rectangle:
+        return "Rectangle(" + Ints(x0, y0, x1, y1) + ")";
+    case Op::Line:
+        return "Line(" + Ints(x0, y0, x1, y1) + ")";
+    case Op::DefaultHud:
+        return "DefaultHUD(" + std::to_string(mode) + ")";
     }
     return "";
 }

@@ -20,12 +20,17 @@ namespace fs = std::filesystem;
 const char* KindOf(fs::file_type type)
 {
     switch (type) {
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a pipe";
     case fs::file_type::character:
-    case fs::file_type::block: return "a device";
-    case fs::file_type::socket: return "a socket";
-    default: return "not a regular file";
+    case fs::file_type::block:
+        return "a device";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "not a regular file";
     }
 }
 
@@ -63,8 +68,8 @@ std::string ReadInputFile(const std::string& path, const char* what)
         throw InputError(path, 0, std::string("cannot read ") + what + ": " + why);
     }
     if (!fs::is_regular_file(status))
-        throw InputError(path, 0, std::string("cannot read ") + what + ": " + KindOf(status.type()) +
-                                      ", not a regular file");
+        throw InputError(path, 0,
+                         std::string("cannot read ") + what + ": " + KindOf(status.type()) + ", not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError(path, 0, std::string("cannot read ") + what + ": " + std::strerror(errno));
     // Read at most one byte more than allowed: a file that grows while it is
@@ -77,8 +82,8 @@ std::string ReadInputFile(const std::string& path, const char* what)
     }
     if (in.bad()) throw InputError(path, 0, std::string("cannot read ") + what + ": read error");
     if (text.size() > kMaxInputFileBytes)
-        throw InputError(path, 0, std::string(what) + " is larger than " + std::to_string(kMaxInputFileBytes >> 20) +
-                                      " MiB");
+        throw InputError(path, 0,
+                         std::string(what) + " is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB");
     int line = 0;
     const std::string why = CheckInputText(text, line);
     if (!why.empty()) throw InputError(path, line, why);

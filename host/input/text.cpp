@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -111,8 +111,9 @@ void FormatNumberTo(std::string& out, double x)
     std::array<char, 48> buf;
     const double a = std::fabs(x);
     const bool plain = a >= 1e-4 && a < 1e16;
-    const std::to_chars_result r = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed)
-                                         : std::to_chars(buf.data(), buf.data() + buf.size(), x);
+    const std::to_chars_result r = plain
+                                       ? std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed)
+                                       : std::to_chars(buf.data(), buf.data() + buf.size(), x);
     if (r.ec != std::errc()) {
         out += std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
         return;
@@ -127,11 +128,16 @@ std::string Excerpt(const std::string& s)
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         std::string shown;
-        if (c == '\t') shown = "\\t";
-        else if (c == '\r') shown = "\\r";
-        else if (c == '\n') shown = "\\n";
-        else if (c >= 0x20 && c < 0x7f) shown = std::string(1, static_cast<char>(c));
-        else shown = std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        if (c == '\t')
+            shown = "\\t";
+        else if (c == '\r')
+            shown = "\\r";
+        else if (c == '\n')
+            shown = "\\n";
+        else if (c >= 0x20 && c < 0x7f)
+            shown = std::string(1, static_cast<char>(c));
+        else
+            shown = std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
         if (out.size() + shown.size() > kMaxExcerptLength) return out + "...";
         out += shown;
     }

@@ -70,7 +70,10 @@ std::string HudTextLines(const RecordingSketchpad& skp)
 
 void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& top, std::string& below)
 {
-    const char* name = mode == HUD_ORBIT ? "ORBIT" : mode == HUD_SURFACE ? "SURFACE" : mode == HUD_DOCKING ? "DOCKING" : "HUD";
+    const char* name = mode == HUD_ORBIT     ? "ORBIT"
+                       : mode == HUD_SURFACE ? "SURFACE"
+                       : mode == HUD_DOCKING ? "DOCKING"
+                                             : "HUD";
     top = std::string(name) + "  " + flight.vessel;
     char buf[128];
     if (flight.landed)
@@ -136,8 +139,8 @@ bool ReadHudPicture(const std::string& path, HudPicture& picture, std::string& e
     return true;
 }
 
-bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
-                     std::string& error, const HostDisplayFlight* flight)
+bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path, std::string& error,
+                     const HostDisplayFlight* flight)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -41,15 +41,15 @@ struct HostDisplayFlight {
     std::string vessel;
     std::string body;  // "" without a reference body
     double alt_m = 0;
-    double speed_m_s = 0;  // relative to the reference body
-    bool landed = false;   // standing on the reference body
+    double speed_m_s = 0;        // relative to the reference body
+    bool landed = false;         // standing on the reference body
     double groundSpeed_m_s = 0;  // landed: over the reference body's turning surface
 };
 
 // The flight state of a vessel of the world, as the standard display shows it.
 HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel);
-bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path,
-                     std::string& error, const HostDisplayFlight* flight = nullptr);
+bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path, std::string& error,
+                     const HostDisplayFlight* flight = nullptr);
 
 // A picture read back from a PNG file: its size and its pixels row by row,
 // each as 0x00RRGGBB (red in the high byte, unlike a colour value).

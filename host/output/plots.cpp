@@ -13,8 +13,8 @@
 #include "png_file.h"
 #endif
 
-#include "telemetry.h"
 #include "input/text.h"
+#include "telemetry.h"
 
 namespace vhost {
 

@@ -26,7 +26,7 @@ bool PlotsAvailable();
 
 struct PlotFile {
     std::string vessel;
-    std::string name;  // the file name, plot-<vessel>.png
+    std::string name;                  // the file name, plot-<vessel>.png
     std::vector<std::string> columns;  // the columns drawn, in panel order
 };
 

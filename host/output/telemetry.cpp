@@ -14,16 +14,15 @@ namespace vhost {
 namespace {
 
 // The host's own columns, before the module's.
-const char* const kHostColumns[] = {"time_s",      "vessel",     "class",         "ref",           "landed",
-                                    "x_m",         "y_m",        "z_m",           "altitude_m",    "speed_m_s",
-                                    "mass_kg",     "empty_mass_kg", "propellant_kg", "sunlit",     "message_id",
-                                    "message_prm"};
+const char* const kHostColumns[] = {"time_s",        "vessel", "class",      "ref",        "landed",  "x_m",
+                                    "y_m",           "z_m",    "altitude_m", "speed_m_s",  "mass_kg", "empty_mass_kg",
+                                    "propellant_kg", "sunlit", "message_id", "message_prm"};
 
 // The host's own scenario lines (scenario_lines.h): their values are in the
 // host's columns already.
 bool IsHostKey(const std::string& key)
 {
-    static const char* const kKeys[] = {"STATUS", "RPOS", "RVEL", "AROT", "VROT",
+    static const char* const kKeys[] = {"STATUS", "RPOS",    "RVEL",     "AROT",    "VROT",
                                         "POS",    "HEADING", "PRPLEVEL", "THLEVEL", "ATTACHED"};
     for (const char* k : kKeys)
         if (EqualNoCase(key, k)) return true;

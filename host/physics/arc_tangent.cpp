@@ -95,8 +95,11 @@ double ArcTan2(double y, double x)
     const int i = static_cast<int>(t * 64 + 0.5);
     if (i < kFirstTabled) {
         const double z = t * t;
-        lo = t + t * z * (-1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 +
-             z * (1.0 / 13 + z * (-1.0 / 15 + z * (1.0 / 17))))))));
+        lo = t + t * z *
+                     (-1.0 / 3 +
+                      z * (1.0 / 5 +
+                           z * (-1.0 / 7 +
+                                z * (1.0 / 9 + z * (-1.0 / 11 + z * (1.0 / 13 + z * (-1.0 / 15 + z * (1.0 / 17))))))));
     } else {
         const TablePoint& a = kAtanOf64ths[i - kFirstTabled];
         const double u = (t - a.c) / (1 + t * a.c);

@@ -57,18 +57,27 @@ CosSin TurnCosSin(double x)
     const double z = r * r;
     // The Taylor coefficients, 1 / n! with alternating signs.
     const double sinPoly =
-        -1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
-        z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)))))));
+        -1.0 / 6 +
+        z * (1.0 / 120 +
+             z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+                                                         z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 +
+                                                                                      z * (1.0 / 355687428096000)))))));
     const double cosPoly =
-        1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 + z * (1.0 / 479001600 +
-        z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000))))));
+        1.0 / 24 +
+        z * (-1.0 / 720 +
+             z * (1.0 / 40320 + z * (-1.0 / 3628800 +
+                                     z * (1.0 / 479001600 + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000))))));
     const double sin_r = r + r * z * sinPoly;
     const double cos_r = (1 - 0.5 * z) + z * z * cosPoly;
     switch (q & 3) {
-    case 0: return CosSin{cos_r, sin_r};
-    case 1: return CosSin{-sin_r, cos_r};
-    case 2: return CosSin{-cos_r, -sin_r};
-    default: return CosSin{sin_r, -cos_r};
+    case 0:
+        return CosSin{cos_r, sin_r};
+    case 1:
+        return CosSin{-sin_r, cos_r};
+    case 2:
+        return CosSin{-cos_r, -sin_r};
+    default:
+        return CosSin{sin_r, -cos_r};
     }
 }
 
@@ -182,8 +191,8 @@ bool Ephemeris::PositionsAt(double mjd, Vec3& earthPos_helio_m, Vec3& moonPos_ge
 }
 
 template <bool MoonFromSun>
-inline void Ephemeris::Interpolate(double dt_s, double era_rad, Vec3& earthPos_m, Vec3& earthVel_m_s,
-                                   Vec3& moonPos_m, Vec3& moonVel_m_s, EarthTurn& earth) const
+inline void Ephemeris::Interpolate(double dt_s, double era_rad, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m,
+                                   Vec3& moonVel_m_s, EarthTurn& earth) const
 {
     const double tau = dt_s / kSampleInterval_s;
     const packed::Splat at(tau), from(1 - tau);

@@ -139,9 +139,9 @@ struct EphemerisMotion {
 
 // Earth's and the Moon's state at one date, in the global frame.
 struct EphemerisState {
-    Vec3 earthPos_helio_m;      // Earth's centre from the Sun's
+    Vec3 earthPos_helio_m;  // Earth's centre from the Sun's
     Vec3 earthVel_helio_m_s;
-    Vec3 moonPos_geo_m;         // the Moon's centre from Earth's
+    Vec3 moonPos_geo_m;  // the Moon's centre from Earth's
     Vec3 moonVel_geo_m_s;
     double earthRotationAngle_rad = 0;  // in [0, 2 pi)
     double earthSpin_rad_s = 0;         // the rotation angle's rate
@@ -216,8 +216,8 @@ private:
                                             Vec3& moonPos_m, Vec3& moonVel_m_s, EarthTurn& earth) const;
     // Select and Interpolate: MotionAt's query, or HelioMotionAt's.
     template <bool MoonFromSun>
-    [[gnu::noinline]] bool Query(double mjd, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m,
-                                 Vec3& moonVel_m_s, EarthTurn& earth);
+    [[gnu::noinline]] bool Query(double mjd, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
+                                 EarthTurn& earth);
 
     Mat3 icrsToGlobal_;
     // Samples index_ and index_ + 1; index_ < 0 before the first query.

@@ -177,13 +177,18 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
 }
 
 void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pulls, double dt_s,
-                        const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from,
-                        PointMassState& to)
+                        const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from, PointMassState& to)
 {
     switch (ref) {
-    case kSun: StepAboutRef<kSun>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
-    case kEarth: StepAboutRef<kEarth>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
-    default: StepAboutRef<kMoon>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to); break;
+    case kSun:
+        StepAboutRef<kSun>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to);
+        break;
+    case kEarth:
+        StepAboutRef<kEarth>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to);
+        break;
+    default:
+        StepAboutRef<kMoon>(bodies, pulls, dt_s, force_ext_global_n, mass_kg, from, to);
+        break;
     }
 }
 

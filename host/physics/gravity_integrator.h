@@ -139,8 +139,7 @@ std::size_t StepPointMass(const StepBodies& bodies, StepPulls& pulls, double dt_
 // one FindDominantBody gives for the bodies' start and the position of the
 // state it steps from (to may be from).
 void StepPointMassAbout(std::size_t ref, const StepBodies& bodies, StepPulls& pulls, double dt_s,
-                        const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from,
-                        PointMassState& to);
+                        const Vec3& force_ext_global_n, double mass_kg, const PointMassState& from, PointMassState& to);
 
 }  // namespace vhost::phys
 

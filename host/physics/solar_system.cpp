@@ -64,7 +64,8 @@ std::size_t FindBody(std::string_view name)
         if (body.size() != name.size()) continue;
         bool same = true;
         for (std::size_t k = 0; k < body.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(body[k])) == std::tolower(static_cast<unsigned char>(name[k]));
+            same =
+                std::tolower(static_cast<unsigned char>(body[k])) == std::tolower(static_cast<unsigned char>(name[k]));
         if (same) return i;
     }
     return kNoBody;
@@ -80,9 +81,12 @@ Mat3 TurnAboutPole(double w_rad)
 Mat3 RotationOf(const BodyTurns& turns, std::size_t i)
 {
     switch (i) {
-    case kSun: return TurnAboutPole(TurnRemainder(turns.sunAngle_rad));
-    case kEarth: return turns.earth.Rotation();
-    default: return TurnAboutPole(TurnRemainder(turns.moonAngle_rad));
+    case kSun:
+        return TurnAboutPole(TurnRemainder(turns.sunAngle_rad));
+    case kEarth:
+        return turns.earth.Rotation();
+    default:
+        return TurnAboutPole(TurnRemainder(turns.moonAngle_rad));
     }
 }
 
@@ -90,8 +94,8 @@ bool SolarSystem::MotionsAt(double mjd, BodyStates& states, BodyTurns& turns)
 {
     BodyState& earth = states[kEarth];
     BodyState& moon = states[kMoon];
-    if (!ephemeris_.HelioMotionAt(mjd, earth.pos_global_m, earth.vel_global_m_s, moon.pos_global_m,
-                                  moon.vel_global_m_s, turns.earth))
+    if (!ephemeris_.HelioMotionAt(mjd, earth.pos_global_m, earth.vel_global_m_s, moon.pos_global_m, moon.vel_global_m_s,
+                                  turns.earth))
         return false;
     const double t_s = (mjd - kMjdJ2000) * kSecondsPerDay;
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-
 namespace vhost::phys {
 
 EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,

@@ -69,8 +69,8 @@ struct EquatorialCoords {
 };
 
 struct LandedState {
-    Vec3 pos_rel_m;       // relative to the body's centre, global axes
-    Vec3 vel_rel_m_s;     // relative to the body's centre, global axes
+    Vec3 pos_rel_m;    // relative to the body's centre, global axes
+    Vec3 vel_rel_m_s;  // relative to the body's centre, global axes
     Vec3 pos_global_m;
     Vec3 vel_global_m_s;
     Mat3 rot_vessel_to_global = Mat3::Identity();

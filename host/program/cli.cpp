@@ -112,8 +112,7 @@ CLI::Validator StepCountValue()
 
 CLI::Validator NotEmpty()
 {
-    return CLI::Validator([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); },
-                          "");
+    return CLI::Validator([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "");
 }
 
 CLI::Validator HudValue()
@@ -195,7 +194,8 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
                              ->transform(StepCountValue());
     time->excludes(steps);
     app.add_option("--dt", opt.dt_s, "the step length (default 0.1)")->type_name("SECONDS")->transform(Seconds(false));
-    app.add_option("--warp", opt.warp, "the time acceleration the modules are told (default 1); the step length stays --dt")
+    app.add_option("--warp", opt.warp,
+                   "the time acceleration the modules are told (default 1); the step length stays --dt")
         ->type_name("FACTOR")
         ->transform(Factor());
     app.add_option("--keys", opt.keys,
@@ -235,13 +235,13 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
         ->disable_flag_override();
     app.add_flag("--help", opt.help, "this text")->disable_flag_override();
     for (CLI::Option* o : app.get_options()) o->description(Wrapped(o->get_description(), kHelpWidth));
-    app.footer(Wrapped(
-        "Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the debug line whenever it "
-        "changed), messages.log (every generic message a vessel received), the display files, and with "
-        "the options above telemetry.csv, the plots and report.html.  Nothing is written when the scenario "
-        "or the key script has an error (reported as FILE:LINE: what).\n\n"
-        "Exit status: 0 done; 1 an error in the scenario, the key script or an output; 2 a bad option.",
-                       78));
+    app.footer(
+        Wrapped("Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the debug line whenever it "
+                "changed), messages.log (every generic message a vessel received), the display files, and with "
+                "the options above telemetry.csv, the plots and report.html.  Nothing is written when the scenario "
+                "or the key script has an error (reported as FILE:LINE: what).\n\n"
+                "Exit status: 0 done; 1 an error in the scenario, the key script or an output; 2 a bad option.",
+                78));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct HostOptions {
     std::vector<HudRequest> huds;
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
-    bool calls = false;  // write OUT/calls.log
+    bool calls = false;   // write OUT/calls.log
     double sample_s = 0;  // the telemetry's period; 0: no OUT/telemetry.csv
     bool plot = false;    // draw the telemetry's plots (needs sample_s)
     bool report = false;  // write OUT/report.html

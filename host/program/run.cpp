@@ -16,17 +16,17 @@
 #include <unistd.h>
 #endif
 
-#include "output/hud_output.h"
 #include "input/input_error.h"
+#include "input/text.h"
+#include "output/hud_output.h"
 #include "output/output_folder.h"
-#include "physics/ephemeris.h"
-#include "scenario/key_script.h"
 #include "output/plots.h"
 #include "output/report_page.h"
 #include "output/telemetry.h"
+#include "physics/ephemeris.h"
+#include "scenario/key_script.h"
 #include "scenario/scenario_file.h"
 #include "stop_signals.h"
-#include "input/text.h"
 #include "world/world.h"
 
 namespace vhost {
@@ -66,7 +66,6 @@ std::string HudWhat(const HudRequest& hud)
     std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
     return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
 }
-
 
 // The scenario file: the path as given, else the name in ROOT/Scenarios,
 // with or without ".scn".
@@ -184,7 +183,8 @@ public:
                 }
             }
         }
-        if (progressShown) std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
+        if (progressShown)
+            std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
         if (StopSignal()) return Stopped();
         for (const HudRequest& hud : huds_)
             std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
@@ -257,20 +257,24 @@ private:
             if (!telemetry_->Finish(csv, error)) {
                 Fail(error);
             } else if (telemetry_->DroppedValues() > 0) {
-                std::fprintf(err_, "%s: telemetry.csv has the first %zu saved values' columns only; %zu values "
-                             "were left out\n", kProgram, TelemetryRecorder::kMaxColumns, telemetry_->DroppedValues());
+                std::fprintf(err_,
+                             "%s: telemetry.csv has the first %zu saved values' columns only; %zu values "
+                             "were left out\n",
+                             kProgram, TelemetryRecorder::kMaxColumns, telemetry_->DroppedValues());
             }
             if (opt_.plot && !failed_) {
                 if (!PlotsAvailable())
                     std::fprintf(err_, "%s: this build draws no plots\n", kProgram);
-                else if (!DrawPlots(csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
+                else if (!DrawPlots(
+                             csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
                     Fail(error);
             }
         }
         if (!opt_.report || failed_) return;
         ReportInputs in;
         in.scenario = FindScenario(opt_.scenario, opt_.root);
-        for (const std::string& line : scenario.description) in.description += (in.description.empty() ? "" : " ") + line;
+        for (const std::string& line : scenario.description)
+            in.description += (in.description.empty() ? "" : " ") + line;
         in.start_s = startTime_s_;
         in.end_s = world_->SimTime();
         for (OBJHANDLE v : world_->Vessels())
@@ -361,15 +365,17 @@ private:
                 Fail("cannot write " + callPath + ": " + std::strerror(errno));
                 return false;
             }
-            std::fputs("# time kind vessel call: every call between the host and the modules, in order\n"
-                       "# (callback: the host calls a module; call: a module calls the host)\n",
-                       callLog_.get());
+            std::fputs(
+                "# time kind vessel call: every call between the host and the modules, in order\n"
+                "# (callback: the host calls a module; call: a module calls the host)\n",
+                callLog_.get());
         }
         std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_.get());
-        std::fputs("# time sender receiver id parameter: every generic message a vessel received,\n"
-                   "# whether the host delivered it or another vessel called the receiver's message\n"
-                   "# callback directly (sender \"-\": none of the vessels' callbacks was running).\n",
-                   messageLog_.get());
+        std::fputs(
+            "# time sender receiver id parameter: every generic message a vessel received,\n"
+            "# whether the host delivered it or another vessel called the receiver's message\n"
+            "# callback directly (sender \"-\": none of the vessels' callbacks was running).\n",
+            messageLog_.get());
         return true;
     }
 
@@ -387,8 +393,9 @@ private:
             std::FILE* f = log.file.release();
             const bool bad = std::ferror(f) != 0;
             if (std::fclose(f) != 0 || bad) {
-                if (ok) Fail(std::string("cannot write ") + (fs::path(opt_.out) / log.name).string() + ": " +
-                             std::strerror(errno ? errno : EIO));
+                if (ok)
+                    Fail(std::string("cannot write ") + (fs::path(opt_.out) / log.name).string() + ": " +
+                         std::strerror(errno ? errno : EIO));
                 ok = false;
             }
         }

@@ -2,8 +2,8 @@
 // keyboard.
 #include "key_script.h"
 #include "input/input_file.h"
-#include "key_codes.h"
 #include "input/text.h"
+#include "key_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,10 +112,7 @@ KeyPlayer::KeyPlayer(std::vector<KeyPress> presses) : presses_(std::move(presses
     NoteNextPress();
 }
 
-void KeyPlayer::NoteNextPress()
-{
-    nextPress_s_ = next_ < presses_.size() ? presses_[next_].time_s : HUGE_VAL;
-}
+void KeyPlayer::NoteNextPress() { nextPress_s_ = next_ < presses_.size() ? presses_[next_].time_s : HUGE_VAL; }
 
 void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
 {

@@ -80,14 +80,14 @@ private:
     unsigned long frame_ = 0;
     unsigned long pressCount_ = 0;
     std::array<unsigned char, 256> held_{};
-    std::array<bool, 256> upNextFrame_{};     // released at the first later frame
-    std::array<double, 256> upAt_{};          // otherwise released at this time
+    std::array<bool, 256> upNextFrame_{};  // released at the first later frame
+    std::array<double, 256> upAt_{};       // otherwise released at this time
     std::array<unsigned long, 256> downFrame_{};
     std::array<unsigned long, 256> downOrder_{};
-    std::array<DWORD, 256> due_{};            // scratch: keys going up this frame
-    std::array<DWORD, 256> heldList_{};       // the held keys, in no order
+    std::array<DWORD, 256> due_{};       // scratch: keys going up this frame
+    std::array<DWORD, 256> heldList_{};  // the held keys, in no order
     std::size_t nheld_ = 0;
-    double nextPress_s_ = HUGE_VAL;           // the time of the next press; none: infinite
+    double nextPress_s_ = HUGE_VAL;  // the time of the next press; none: infinite
 };
 
 }  // namespace vhost

@@ -1,8 +1,8 @@
 // scenario_file.cpp - reading, loading and writing scenario files.
 #include "scenario_file.h"
 #include "input/input_file.h"
-#include "physics/ephemeris.h"
 #include "input/text.h"
+#include "physics/ephemeris.h"
 
 #include <cctype>
 #include <cerrno>
@@ -112,7 +112,8 @@ private:
                 SplitWord(rest, kind, value);
                 if (!Is(kind, "MJD")) Fail(number_, "the date must be given as \"Date MJD <number>\"");
                 double mjd = 0;
-                if (!ParseNumber(std::string(value), mjd)) Fail(number_, "bad number " + Quoted(value) + " for the date");
+                if (!ParseNumber(std::string(value), mjd))
+                    Fail(number_, "bad number " + Quoted(value) + " for the date");
                 out_.hasDate = true;
                 out_.mjd = mjd;
                 out_.dateLine = number_;
@@ -150,7 +151,8 @@ private:
     void Vessel()
     {
         const std::size_t colon = line_.find(':');
-        if (colon == std::string::npos) Fail(number_, "vessel line without ':' (expected <name>:<class>): " + Quoted(line_));
+        if (colon == std::string::npos)
+            Fail(number_, "vessel line without ':' (expected <name>:<class>): " + Quoted(line_));
         ScenarioVessel v;
         v.name = std::string(TrimView(line_.substr(0, colon)));
         v.className = std::string(TrimView(line_.substr(colon + 1)));
@@ -204,10 +206,7 @@ int LineOf(const ScenarioVessel& v, const std::string& text, std::size_t& from)
 
 Scenario ParseScenario(const std::string& text, const std::string& file) { return Parser(text, file).Run(); }
 
-Scenario ReadScenarioFile(const std::string& path)
-{
-    return ParseScenario(ReadInputFile(path, "the scenario"), path);
-}
+Scenario ReadScenarioFile(const std::string& path) { return ParseScenario(ReadInputFile(path, "the scenario"), path); }
 
 namespace {
 
@@ -232,8 +231,7 @@ bool AttachedToParent(const VesselRecord& v)
 // An orbiting vessel needs a place off its body's centre: at the centre the
 // body's gravity has no direction, and the first step would make the state
 // not a number.
-void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv,
-                        const VesselRecord& rec)
+void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv, const VesselRecord& rec)
 {
     if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
     const int rposLine = LineWithKey(sv, "RPOS");
@@ -266,8 +264,8 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
             const std::string& text = rec.unparsed.front();
             const std::string why = rec.unparsedWhy.empty() ? std::string() : rec.unparsedWhy.front();
             throw InputError(scenario.file, LineOf(sv, text, from),
-                             "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " + Quoted(text) +
-                                 (why.empty() ? std::string() : ": " + why));
+                             "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " +
+                                 Quoted(text) + (why.empty() ? std::string() : ": " + why));
         }
         CheckOrbitingPlace(world, scenario, sv, rec);
     }
@@ -299,7 +297,8 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
     out += "  Date MJD " + FormatNumber(world.MJD()) + "\n";
     out += "END_ENVIRONMENT\n\n";
-    if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
+    if (focus && world.IsLiveVessel(focus))
+        out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
     out += "BEGIN_SHIPS\n";
 
     // Parents first: a child's ATTACHED line names a vessel loaded before it.

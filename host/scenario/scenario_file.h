@@ -42,10 +42,10 @@ struct Scenario {
     std::vector<std::string> description;  // as written
     bool hasDate = false;
     double mjd = 0;
-    int dateLine = 0;                      // the line of the date, when given
-    std::string focus;                     // "" when the file names none
+    int dateLine = 0;   // the line of the date, when given
+    std::string focus;  // "" when the file names none
     int focusLine = 0;
-    std::vector<ScenarioVessel> vessels;   // in file order
+    std::vector<ScenarioVessel> vessels;  // in file order
 };
 
 // Parses scenario text; file is the name used in error messages.  Throws

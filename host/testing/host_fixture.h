@@ -32,7 +32,7 @@ struct ProbeHooks {
     std::function<void(Probe&)> classCaps;  // after the fixed set-up
     std::function<void(Probe&)> postStep;
     std::function<int(Probe&, DWORD, bool)> bufferedKey;
-    std::function<int(Probe&, char*)> directKey;  // sees the keyboard state
+    std::function<int(Probe&, char*)> directKey;            // sees the keyboard state
     std::function<void(Probe&, oapi::Sketchpad*)> drawHud;  // after the base display
 };
 

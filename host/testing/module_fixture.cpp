@@ -25,8 +25,7 @@ OBJHANDLE ModuleTest::Create(const std::string& name, const std::string& classNa
     return h;
 }
 
-OBJHANDLE ModuleTest::Load(const std::string& name, const std::string& className,
-                           const std::vector<std::string>& lines)
+OBJHANDLE ModuleTest::Load(const std::string& name, const std::string& className, const std::vector<std::string>& lines)
 {
     OBJHANDLE h = world_->LoadVessel(name, className, lines);
     EXPECT_NE(h, nullptr) << className << ": " << world_->LastError();

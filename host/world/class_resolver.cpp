@@ -95,8 +95,7 @@ std::string ClassResolver::FindClassConfig(const std::string& className) const
     return FindFileNoCase(std::filesystem::path(root_) / "Config" / "Vessels", className + ".cfg");
 }
 
-bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, ModuleLibrary*& opened,
-                            std::string& error)
+bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, ModuleLibrary*& opened, std::string& error)
 {
     opened = nullptr;
     const std::string key = Lower(className);
@@ -136,8 +135,8 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
     }
     const std::string path = FindModuleFile(moduleName);
     if (path.empty()) {
-        error = "no module \"" + Excerpt(moduleName) + "\" for class \"" + Excerpt(className) + "\" in " + root_ + "/Modules" +
-                (moduleName != className ? " (named by " + cfg + ")" : std::string());
+        error = "no module \"" + Excerpt(moduleName) + "\" for class \"" + Excerpt(className) + "\" in " + root_ +
+                "/Modules" + (moduleName != className ? " (named by " + cfg + ")" : std::string());
         return false;
     }
     auto known = moduleByPath_.find(path);

@@ -123,17 +123,31 @@ FILEHANDLE FileTable::Open(const char* fname, FileAccessMode mode, PathRoot root
 {
     std::string base;
     switch (root) {
-    case ROOT: base = root_; break;
-    case CONFIG: base = root_ + "/Config"; break;
-    case SCENARIOS: base = root_ + "/Scenarios"; break;
-    default: return nullptr;
+    case ROOT:
+        base = root_;
+        break;
+    case CONFIG:
+        base = root_ + "/Config";
+        break;
+    case SCENARIOS:
+        base = root_ + "/Scenarios";
+        break;
+    default:
+        return nullptr;
     }
     const char* how = nullptr;
     switch (mode) {
-    case FILE_IN: how = "r"; break;
-    case FILE_OUT: how = "w"; break;
-    case FILE_APP: how = "a"; break;
-    default: return nullptr;
+    case FILE_IN:
+        how = "r";
+        break;
+    case FILE_OUT:
+        how = "w";
+        break;
+    case FILE_APP:
+        how = "a";
+        break;
+    default:
+        return nullptr;
     }
     const std::string path = ConfinedPath(base, fname);
     if (path.empty()) return nullptr;

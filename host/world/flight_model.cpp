@@ -103,8 +103,8 @@ void FlightModel::EnableSolarSystem(double mjd)
     if (solarSystem_) return;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
         if (objects_.BodyNamed(phys::GetBodyConstants(i).name))
-            throw std::invalid_argument(std::string("EnableSolarSystem: a body named ") + phys::GetBodyConstants(i).name +
-                                        " exists already");
+            throw std::invalid_argument(std::string("EnableSolarSystem: a body named ") +
+                                        phys::GetBodyConstants(i).name + " exists already");
     }
     phys::BodyStates states;
     StatesAt(mjd, states);
@@ -200,7 +200,7 @@ void FlightModel::RefreshPosition(const VesselRecord& record) const
         return;
     }
     if (ParentPoint(v) || !v.surfaceGiven) return;  // as Refresh: not placed from its surface coordinates
-    Refresh(v);  // a new place (or none) is placed in full
+    Refresh(v);                                     // a new place (or none) is placed in full
 }
 
 namespace {
@@ -310,15 +310,14 @@ void FlightModel::PlaceLanded(VesselRecord& v) const
     // finding) is not compared again.  It is kept only when it lies far
     // inside the range of doubles, as StateFinite takes a kept place to.
     if (!v.keptPlaceFound) {
-        const double stand_m =
-            phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+        const double stand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
         if (!PlaceHolds(v, stand_m, body->radius_m)) {
             const phys::SurfacePlace place =
                 phys::PlaceOnSurface(body->radius_m, v.surfLng_rad, v.surfLat_rad, v.surfHeading_rad, stand_m);
             const bool keep = Bounded(place.pos_body_m, kBound) && Bounded(place.rot_vessel_to_body, kBound);
-            v.landedPlace = VesselRecord::LandedPlace{keep,           v.surfLng_rad,   v.surfLat_rad,
-                                                      v.surfHeading_rad, stand_m,     body->radius_m,
-                                                      place.pos_body_m, place.rot_vessel_to_body};
+            v.landedPlace =
+                VesselRecord::LandedPlace{keep,    v.surfLng_rad,  v.surfLat_rad,    v.surfHeading_rad,
+                                          stand_m, body->radius_m, place.pos_body_m, place.rot_vessel_to_body};
         }
         // The place holds now if it is kept at all: what KeptPlaceBody finds.
         v.keptPlaceFound = v.landedPlace.valid && v.surfaceGiven && !ParentPoint(v);
@@ -351,8 +350,7 @@ const Body* FlightModel::KeptPlaceBody(const VesselRecord& record) const
     if (!v.surfaceGiven || ParentPoint(v)) return nullptr;  // not placed from its surface coordinates
     const Body* body = objects_.ReferenceBody(v);
     if (!body) return nullptr;
-    const double stand_m =
-        phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
+    const double stand_m = phys::StandHeight_m(v.touchdownPoints_local_m.data(), v.touchdownPoints_local_m.size());
     return PlaceHolds(v, stand_m, body->radius_m) ? body : nullptr;
 }
 
@@ -570,8 +568,8 @@ void FlightModel::FollowParent(VesselRecord& child, int depth)
     // Attach refuses attachments that would make a loop).
     if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
     Current(*parent);
-    const phys::VesselMotion m =
-        phys::FollowParent(MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
+    const phys::VesselMotion m = phys::FollowParent(
+        MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
     const Body* parentRef = objects_.ReferenceBody(*parent);
     child.surfaceRef = parentRef ? ObjectTable::HandleOf(*parentRef) : nullptr;
     child.rpos_m = m.pos_rel_m;
@@ -603,7 +601,8 @@ double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& r
 {
     if (v.touchdownPoints_local_m.empty()) return phys::Norm(rpos_m) - radius_m;
     double lowest_m = HUGE_VAL;
-    for (const Vec3& p : v.touchdownPoints_local_m) lowest_m = std::min(lowest_m, phys::Norm(rpos_m + rot * p) - radius_m);
+    for (const Vec3& p : v.touchdownPoints_local_m)
+        lowest_m = std::min(lowest_m, phys::Norm(rpos_m + rot * p) - radius_m);
     return lowest_m;
 }
 
@@ -620,9 +619,9 @@ bool SameStateBits(const VesselRecord::AirAtStepEnd& air, const phys::PointMassS
     const auto* a = reinterpret_cast<const unsigned char*>(&air) + offsetof(VesselRecord::AirAtStepEnd, pos_global_m);
     const auto* b = reinterpret_cast<const unsigned char*>(&s);
     auto at = [](const unsigned char* p, int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i); };
-    const __m128i differ = _mm_or_si128(
-        _mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
-        _mm_xor_si128(at(a, 2), at(b, 2)));
+    const __m128i differ =
+        _mm_or_si128(_mm_or_si128(_mm_xor_si128(at(a, 0), at(b, 0)), _mm_xor_si128(at(a, 1), at(b, 1))),
+                     _mm_xor_si128(at(a, 2), at(b, 2)));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
 #else
     return phys::SameBits(air.pos_global_m, s.pos_global_m) && phys::SameBits(air.vel_global_m_s, s.vel_global_m_s);
@@ -797,11 +796,10 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     air.pos_global_m = endStates[dominant].pos_global_m + v.rpos_m;
     air.vel_global_m_s = endStates[dominant].vel_global_m_s + v.rvel_m_s;
     constexpr double kAboveAir_m = phys::kEarthMeanRadius_m + phys::kEarthAtmosphereTop_m + 1.0;
-    air.q_pa = v.dynPressure_pa =
-        dist_m > kAboveAir_m && dominant == phys::kEarth
-            ? 0.0
-            : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m, air.vel_global_m_s,
-                                            air.airspeed_global_m_s);
+    air.q_pa = v.dynPressure_pa = dist_m > kAboveAir_m && dominant == phys::kEarth
+                                      ? 0.0
+                                      : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], air.pos_global_m,
+                                                                      air.vel_global_m_s, air.airspeed_global_m_s);
     air.dominant = dominant;
     air.dominantSettled = end.settled;
 }

@@ -303,8 +303,8 @@ private:
     // kept here (no step reads them): they stay not a number, so that a
     // reader shows; the end's is EndRotation.
     phys::StepBodies stepBodies_;
-    phys::StepPulls stepPulls_;        // and what its bodies pull alike on every vessel
-    double endMjd_ = std::nan("");     // the date stepBodies_.end is of (not a number: none)
+    phys::StepPulls stepPulls_;          // and what its bodies pull alike on every vessel
+    double endMjd_ = std::nan("");       // the date stepBodies_.end is of (not a number: none)
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
     // The serial of the step whose end the running step starts at (a free
     // vessel's airAtStepEnd of that step holds), kNoStep when it starts

@@ -13,7 +13,8 @@ std::vector<ATTACHMENTHANDLE> VesselRecord::AttachmentsOfKind(bool toparent) con
 {
     std::vector<ATTACHMENTHANDLE> out;
     for (const AttachmentRecord& a : attachments) {
-        if (a.toparent == toparent) out.push_back(reinterpret_cast<ATTACHMENTHANDLE>(const_cast<AttachmentRecord*>(&a)));
+        if (a.toparent == toparent)
+            out.push_back(reinterpret_cast<ATTACHMENTHANDLE>(const_cast<AttachmentRecord*>(&a)));
     }
     return out;
 }
@@ -262,14 +263,22 @@ Arg ObjectTable::Describe(const void* handle, HandleKind expected) const
     if (it == handles_.end() || it->second.kind != expected) return Arg::UnknownHandle();
     const auto index = static_cast<long long>(it->second.index);
     switch (expected) {
-    case HandleKind::Propellant: return Arg::Handle(Arg::Kind::Propellant, index);
-    case HandleKind::Thruster: return Arg::Handle(Arg::Kind::Thruster, index);
-    case HandleKind::Group: return Arg::Handle(Arg::Kind::Group, index);
-    case HandleKind::Attachment: return Arg::Handle(Arg::Kind::Attachment, index);
-    case HandleKind::Component: return Arg::Handle(Arg::Kind::Component, index);
-    case HandleKind::Mesh: return Arg::Named(Arg::Kind::Mesh, static_cast<const MeshTemplate*>(handle)->name);
-    case HandleKind::Texture: return Arg::Named(Arg::Kind::Texture, static_cast<const vhost::Texture*>(handle)->name);
-    case HandleKind::Object: return Arg::Named(Arg::Kind::Object, static_cast<const ObjectRecord*>(handle)->name);
+    case HandleKind::Propellant:
+        return Arg::Handle(Arg::Kind::Propellant, index);
+    case HandleKind::Thruster:
+        return Arg::Handle(Arg::Kind::Thruster, index);
+    case HandleKind::Group:
+        return Arg::Handle(Arg::Kind::Group, index);
+    case HandleKind::Attachment:
+        return Arg::Handle(Arg::Kind::Attachment, index);
+    case HandleKind::Component:
+        return Arg::Handle(Arg::Kind::Component, index);
+    case HandleKind::Mesh:
+        return Arg::Named(Arg::Kind::Mesh, static_cast<const MeshTemplate*>(handle)->name);
+    case HandleKind::Texture:
+        return Arg::Named(Arg::Kind::Texture, static_cast<const vhost::Texture*>(handle)->name);
+    case HandleKind::Object:
+        return Arg::Named(Arg::Kind::Object, static_cast<const ObjectRecord*>(handle)->name);
     }
     return Arg::UnknownHandle();
 }

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "calls/call_log.h"
+#include "calls/recording_sketchpad.h"
 #include "name_index.h"
 #include "pointer_map.h"
 #include "records.h"
-#include "calls/recording_sketchpad.h"
 
 namespace vhost {
 
@@ -50,8 +50,7 @@ public:
     // A new vessel record (not yet live, not yet findable by name).
     VesselRecord& NewVessel(const std::string& name, const std::string& className, int flightModel);
     // A new body; throws std::invalid_argument for an empty or taken name.
-    Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m,
-                  const Mat3& rot);
+    Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m, const Mat3& rot);
 
     // Vessels (not deleted) and bodies; null for anything else.
     ObjectRecord* Object(OBJHANDLE h) const
@@ -248,8 +247,7 @@ private:
     // compared with the addresses of v's parts of that kind while they are
     // few (never read), looked up in the registry otherwise.
     template <typename Record>
-    Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle,
-                     HandleKind kind) const
+    Record* FindPart(const VesselRecord& v, const StableList<Record>& parts, const void* handle, HandleKind kind) const
     {
         // The registry holds a part of v of that kind exactly for the
         // elements of parts, so that a short list is searched instead (no
@@ -269,7 +267,7 @@ private:
         return &parts[it->second.index];
     }
 
-    std::deque<VesselRecord> vessels_;    // every vessel ever made (stable storage)
+    std::deque<VesselRecord> vessels_;  // every vessel ever made (stable storage)
     std::deque<Body> bodies_;
     // Live vessels in index order, and unlinked ones not yet dropped.
     mutable std::vector<VesselRecord*> index_;

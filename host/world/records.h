@@ -63,7 +63,7 @@ struct Texture {
 
 struct MeshEntry {
     MESHHANDLE mesh = nullptr;
-    std::string name;         // the template's name ("" for an unknown mesh)
+    std::string name;  // the template's name ("" for an unknown mesh)
     bool hasOffset = false;
     Vec3 ofs_local_m{0, 0, 0};
     WORD visibility = MESHVIS_EXTERNAL;
@@ -76,11 +76,11 @@ struct AnimComponentRecord {
     MGROUP_TRANSFORM::TYPE type = MGROUP_TRANSFORM::NULLTRANSFORM;
     UINT mesh = 0;
     std::vector<UINT> groups;
-    Vec3 ref{0, 0, 0};    // rotate, scale
-    Vec3 axis{0, 0, 0};   // rotate
-    double angle_rad = 0;    // rotate (the float widened)
-    Vec3 shift{0, 0, 0};  // translate
-    Vec3 scale{0, 0, 0};  // scale
+    Vec3 ref{0, 0, 0};     // rotate, scale
+    Vec3 axis{0, 0, 0};    // rotate
+    double angle_rad = 0;  // rotate (the float widened)
+    Vec3 shift{0, 0, 0};   // translate
+    Vec3 scale{0, 0, 0};   // scale
     // The caller's transform object: kept for identity only, never read after
     // the call.
     const MGROUP_TRANSFORM* transform = nullptr;
@@ -137,8 +137,8 @@ struct AttachmentRecord {
     Vec3 pos_local_m{0, 0, 0}, dir_local{0, 0, 0}, rot_local{0, 0, 0};
     std::string id;
     bool loose = false;
-    OBJHANDLE attached = nullptr;      // the vessel at the other end, or null
-    ATTACHMENTHANDLE peer = nullptr;   // the point on that vessel
+    OBJHANDLE attached = nullptr;     // the vessel at the other end, or null
+    ATTACHMENTHANDLE peer = nullptr;  // the point on that vessel
     // On a child's to-parent point while attached: where the child stands
     // in its parent's frame (from the two points, when it was attached), so
     // that it moves with the parent.
@@ -256,7 +256,7 @@ struct VesselRecord : ObjectRecord {
     mutable const Body* refBody = nullptr;
     Vec3 rpos_m{0, 0, 0};
     Vec3 rvel_m_s{0, 0, 0};
-    int status = 0;                  // 0 orbiting (free flight), 1 landed
+    int status = 0;  // 0 orbiting (free flight), 1 landed
     Vec3 vrot_local_rad_s{0, 0, 0};
     // Landed: where the vessel stands on its reference body.  Longitude is
     // the body frame's atan2(z, x), positive toward the east (the way the

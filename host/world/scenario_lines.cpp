@@ -10,15 +10,14 @@
 #include <iterator>
 #include <utility>
 
-#include "physics/rigid_body.h"
 #include "input/text.h"
+#include "physics/rigid_body.h"
 
 namespace vhost {
 
 namespace {
 
 constexpr double kDegPerRad = 57.295779513082320877;
-
 
 // Every number is saved in the shortest form that reads back as the same
 // double, so a saved and reloaded vessel is where it was to the last bit.
@@ -79,9 +78,8 @@ struct Cursor {
 // gives.  False, with nothing read, for any other text.
 bool ReadShortDecimal(const char*& p, const char* end, double& out)
 {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int kMaxDigits = 15;  // 10^15 < 2^53
     const char* q = p;
     const bool negative = q != end && *q == '-';
@@ -264,8 +262,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         const std::vector<ATTACHMENTHANDLE> points = parent->AttachmentsOfKind(false);
         for (std::size_t p = 0; p < points.size(); ++p) {
             if (points[p] == a->peer) {
-                lines.push_back("ATTACHED " + std::to_string(p) + ":" +
-                                std::to_string(c) + "," + parent->name);
+                lines.push_back("ATTACHED " + std::to_string(p) + ":" + std::to_string(c) + "," + parent->name);
             }
         }
     }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "status_record.h"
 #include "input/text.h"
+#include "status_record.h"
 
 namespace vhost {
 
@@ -404,8 +404,7 @@ void World::RequestDeletion(VesselRecord& v)
 void World::ApplyPending()
 {
     ++driveDepth_;  // requests made from here on wait for the next round
-    for (int round = 0; round < kMaxPendingRounds && (!pendingCreate_.empty() || !pendingDelete_.empty());
-         ++round) {
+    for (int round = 0; round < kMaxPendingRounds && (!pendingCreate_.empty() || !pendingDelete_.empty()); ++round) {
         std::vector<PendingCreation> creations = std::move(pendingCreate_);
         pendingCreate_.clear();
         std::vector<VesselRecord*> deletions = std::move(pendingDelete_);
@@ -416,8 +415,8 @@ void World::ApplyPending()
             objects_.MakeLive(v);
             SetUpVessel(v, nullptr, &p);
             if (!v.deleted)
-                NoteEvent(v.name, (p.creator.empty() ? "created" : "created by " + p.creator) + " (class " +
-                                      v.className + ")");
+                NoteEvent(v.name,
+                          (p.creator.empty() ? "created" : "created by " + p.creator) + " (class " + v.className + ")");
         }
         for (VesselRecord* v : deletions) {
             if (v->deleted) continue;
@@ -618,8 +617,8 @@ template <bool Post>
 {
     VesselRecord* v = objects_.AnyVessel(vessel);
     const bool steps = v && v->live && v->instanceVersion >= 2;
-    stepOne_ = steps ? StepOneVessel{v, static_cast<const VESSEL2*>(v->instance)->OverriddenStepCallbacks()}
-                     : StepOneVessel{};
+    stepOne_ =
+        steps ? StepOneVessel{v, static_cast<const VESSEL2*>(v->instance)->OverriddenStepCallbacks()} : StepOneVessel{};
     if (steps && (log_.Recording() || Overrides<Post>(*v))) {
         DriveScope drive(*this);
         if (log_.Recording())

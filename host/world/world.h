@@ -62,16 +62,16 @@
 #include <vector>
 
 #include "calls/call_log.h"
-#include "class_resolver.h"
 #include "calls/fault_host.h"
+#include "calls/host_calls.h"
+#include "calls/recording_host.h"
+#include "calls/recording_sketchpad.h"
+#include "class_resolver.h"
 #include "file_table.h"
 #include "flight_model.h"
-#include "calls/host_calls.h"
 #include "object_table.h"
 #include "pointer_map.h"
 #include "records.h"
-#include "calls/recording_host.h"
-#include "calls/recording_sketchpad.h"
 #include "run_events.h"
 #include "sim_clock.h"
 #include "vector_adapter.h"
@@ -126,8 +126,7 @@ public:
     // taken or the class cannot be served (see LastError).
     OBJHANDLE CreateVessel(const std::string& name, const std::string& className);
     // ovcInit, clbkSetClassCaps, clbkLoadStateEx over lines, clbkPostCreation.
-    OBJHANDLE LoadVessel(const std::string& name, const std::string& className,
-                         const std::vector<std::string>& lines);
+    OBJHANDLE LoadVessel(const std::string& name, const std::string& className, const std::vector<std::string>& lines);
     // clbkSaveState; the lines written, in order.
     std::vector<std::string> SaveVessel(OBJHANDLE vessel);
     // ovcExit now; the handle no longer works.
@@ -190,8 +189,8 @@ public:
     void EnableSolarSystem();
     bool SolarSystemEnabled() const { return flight_.SolarSystemEnabled(); }
     // Adds a celestial body; the reference stays valid while the World lives.
-    Body& AddBody(const std::string& name, double radius_m, double mass_kg,
-                  const Vec3& pos_global_m = Vec3{0, 0, 0}, const Mat3& rot = Mat3::Identity());
+    Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m = Vec3{0, 0, 0},
+                  const Mat3& rot = Mat3::Identity());
     // The record of a body, its rotation made (FlightModel::CurrentRotation);
     // throws std::invalid_argument for anything else.
     Body& BodyRecord(OBJHANDLE body);
@@ -308,7 +307,7 @@ private:
     bool NameTaken(const std::string& name) const;
     bool InstantiateVessel(VesselRecord& v);  // ovcInit
     void SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, const PendingCreation* pending);
-    void RemoveVessel(VesselRecord& v);       // ovcExit and unlink
+    void RemoveVessel(VesselRecord& v);  // ovcExit and unlink
     void ApplyPending();
     // Installs in the runtime library the host the modules' calls go to:
     // the recording chain, or the host calls alone while neither recording

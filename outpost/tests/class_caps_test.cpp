@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "world/module_library.h"
 #include "station_fixture.h"
+#include "world/module_library.h"
 
 namespace {
 

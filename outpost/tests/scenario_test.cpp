@@ -19,8 +19,7 @@ TEST_F(OutpostTest, NewStationSavesDefaultStateThenBothRows)
 
 TEST_F(OutpostTest, LoadingHandsAnimLinesToTheTableAndTheRestToTheHost)
 {
-    LoadStation({"STATUS Landed Earth", "anim_0 0 0.2500", "FOO 1 2", "ANIM_1 1 0.5000", "ANIM_2 1 0.7000",
-                 "ANIM_x"});
+    LoadStation({"STATUS Landed Earth", "anim_0 0 0.2500", "FOO 1 2", "ANIM_1 1 0.5000", "ANIM_2 1 0.7000", "ANIM_x"});
 
     // Accepted rows are set at once; ANIM_2 and ANIM_x are consumed unseen.
     const std::vector<std::string> expected = {

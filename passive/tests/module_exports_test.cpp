@@ -58,7 +58,7 @@ std::string ModulePath(const char* module)
 
 TEST(PassiveModuleFiles, ExportTheSixEntriesAndTheirDateText)
 {
-    const char* const exports[] = {VHOST_EXPORT_INIT_MODULE, VHOST_EXPORT_EXIT_MODULE,  VHOST_EXPORT_OVC_INIT,
+    const char* const exports[] = {VHOST_EXPORT_INIT_MODULE, VHOST_EXPORT_EXIT_MODULE, VHOST_EXPORT_OVC_INIT,
                                    VHOST_EXPORT_OVC_EXIT,    VHOST_EXPORT_MODULE_DATE, VHOST_EXPORT_GET_MODULE_VERSION};
     for (const PassiveModule& m : PassiveModules()) {
         SCOPED_TRACE(m.module);

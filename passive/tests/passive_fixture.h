@@ -25,8 +25,8 @@ struct PassiveModule {
 inline const std::vector<PassiveModule>& PassiveModules()
 {
     static const std::vector<PassiveModule> modules = {
-        {"Dropstage", "Dropstage", "Dec 13 2012"},  {"ShroudA", "ShroudA", "Jan 23 2013"},
-        {"ShroudB", "ShroudB", "Jan 23 2013"},      {"Moonbuggy", "Moonbuggy", "Feb  6 2013"},
+        {"Dropstage", "Dropstage", "Dec 13 2012"},   {"ShroudA", "ShroudA", "Jan 23 2013"},
+        {"ShroudB", "ShroudB", "Jan 23 2013"},       {"Moonbuggy", "Moonbuggy", "Feb  6 2013"},
         {"Landerbase", "Landerbase", "Feb  6 2013"}, {"Baylid", "baylid", "Dec 13 2012"},
     };
     return modules;

@@ -14,11 +14,7 @@ using PassiveScenarioStateTest = PassiveVesselTest;
 // The host's own lines of a vessel in free flight, as the host writes them;
 // the vessels with a tank have a tank level line as well.
 const std::vector<std::string> kFlightLines = {
-    "STATUS Orbiting",
-    "RPOS 1000 2000 -3000",
-    "RVEL 1.5 0 -2.25",
-    "AROT 0 0 0",
-    "VROT 0 0 0",
+    "STATUS Orbiting", "RPOS 1000 2000 -3000", "RVEL 1.5 0 -2.25", "AROT 0 0 0", "VROT 0 0 0",
 };
 const char* const kTankLine = "PRPLEVEL 0:0.5";
 // A line of no key the host knows: it still goes to the host's parser.
@@ -30,7 +26,7 @@ struct ScenarioCase {
 };
 
 const ScenarioCase kScenarioCases[] = {
-    {"Dropstage", true}, {"ShroudA", true},     {"ShroudB", true},
+    {"Dropstage", true},  {"ShroudA", true},     {"ShroudB", true},
     {"Moonbuggy", false}, {"Landerbase", false}, {"baylid", false},
 };
 

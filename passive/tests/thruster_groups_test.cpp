@@ -17,7 +17,7 @@ struct GroupTypeCase {
 // Up to the last predefined type the index is the type; from 15 on every
 // group is user-defined.
 const GroupTypeCase kGroupTypeCases[] = {
-    {0, THGROUP_MAIN}, {1, THGROUP_RETRO}, {13, THGROUP_ATT_FORWARD}, {14, THGROUP_ATT_BACK},
+    {0, THGROUP_MAIN},  {1, THGROUP_RETRO}, {13, THGROUP_ATT_FORWARD}, {14, THGROUP_ATT_BACK},
     {15, THGROUP_USER}, {16, THGROUP_USER}, {40, THGROUP_USER},
 };
 
@@ -65,10 +65,7 @@ VESSEL* CreateGroupTableVessel(OBJHANDLE hVessel, int flightmodel)
     return new GroupTableVessel(hVessel, flightmodel);
 }
 
-void DestroyGroupTableVessel(VESSEL* vessel)
-{
-    delete static_cast<GroupTableVessel*>(vessel);
-}
+void DestroyGroupTableVessel(VESSEL* vessel) { delete static_cast<GroupTableVessel*>(vessel); }
 
 using PassiveThrusterGroupTableTest = PassiveVesselTest;
 
@@ -84,11 +81,11 @@ TEST_F(PassiveThrusterGroupTableTest, CreatesOneGroupPerEntryInIndexOrder)
         ASSERT_NE(h, nullptr) << W().LastError();
 
         std::vector<std::string> expected;
-        for (int i = 0; i < size; ++i) expected.push_back("CreateThruster((0, 0, 0), (0, 0, 1), 1, null, 0, 0, 101400)");
+        for (int i = 0; i < size; ++i)
+            expected.push_back("CreateThruster((0, 0, 0), (0, 0, 1), 1, null, 0, 0, 101400)");
         for (int i = 0; i < size; ++i) {
             const std::string members = i == 1 ? "[th1, th0], 2" : "[th" + std::to_string(i) + "], 1";
-            expected.push_back("CreateThrusterGroup(" + members + ", " +
-                               std::to_string(i <= 14 ? i : 64) + ")");
+            expected.push_back("CreateThrusterGroup(" + members + ", " + std::to_string(i <= 14 ? i : 64) + ")");
         }
         ExpectCalls(CallsInside("table", "clbkSetClassCaps"), expected);
 

@@ -16,8 +16,13 @@ TEST_F(StargazerAnimationsTest, RowFourRunsToItsEndFromItsScenarioLine)
     // the row rests.  (The panel tracking sets its own animation, 5, every
     // step; only row 4's are counted.)
     const std::vector<std::vector<std::string>> expected = {
-        {"SetAnimation(4, 0.2)"}, {"SetAnimation(4, 0.4)"}, {"SetAnimation(4, 0.6)"}, {"SetAnimation(4, 0.8)"},
-        {"SetAnimation(4, 1)"},   {"SetAnimation(4, 1)"},   {},
+        {"SetAnimation(4, 0.2)"},
+        {"SetAnimation(4, 0.4)"},
+        {"SetAnimation(4, 0.6)"},
+        {"SetAnimation(4, 0.8)"},
+        {"SetAnimation(4, 1)"},
+        {"SetAnimation(4, 1)"},
+        {},
     };
     for (std::size_t s = 0; s < expected.size(); ++s) {
         SCOPED_TRACE(s + 1);

@@ -35,7 +35,7 @@ struct GrappleCase {
     std::vector<Candidate> vessels;  // named T0, T1, ... in index order
     int attachedVessel;              // -1: nothing attached
     int attachedPoint;
-    int selected = 0;                // the spacecraft's point
+    int selected = 0;  // the spacecraft's point
     vhost::Mat3 craftRot = vhost::Mat3::Identity();
 };
 
@@ -43,7 +43,9 @@ const GrappleCase kGrappleCases[] = {
     {"a point 9.9 m away is attached", {{{0, 0, 9.9}, 8, {{0, 0, 0}}}}, 0, 0},
     {"a point exactly 10.0 m away is not", {{{0, 10, 0}, 9, {{0, 0, 0}}}}, -1, 0},
     {"a point in range on a vessel centred beyond the two sizes is not looked at",
-     {{{0, 5, 0}, 1, {{0, -4.5, 0}}}}, -1, 0},
+     {{{0, 5, 0}, 1, {{0, -4.5, 0}}}},
+     -1,
+     0},
     {"a vessel centred exactly at the two sizes is not looked at", {{{0, 3, 0}, 1, {{0, -2.5, 0}}}}, -1, 0},
     {"4 m and 6 m: the 4 m point, found first", {{{0, 4, 0}, 4, {{0, 0, 0}}}, {{0, -6, 0}, 6, {{0, 0, 0}}}}, 0, 0},
     {"6 m and 4 m: the 4 m point, found second", {{{0, 6, 0}, 6, {{0, 0, 0}}}, {{0, -4, 0}, 4, {{0, 0, 0}}}}, 1, 0},
@@ -52,7 +54,9 @@ const GrappleCase kGrappleCases[] = {
     {"equal distances on one vessel: the lower point index", {{{0, 0, 0}, 1, {{0, 5, 0}, {5, 0, 0}}}}, 0, 0},
     {"a point for children is no candidate", {{{0, 1, 0}, 1, {{0, 0, 0}}, vhost::Mat3::Identity(), true}}, -1, 0},
     {"a point attached already is no candidate",
-     {{{0, 1, 0}, 1, {{0, 0, 0}}, vhost::Mat3::Identity(), false, true}}, -1, 0},
+     {{{0, 1, 0}, 1, {{0, 0, 0}}, vhost::Mat3::Identity(), false, true}},
+     -1,
+     0},
     {"the candidate's point is placed by its rotation", {{{0, 9.5, 0}, 8, {{0, 0, 9}}, kQuarterTurnX}}, 0, 0},
     {"the spacecraft's point is placed by its rotation", {{{0, -9.9, 0}, 9, {{0, 0, 0}}}}, 0, 0, 0, kQuarterTurnX},
     {"the point without grapple range reaches nothing", {{{0, 0, 0}, 1, {{0, 0, 0}}}}, -1, 0, 1},
@@ -228,8 +232,8 @@ TEST_F(StargazerArmTest, DirectKeysDriveTheSelectedJointWhileHeld)
         const char* name;
         bool armMode;
         std::vector<DWORD> held;
-        const char* anim3;              // the saved row after the frame
-        std::vector<DWORD> consumed;    // cleared from the keyboard state
+        const char* anim3;            // the saved row after the frame
+        std::vector<DWORD> consumed;  // cleared from the keyboard state
     } cases[] = {
         {"arm mode off: stopped, the key left", false, {LSHIFT, NUMPAD2}, "0 0.5000", {}},
         {"without Shift: stopped, the key left", true, {NUMPAD2}, "0 0.5000", {}},

@@ -3,8 +3,8 @@
 // table, what the host holds afterwards, and the brush's release.
 #include <sstream>
 
-#include "world/module_library.h"
 #include "stargazer_fixture.h"
+#include "world/module_library.h"
 
 namespace stargazer_test {
 namespace {
@@ -204,7 +204,7 @@ TEST_F(StargazerClassCapsTest, HostHoldsThePartsAfterCreation)
     // Meshes 0..5 in order; only the body mesh is set to external views, the
     // sight mesh is never shown.
     const char* const meshNames[] = {"RZ7\\orbiter", "RZ7\\capsule2wchute", "RZ7\\adaptor",
-                                     "RZ7\\baylid",  "RZ7\\tscope",          "RZ7\\mirino"};
+                                     "RZ7\\baylid",  "RZ7\\tscope",         "RZ7\\mirino"};
     ASSERT_EQ(r.meshes.size(), 6u);
     for (std::size_t m = 0; m < 6; ++m) EXPECT_EQ(r.meshes[m].name, meshNames[m]) << "mesh " << m;
     EXPECT_EQ(r.meshes[5].visibility, MESHVIS_NEVER);
@@ -218,15 +218,15 @@ TEST_F(StargazerClassCapsTest, DestroyReleasesTheBrushOnce)
     OBJHANDLE h = Create();
     Log().Clear();
     W().DestroyVessel(h);
-    ExpectCalls(Log().Named("oapiReleaseBrush"),
-                {vhost::test::ExpectedCall("oapiReleaseBrush", {vhost::Arg::Handle(vhost::Arg::Kind::Brush, 0x00ff00)})});
+    ExpectCalls(
+        Log().Named("oapiReleaseBrush"),
+        {vhost::test::ExpectedCall("oapiReleaseBrush", {vhost::Arg::Handle(vhost::Arg::Kind::Brush, 0x00ff00)})});
 }
 
 TEST_F(StargazerClassCapsTest, ModuleDeclaresItsDate)
 {
     std::string error;
-    std::unique_ptr<vhost::ModuleLibrary> lib =
-        vhost::ModuleLibrary::Open(W().FindModuleFile("Stargazer"), error);
+    std::unique_ptr<vhost::ModuleLibrary> lib = vhost::ModuleLibrary::Open(W().FindModuleFile("Stargazer"), error);
     ASSERT_NE(lib, nullptr) << error;
     EXPECT_STREQ(lib->moduleDate(), "Jan  7 2013");
 }

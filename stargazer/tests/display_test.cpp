@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "output/hud_output.h"
 #include "calls/recording_sketchpad.h"
+#include "output/hud_output.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {
@@ -87,16 +87,25 @@ TEST_F(StargazerDisplayTest, TheColumnOfTextOverTheStandardDisplay)
 
     const std::vector<std::string> expected = {
         "DefaultHUD(1)",
-        "SetTextColor(65280)", "Text(10, 100, \"MET 001:02:04\")",
-        "SetTextColor(65535)", "Text(10, 120, \"BATTERY 50.00 %\")",
-        "SetTextColor(65280)", "Text(10, 160, \"SUNTRACKING ACTIVE\")",
-        "SetTextColor(65280)", "Text(10, 140, \"[SHIFT-C] toggle Solar Panels Sun-tracking\")",
-        "SetTextColor(65280)", "Text(10, 180, \"[M] Aiming View\")",
-        "SetTextColor(65280)", "Text(10, 200, \"[V] Telescope View\")",
+        "SetTextColor(65280)",
+        "Text(10, 100, \"MET 001:02:04\")",
+        "SetTextColor(65535)",
+        "Text(10, 120, \"BATTERY 50.00 %\")",
+        "SetTextColor(65280)",
+        "Text(10, 160, \"SUNTRACKING ACTIVE\")",
+        "SetTextColor(65280)",
+        "Text(10, 140, \"[SHIFT-C] toggle Solar Panels Sun-tracking\")",
+        "SetTextColor(65280)",
+        "Text(10, 180, \"[M] Aiming View\")",
+        "SetTextColor(65280)",
+        "Text(10, 200, \"[V] Telescope View\")",
         // Stage 1 weighs 18 kg empty: 1830 x ln(139.7 / 18) = 3749.90.
-        "SetTextColor(65280)", "Text(10, 220, \"Remaining Burntime: 348.0 s - dV: 3749.9 m/s\")",
-        "SetTextColor(65280)", "Text(10, 240, \"\")",
-        "SetTextColor(65280)", "Text(10, 260, \"[S] to turn on transmitter\")",
+        "SetTextColor(65280)",
+        "Text(10, 220, \"Remaining Burntime: 348.0 s - dV: 3749.9 m/s\")",
+        "SetTextColor(65280)",
+        "Text(10, 240, \"\")",
+        "SetTextColor(65280)",
+        "Text(10, 260, \"[S] to turn on transmitter\")",
     };
     ASSERT_EQ(skp.Descriptions(), expected);
     // Each text is drawn with its own length; the empty line with 0.
@@ -190,7 +199,8 @@ TEST_F(StargazerDisplayTest, TransmitterLineAndProgressBar)
     } cases[] = {
         {0, "[S] to turn on transmitter", {}},
         {1, "[S] to Send Data - Signal Strength: 0.0 %", {}},
-        {2, "Transmitting status: 50.0 % - Signal Strength: 0.0 %",
+        {2,
+         "Transmitting status: 50.0 % - Signal Strength: 0.0 %",
          // The frame with the brush in effect (none), then the filled part
          // with the progress brush, then no brush again.
          {"Rectangle(10, 283, 160, 303)", "SetBrush(brush(0x00ff00))", "Rectangle(10, 283, 85, 303)",
@@ -257,23 +267,19 @@ TEST_F(StargazerDisplayTest, ReticleStrokes)
         std::size_t index;  // among the lines
         const char* stroke;
     } cases[] = {
-        {0, "Line(250, 40, 250, 360)"},   // vertical line, 10 % ... 90 %
-        {1, "Line(50, 200, 450, 200)"},   // horizontal line
-        {2, "Line(246, 40, 253, 40)"},    // medium tick 0 across the vertical line: 246.25 ... 253.75
-        {3, "Line(50, 190, 50, 210)"},    // medium tick 0 across the horizontal line
-        {12, "Line(246, 200, 253, 200)"}, // medium tick 5: y = 40 + 5 x 32
-        {13, "Line(250, 190, 250, 210)"}, // x = 50 + 5 x 40
-        {22, "Line(246, 360, 253, 360)"}, // medium tick 10
-        {23, "Line(450, 190, 450, 210)"},
-        {24, "Line(242, 40, 257, 40)"},   // major tick 0: 242.5 ... 257.5
-        {25, "Line(50, 180, 50, 220)"},
-        {34, "Line(242, 360, 257, 360)"}, // major tick 5: y = 40 + 2 x 32 x 5
-        {35, "Line(450, 180, 450, 220)"},
-        {36, "Line(248, 40, 251, 40)"},   // fine tick 0: 248.125 ... 251.875
-        {37, "Line(50, 195, 50, 205)"},
-        {38, "Line(248, 56, 251, 56)"},   // fine tick 1: y = 40 + 16
-        {39, "Line(70, 195, 70, 205)"},   // x = 50 + 20
-        {76, "Line(248, 360, 251, 360)"}, // fine tick 20
+        {0, "Line(250, 40, 250, 360)"},    // vertical line, 10 % ... 90 %
+        {1, "Line(50, 200, 450, 200)"},    // horizontal line
+        {2, "Line(246, 40, 253, 40)"},     // medium tick 0 across the vertical line: 246.25 ... 253.75
+        {3, "Line(50, 190, 50, 210)"},     // medium tick 0 across the horizontal line
+        {12, "Line(246, 200, 253, 200)"},  // medium tick 5: y = 40 + 5 x 32
+        {13, "Line(250, 190, 250, 210)"},  // x = 50 + 5 x 40
+        {22, "Line(246, 360, 253, 360)"},  // medium tick 10
+        {23, "Line(450, 190, 450, 210)"}, {24, "Line(242, 40, 257, 40)"},    // major tick 0: 242.5 ... 257.5
+        {25, "Line(50, 180, 50, 220)"},   {34, "Line(242, 360, 257, 360)"},  // major tick 5: y = 40 + 2 x 32 x 5
+        {35, "Line(450, 180, 450, 220)"}, {36, "Line(248, 40, 251, 40)"},    // fine tick 0: 248.125 ... 251.875
+        {37, "Line(50, 195, 50, 205)"},   {38, "Line(248, 56, 251, 56)"},    // fine tick 1: y = 40 + 16
+        {39, "Line(70, 195, 70, 205)"},                                      // x = 50 + 20
+        {76, "Line(248, 360, 251, 360)"},                                    // fine tick 20
         {77, "Line(450, 195, 450, 205)"},
     };
     std::vector<vhost::RecordingSketchpad::Entry> lines;
@@ -306,7 +312,7 @@ TEST_F(StargazerDisplayTest, TheHostsPictureShowsTheProgressBar)
 
     const std::uint32_t green = 0x00FF00, background = picture.At(490, 390);
     // The frame from (10, 283) to (160, 303), filled up to x = 85.
-    EXPECT_EQ(picture.At(50, 293), green);        // the filled half
+    EXPECT_EQ(picture.At(50, 293), green);  // the filled half
     EXPECT_EQ(picture.At(84, 293), green);
     EXPECT_EQ(picture.At(120, 293), background);  // the empty half
     EXPECT_EQ(picture.At(120, 283), green);       // the frame's top, bottom and right edge

@@ -62,11 +62,11 @@ TEST_F(StargazerDriverTest, StepRunsItsJobsInOrder)
     Log().Clear();
     W().Step(1.0);
     const std::vector<std::string> expected = {
-        "SetAnimation(0, 0.1)",             // the sequences
-        "oapiGetGbodyByName(\"Sun\")",      // the shadow test
+        "SetAnimation(0, 0.1)",         // the sequences
+        "oapiGetGbodyByName(\"Sun\")",  // the shadow test
         "GetSurfaceRef()",
         "GetHandle()",
-        "GetHandle()",                      // the panel tracking
+        "GetHandle()",  // the panel tracking
         "oapiGlobalToEqu(obj(\"SG\"), (0, 0, 0))",
         "oapiGetTimeAcceleration()",
         "SetAnimation(5, 0)",

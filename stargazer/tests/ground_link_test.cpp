@@ -91,9 +91,9 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("stargazer-link-" + std::string(info->name()) + "-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        root_ =
+            fs::temp_directory_path() / ("stargazer-link-" + std::string(info->name()) + "-" +
+                                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::remove_all(root_);
         fs::copy(vhost::test::BuildRoot(), root_, fs::copy_options::recursive);
         // A report a run of vessel-host left in the build's root is not this test's.
@@ -211,8 +211,17 @@ TEST_F(GroundLinkTest, StrengthFollowsTheStationsDirectionInTheCraftsFrame)
     const struct {
         double lng_deg, lat_deg, strength;
     } cases[] = {
-        {90, 0, 100},  {90, 45, 50},  {90, -45, 50}, {0, 0, 0},     {180, 0, 0}, {45, 45, 25},
-        {135, 0, 50},  {90, 89, 100.0 / 90}, {-90, 0, 0}, {-45, 0, 0}, {60, -30, 100.0 * 2 / 3 * 2 / 3},
+        {90, 0, 100},
+        {90, 45, 50},
+        {90, -45, 50},
+        {0, 0, 0},
+        {180, 0, 0},
+        {45, 45, 25},
+        {135, 0, 50},
+        {90, 89, 100.0 / 90},
+        {-90, 0, 0},
+        {-45, 0, 0},
+        {60, -30, 100.0 * 2 / 3 * 2 / 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("lng " + std::to_string(c.lng_deg) + ", lat " + std::to_string(c.lat_deg));
@@ -348,15 +357,15 @@ TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
             EXPECT_EQ(Craft().sentPercent_, 0.0);
             // The message goes out before the report is written.
             const std::vector<std::string> all = Log().AllTexts();
-            const auto message = std::find(all.begin(), all.end(), "GenericReceived(" + std::to_string(18) + ", " +
-                                                                       std::to_string(c.parameter) + ", null)");
+            const auto message =
+                std::find(all.begin(), all.end(),
+                          "GenericReceived(" + std::to_string(18) + ", " + std::to_string(c.parameter) + ", null)");
             const auto open = std::find(all.begin(), all.end(), "oapiOpenFile(\"RZ7\\sendreport.txt\", 2, 1)");
             ASSERT_NE(message, all.end());
             ASSERT_NE(open, all.end());
             EXPECT_LT(message - all.begin(), open - all.begin());
         } else {
-            EXPECT_NEAR(Craft().sentPercent_, c.before + 100.0 / (20.0 + 1000.0 / kSpeedOfLight_m_s) * c.dt_s,
-                        1e-9);
+            EXPECT_NEAR(Craft().sentPercent_, c.before + 100.0 / (20.0 + 1000.0 / kSpeedOfLight_m_s) * c.dt_s, 1e-9);
         }
     }
 }

@@ -139,11 +139,25 @@ const KeyCase kKeyCases[] = {
     {"G twice: the panels run out, then back from where they are",
      NoSetUp,
      {{0, G, true, {}, [](Snap& s) { s.seqState[1] = 1; }},
-      {1.0, G, true, {}, [](Snap& s) { s.seqPos[1] = 0.1; s.seqState[1] = -1; }},
+      {1.0,
+       G,
+       true,
+       {},
+       [](Snap& s) {
+           s.seqPos[1] = 0.1;
+           s.seqState[1] = -1;
+       }},
       {1.0, 0, true, {}, [](Snap& s) { s.seqPos[1] = 0; }}}},
     {"Holding V while pressing G toggles the panels and the telescope view",
      NoSetUp,
-     {{0, G, true, {V}, [](Snap& s) { s.seqState[1] = 1; TelescopeView(s); }}}},
+     {{0,
+       G,
+       true,
+       {V},
+       [](Snap& s) {
+           s.seqState[1] = 1;
+           TelescopeView(s);
+       }}}},
 
     // Step 4: sun tracking.
     {"Shift+C with the panels at 0.89 does nothing",
@@ -169,22 +183,42 @@ const KeyCase kKeyCases[] = {
     // Step 5: the cover.
     {"B twice releases the cover once; the handling goes on after the release",
      NoSetUp,
-     {{0, B, true, {S}, [](Snap& s) { s.configStage = 1; s.covers = 1; s.transmitterState = 1; }},
+     {{0,
+       B,
+       true,
+       {S},
+       [](Snap& s) {
+           s.configStage = 1;
+           s.covers = 1;
+           s.transmitterState = 1;
+       }},
       {0, B, true, {}, NoChange}}},
     {"B at stage 2 does nothing and the handling goes on",
      [](Stargazer& sg) { sg.configStage_ = 2; },
      {{0, B, true, {S}, [](Snap& s) { s.transmitterState = 1; }}}},
-    {"B at stage 4 ends the handling",
-     [](Stargazer& sg) { sg.configStage_ = 4; },
-     {{0, B, true, {S}, NoChange}}},
+    {"B at stage 4 ends the handling", [](Stargazer& sg) { sg.configStage_ = 4; }, {{0, B, true, {S}, NoChange}}},
 
     // Step 6: the CAM run.
     {"K on a fresh spacecraft starts sequence 0 and the CAM run",
      NoSetUp,
-     {{0, K, true, {}, [](Snap& s) { s.seqState[0] = 1; s.camRunStarted = 1; }}}},
+     {{0,
+       K,
+       true,
+       {},
+       [](Snap& s) {
+           s.seqState[0] = 1;
+           s.camRunStarted = 1;
+       }}}},
     {"K with the CAM at 0.01 starts the run",
      [](Stargazer& sg) { sg.camPosition_ = 0.01; },
-     {{0, K, true, {}, [](Snap& s) { s.seqState[0] = 1; s.camRunStarted = 1; }}}},
+     {{0,
+       K,
+       true,
+       {},
+       [](Snap& s) {
+           s.seqState[0] = 1;
+           s.camRunStarted = 1;
+       }}}},
     {"K again once the CAM has moved reverses sequence 0, does not restart the run and ends the handling",
      [](Stargazer& sg) {
          sg.sequences_.Row(0).state = 1;
@@ -203,15 +237,43 @@ const KeyCase kKeyCases[] = {
     // Step 8: the aiming view.
     {"M then M: 1.8 N in between and 18 N after for every thruster but the main engine",
      NoSetUp,
-     {{0, M, true, {}, [](Snap& s) { AimingView(s); AllButTheMainEngine(s, 1.8); }},
-      {0, M, true, {}, [](Snap& s) { NormalView(s); AllButTheMainEngine(s, 18); }}}},
+     {{0,
+       M,
+       true,
+       {},
+       [](Snap& s) {
+           AimingView(s);
+           AllButTheMainEngine(s, 1.8);
+       }},
+      {0,
+       M,
+       true,
+       {},
+       [](Snap& s) {
+           NormalView(s);
+           AllButTheMainEngine(s, 18);
+       }}}},
     {"V over the aiming view, V again resets both views and keeps 1.8 N until M enters and leaves it",
      NoSetUp,
-     {{0, M, true, {}, [](Snap& s) { AimingView(s); AllButTheMainEngine(s, 1.8); }},
+     {{0,
+       M,
+       true,
+       {},
+       [](Snap& s) {
+           AimingView(s);
+           AllButTheMainEngine(s, 1.8);
+       }},
       {0, V, true, {}, TelescopeView},
       {0, V, true, {}, NormalView},
       {0, M, true, {}, AimingView},
-      {0, M, true, {}, [](Snap& s) { NormalView(s); AllButTheMainEngine(s, 18); }}}},
+      {0,
+       M,
+       true,
+       {},
+       [](Snap& s) {
+           NormalView(s);
+           AllButTheMainEngine(s, 18);
+       }}}},
     {"M with an unknown view flag ends the handling",
      [](Stargazer& sg) { sg.aimingView_ = 2.0; },
      {{0, M, true, {S}, NoChange}}},
@@ -220,10 +282,24 @@ const KeyCase kKeyCases[] = {
     {"S: off, on, sending, off, and the sending flag toggles at each start",
      NoSetUp,
      {{0, S, true, {}, [](Snap& s) { s.transmitterState = 1; }},
-      {0, S, true, {}, [](Snap& s) { s.transmitterState = 2; s.sending = true; }},
+      {0,
+       S,
+       true,
+       {},
+       [](Snap& s) {
+           s.transmitterState = 2;
+           s.sending = true;
+       }},
       {0, S, true, {}, [](Snap& s) { s.transmitterState = 0; }},
       {0, S, true, {}, [](Snap& s) { s.transmitterState = 1; }},
-      {0, S, true, {}, [](Snap& s) { s.transmitterState = 2; s.sending = false; }}}},
+      {0,
+       S,
+       true,
+       {},
+       [](Snap& s) {
+           s.transmitterState = 2;
+           s.sending = false;
+       }}}},
     {"S with an unknown transmitter state leaves it",
      [](Stargazer& sg) { sg.transmitterState_ = 5; },
      {{0, S, true, {}, NoChange}}},
@@ -231,23 +307,51 @@ const KeyCase kKeyCases[] = {
     // Steps 1 and 2: the arm and attachment modes and selections.
     {"Space toggles arm mode only without Shift",
      NoSetUp,
-     {{0, SPACE, true, {}, [](Snap& s) { s.armMode = 1; s.armLineClear = 1; }},
+     {{0,
+       SPACE,
+       true,
+       {},
+       [](Snap& s) {
+           s.armMode = 1;
+           s.armLineClear = 1;
+       }},
       {0, SPACE, true, {LSHIFT}, NoChange},
       {0, SPACE, true, {}, [](Snap& s) { s.armMode = 0; }}}},
     {"Shift+keypad 4 and 6 keep the only joint selected",
      NoSetUp,
-     {{0, SPACE, true, {}, [](Snap& s) { s.armMode = 1; s.armLineClear = 1; }},
+     {{0,
+       SPACE,
+       true,
+       {},
+       [](Snap& s) {
+           s.armMode = 1;
+           s.armLineClear = 1;
+       }},
       {0, NUMPAD6, true, {LSHIFT}, NoChange},
       {0, NUMPAD4, true, {LSHIFT}, NoChange}}},
     {"A toggles attach mode only without Shift",
      NoSetUp,
-     {{0, A, true, {}, [](Snap& s) { s.attachMode = 1; s.attachLineClear = 1; }},
+     {{0,
+       A,
+       true,
+       {},
+       [](Snap& s) {
+           s.attachMode = 1;
+           s.attachLineClear = 1;
+       }},
       {0, A, true, {RSHIFT}, NoChange},
       {0, A, true, {}, [](Snap& s) { s.attachMode = 0; }}}},
     {"Shift+keypad 4 and 6 move the attachment selection in attach mode only",
      NoSetUp,
      {{0, NUMPAD6, true, {LSHIFT}, NoChange},
-      {0, A, true, {}, [](Snap& s) { s.attachMode = 1; s.attachLineClear = 1; }},
+      {0,
+       A,
+       true,
+       {},
+       [](Snap& s) {
+           s.attachMode = 1;
+           s.attachLineClear = 1;
+       }},
       {0, NUMPAD6, true, {LSHIFT}, [](Snap& s) { s.selectedAttachment = 1; }},
       {0, NUMPAD6, true, {LSHIFT}, [](Snap& s) { s.selectedAttachment = 0; }},
       {0, NUMPAD4, true, {LSHIFT}, [](Snap& s) { s.selectedAttachment = 1; }},
@@ -353,8 +457,9 @@ TEST_F(StargazerKeysTest, ViewsMakeTheirCallsInOrder)
     std::vector<std::string> aimingOff = reset;
     aimingOff.insert(aimingOff.end(), thrust18.begin(), thrust18.end());
     std::vector<std::string> aimingOn = {
-        "oapiCameraSetCockpitDir(0, 0, false)", "SetCameraDefaultDirection((0, 0, 1))", "SetCameraOffset((0, 0.8, 0.513))",
-        "oapiCameraSetAperture(0.0174533)",     "SetMeshVisibilityMode(0, 3)",          "oapiSetHUDMode(3)",
+        "oapiCameraSetCockpitDir(0, 0, false)", "SetCameraDefaultDirection((0, 0, 1))",
+        "SetCameraOffset((0, 0.8, 0.513))",     "oapiCameraSetAperture(0.0174533)",
+        "SetMeshVisibilityMode(0, 3)",          "oapiSetHUDMode(3)",
     };
     aimingOn.insert(aimingOn.end(), thrust1p8.begin(), thrust1p8.end());
     const struct {

@@ -27,9 +27,9 @@ protected:
     }
 };
 
-const vhost::Vec3 kSunlit{kEarthDistance_m - 7e6, 0, 0};   // between the Sun and Earth
-const vhost::Vec3 kShadow{kEarthDistance_m + 7e6, 0, 0};   // behind Earth, on the axis
-const vhost::Vec3 kBeside{kEarthDistance_m + 7e6, 0, 2e7}; // behind Earth, outside the cone
+const vhost::Vec3 kSunlit{kEarthDistance_m - 7e6, 0, 0};    // between the Sun and Earth
+const vhost::Vec3 kShadow{kEarthDistance_m + 7e6, 0, 0};    // behind Earth, on the axis
+const vhost::Vec3 kBeside{kEarthDistance_m + 7e6, 0, 2e7};  // behind Earth, outside the cone
 
 TEST_F(StargazerPowerTest, BatteryUpdateRules)
 {
@@ -52,7 +52,8 @@ TEST_F(StargazerPowerTest, BatteryUpdateRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewWorld();
-        OBJHANDLE h = SetUpCraft({std::string("BATTERY ") + c.battery, std::string("SUNTRACKING ") + c.tracking}, c.pos);
+        OBJHANDLE h =
+            SetUpCraft({std::string("BATTERY ") + c.battery, std::string("SUNTRACKING ") + c.tracking}, c.pos);
         W().Step(1.0);
         EXPECT_EQ(SavedValue(h, "BATTERY"), c.expected);
     }
@@ -115,9 +116,9 @@ TEST_F(StargazerTrackingTest, TargetFollowsTheOriginsDirectionInTheCraftsAxes)
 {
     const struct {
         const char* name;
-        vhost::Vec3 pos;   // the origin is seen along -pos
+        vhost::Vec3 pos;  // the origin is seen along -pos
         double tracking;
-        double target;     // (theta + pi) / (2 pi)
+        double target;  // (theta + pi) / (2 pi)
     } cases[] = {
         {"lng 90, lat 0", {0, 0, -kFar_m}, 1, 0.5},
         {"lng -90, lat 0", {0, 0, kFar_m}, 1, 1.0},
@@ -147,7 +148,9 @@ TEST_F(StargazerTrackingTest, PanelsMoveOneStepAndAreShownBelowTimeAcceleration1
     const struct {
         double warp;
         const char* shown;
-    } cases[] = {{1, "SetAnimation(5, 0.31)"}, {999.999, "SetAnimation(5, 0.31)"}, {1000, "SetAnimation(5, 0)"},
+    } cases[] = {{1, "SetAnimation(5, 0.31)"},
+                 {999.999, "SetAnimation(5, 0.31)"},
+                 {1000, "SetAnimation(5, 0)"},
                  {10000, "SetAnimation(5, 0)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warp);
@@ -189,11 +192,13 @@ TEST_F(StargazerCamTest, StartedRunTakesTwoSecondsThenHolds)
         std::vector<const char*> shown;  // after each 0.5 s step
         const char* saved;
     } cases[] = {
-        {"from rest", 0.0,
+        {"from rest",
+         0.0,
          {"SetAnimation(6, 0.25)", "SetAnimation(6, 0.5)", "SetAnimation(6, 0.75)", "SetAnimation(6, 1)",
           "SetAnimation(6, 1)", "SetAnimation(6, 1)"},
          "1.000000"},
-        {"from 0.005 the last step passes 1", 0.005,
+        {"from 0.005 the last step passes 1",
+         0.005,
          {"SetAnimation(6, 0.255)", "SetAnimation(6, 0.505)", "SetAnimation(6, 0.755)", "SetAnimation(6, 1.005)",
           "SetAnimation(6, 1.005)", "SetAnimation(6, 1.005)"},
          "1.005000"},

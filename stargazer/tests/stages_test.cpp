@@ -28,7 +28,8 @@ TEST_F(StargazerStagesTest, LoadAppliesTheStage)
         {1, {"DelMesh(3, false)", "SetEmptyMass(18)"}, 18},
         {2, {"DelMesh(3, false)", "DelMesh(4, false)", "SetEmptyMass(16)"}, 16},
         {3, {"DelMesh(3, false)", "DelMesh(4, false)", "DelMesh(2, false)", "SetEmptyMass(15)"}, 15},
-        {4, {"DelMesh(3, false)", "DelMesh(4, false)", "DelMesh(2, false)", "DelMesh(1, false)", "SetEmptyMass(13)"},
+        {4,
+         {"DelMesh(3, false)", "DelMesh(4, false)", "DelMesh(2, false)", "DelMesh(1, false)", "SetEmptyMass(13)"},
          13},
     };
     for (const auto& c : cases) {
@@ -77,12 +78,8 @@ TEST_F(StargazerJettisonTest, ReleasesTheCoverAsAVessel)
     for (const vhost::Call& c : Log().Calls())
         if (c.kind == vhost::Call::HostCall && (c.vessel == "SG" || c.vessel.empty())) calls.push_back(c);
     const std::vector<std::string> expected = {
-        "DelMesh(3, false)",
-        "SetEmptyMass(18)",
-        "GetStatusEx()",
-        "Local2Rel((0, 0, 2.1552))",
-        "GlobalRot((0, 0, 1.3))",
-        "oapiCreateVesselEx(\"baylid\", \"baylid\", ptr)",
+        "DelMesh(3, false)",         "SetEmptyMass(18)",       "GetStatusEx()",
+        "Local2Rel((0, 0, 2.1552))", "GlobalRot((0, 0, 1.3))", "oapiCreateVesselEx(\"baylid\", \"baylid\", ptr)",
     };
     ExpectCalls(calls, expected);
 

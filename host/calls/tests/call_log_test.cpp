@@ -164,7 +164,7 @@ TEST(ExpectedCalls, TheCountComesFirstThenEachEntry)
     EXPECT_FATAL_FAILURE(ExpectCalls(std::vector<Call>{}, {"GetHandle()"}), "calls: {}");
     // The right count: each entry that differs is reported by its index.
     EXPECT_NONFATAL_FAILURE(ExpectCalls(std::vector<Call>{Call{Call::HostCall, "V", "GetHandle", {}},
-                                                           Call{Call::HostCall, "V", "GetAltitude", {}}},
+                                                          Call{Call::HostCall, "V", "GetAltitude", {}}},
                                         {"GetHandle()", "GetDynPressure()"}),
                             "call 1: GetAltitude()");
 }
@@ -181,8 +181,8 @@ TEST_F(HostTest, HostCallsInsideCallbacksAreAttributedToTheRunningVessel)
     };
     world->Step(1);
     EXPECT_EQ(world->Log().Texts("A"),
-              (std::vector<std::string>{"GetHandle()", "oapiGetVesselByName(\"B\")", "oapiGetVesselInterface(obj(\"B\"))",
-                                        "oapiGetTimeAcceleration()"}));
+              (std::vector<std::string>{"GetHandle()", "oapiGetVesselByName(\"B\")",
+                                        "oapiGetVesselInterface(obj(\"B\"))", "oapiGetTimeAcceleration()"}));
     EXPECT_EQ(world->Log().Texts("B"), (std::vector<std::string>{"SetSize(4)", "GetHandle()"}));
     EXPECT_EQ(world->Record(b).size_m, 4);
     // Outside callbacks the oapi calls belong to nobody.
@@ -199,9 +199,21 @@ TEST_F(HostTest, DatesConvertToYearMonthDay)
         const char* text;
         int value;
     } cases[] = {
-        {"Aug 30 2010", 20100830}, {"Jan  7 2013", 20130107}, {"Feb 29 2012", 20120229}, {"Dec 31 1999", 19991231},
-        {"", 0}, {"Aug 2010", 0}, {"Foo 30 2010", 0}, {"aug 30 2010", 0}, {"Aug 32 2010", 0}, {"Apr 31 2010", 0},
-        {"Aug 0 2010", 0}, {"Aug 30 10", 0}, {"Aug 30 2010x", 0}, {"Aug 300 2010", 0}, {nullptr, 0},
+        {"Aug 30 2010", 20100830},
+        {"Jan  7 2013", 20130107},
+        {"Feb 29 2012", 20120229},
+        {"Dec 31 1999", 19991231},
+        {"", 0},
+        {"Aug 2010", 0},
+        {"Foo 30 2010", 0},
+        {"aug 30 2010", 0},
+        {"Aug 32 2010", 0},
+        {"Apr 31 2010", 0},
+        {"Aug 0 2010", 0},
+        {"Aug 30 10", 0},
+        {"Aug 30 2010x", 0},
+        {"Aug 300 2010", 0},
+        {nullptr, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(world->Calls().Date2Int(c.text), c.value) << (c.text ? c.text : "null");
     EXPECT_EQ(world->Log().Count("Date2Int"), std::size(cases));

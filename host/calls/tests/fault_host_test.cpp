@@ -15,7 +15,9 @@ std::vector<bool> Answers(vhost::World& world, Fault fault, int count)
     for (int i = 0; i < count; ++i) {
         const std::string name = "v" + std::to_string(world.Faults().CallCount(fault));
         switch (fault) {
-        case Fault::MeshLoad: answers.push_back(world.Calls().oapiLoadMeshGlobal(name.c_str()) != nullptr); break;
+        case Fault::MeshLoad:
+            answers.push_back(world.Calls().oapiLoadMeshGlobal(name.c_str()) != nullptr);
+            break;
         case Fault::FileOpen: {
             FILEHANDLE f = world.Calls().oapiOpenFile(name.c_str(), FILE_OUT, CONFIG);
             answers.push_back(f != nullptr);

@@ -105,10 +105,18 @@ TEST_F(FilesTest, ItemsAreReadOnlyWhenPresentAndNumeric)
         double value;
     };
     const Case cases[] = {
-        {"Launch MJD", true, 51000.5}, {"launch mjd", true, 51000.5}, {"Other", true, 3},
-        {"spaced", true, 7.25},        {"Twice", true, 1},            {"After Long", true, 4},
-        {"Missing", false, 0},         {"Launch", false, 0},          {"Bad", false, 0},
-        {"Partial", false, 0},         {"NaN item", false, 0},        {"Empty", false, 0},
+        {"Launch MJD", true, 51000.5},
+        {"launch mjd", true, 51000.5},
+        {"Other", true, 3},
+        {"spaced", true, 7.25},
+        {"Twice", true, 1},
+        {"After Long", true, 4},
+        {"Missing", false, 0},
+        {"Launch", false, 0},
+        {"Bad", false, 0},
+        {"Partial", false, 0},
+        {"NaN item", false, 0},
+        {"Empty", false, 0},
     };
     FILEHANDLE f = world->Calls().oapiOpenFile("items.ini", FILE_IN, CONFIG);
     ASSERT_NE(f, nullptr);

@@ -76,8 +76,8 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
         double lng, lat, rad;
     };
     const Case cases[] = {
-        {_V(0, 0, 5), kPi / 2, 0, 5},          // along +z: lng = atan2(z, x)
-        {_V(3, 4, 0), 0, std::asin(0.8), 5},    // lat = asin(y / r)
+        {_V(0, 0, 5), kPi / 2, 0, 5},         // along +z: lng = atan2(z, x)
+        {_V(3, 4, 0), 0, std::asin(0.8), 5},  // lat = asin(y / r)
         {_V(-2, 0, 2), 3 * kPi / 4, 0, 2 * std::sqrt(2.0)},
         {_V(1, -1, 0), 0, -kPi / 4, std::sqrt(2.0)},
     };
@@ -91,8 +91,8 @@ TEST_F(HostTest, GlobalToEquGivesDirectionInTheObjectsAxes)
         EXPECT_NEAR(rad, c.rad, kTol);
     }
     // Bodies use their own rotation the same way.
-    OBJHANDLE sun = vhost::World::HandleOf(world->AddBody("Sun", 6.96e8, 1.99e30, Vec3{0, 0, 0},
-                                                           MatrixFromEulerAngles(Vec3{kPi / 2, 0, 0})));
+    OBJHANDLE sun = vhost::World::HandleOf(
+        world->AddBody("Sun", 6.96e8, 1.99e30, Vec3{0, 0, 0}, MatrixFromEulerAngles(Vec3{kPi / 2, 0, 0})));
     double lng, lat, rad;
     world->Calls().oapiGlobalToEqu(sun, _V(0, 0, 2), &lng, &lat, &rad);  // global +z = the Sun's +y
     EXPECT_NEAR(lat, kPi / 2, kTol);
@@ -120,8 +120,8 @@ TEST_F(HostTest, GlobalToEquAskedAgainFollowsTheObject)
         {Vec3{0, 0, 0}, 0, w, -kPi / 2, 0, 90},
         {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},
         {Vec3{0, 3, 6}, 0, v, kPi / 2, -std::asin(0.6), 5},  // moved: (0, -3, 4) away
-        {Vec3{0, 0, 0}, kPi / 2, v, kPi, 0, 10},              // turned: global +z is its -x
-        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},                // turned back, nothing else changed
+        {Vec3{0, 0, 0}, kPi / 2, v, kPi, 0, 10},             // turned: global +z is its -x
+        {Vec3{0, 0, 0}, 0, v, kPi / 2, 0, 10},               // turned back, nothing else changed
     };
     for (const Case& c : cases) {
         world->SetPosition(v, c.pos);
@@ -151,7 +151,7 @@ TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
         OBJHANDLE ref;
         Vec3 earth, moon;
         bool setV;
-        Vec3 vPos;  // set when setV
+        Vec3 vPos;        // set when setV
         double turn_rad;  // about the vessel's y axis
         Vec3 point;
         Vec3 wantV;  // where the vessel then is
@@ -178,7 +178,8 @@ TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
         world->SetRotation(v, rot);
         double got[3] = {-1, -1, -1};
         Hooks().postStep = [&](Probe& p) {
-            if (p.GetHandle() == v) oapiGlobalToEqu(p.GetHandle(), vhost::ToVECTOR3(c.point), &got[0], &got[1], &got[2]);
+            if (p.GetHandle() == v)
+                oapiGlobalToEqu(p.GetHandle(), vhost::ToVECTOR3(c.point), &got[0], &got[1], &got[2]);
         };
         world->Step(1e-9);
         const vhost::phys::EquatorialCoords want = vhost::phys::EquatorialFromGlobal(rot, c.wantV, c.point);
@@ -212,8 +213,14 @@ TEST_F(HostTest, PositionsInTheStepFollowTheVesselsAndTheBodies)
     const Case cases[] = {
         {"first", [] {}},
         {"unchanged", [] {}},
-        {"V moved", [&] { world->SetPosition(v, gv = Vec3{1000, 7e6 + 3, 0}); }},
-        {"W moved", [&] { world->SetPosition(w, gw = Vec3{1000, 7e6, 80}); }},
+        {"V moved",
+         [&] {
+             world->SetPosition(v, gv = Vec3{1000, 7e6 + 3, 0});
+         }},
+        {"W moved",
+         [&] {
+             world->SetPosition(w, gw = Vec3{1000, 7e6, 80});
+         }},
         {"Earth moved",
          [&] {
              world->SetPosition(e, ge = Vec3{2000, 0, 0});
@@ -332,7 +339,7 @@ TEST_F(HostTest, RelativePosInTheStepFollowsTheReference)
         VECTOR3 want;
     };
     const Case cases[] = {
-        {e, e, _V(0, 7e6, 0)},        {e, e, _V(0, 7e6, 0)}, {e, m, _V(1000 - 4e8, 7e6, 0)},
+        {e, e, _V(0, 7e6, 0)},          {e, e, _V(0, 7e6, 0)}, {e, m, _V(1000 - 4e8, 7e6, 0)},
         {m, m, _V(1000 - 4e8, 7e6, 0)}, {m, e, _V(0, 7e6, 0)}, {nullptr, e, _V(0, 7e6, 0)},
         {e, nullptr, _V(0, 0, 0)},
     };

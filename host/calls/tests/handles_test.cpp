@@ -88,7 +88,7 @@ TEST_F(HostTest, APartHandleWorksOnlyForItsOwnVesselAndKind)
         EXPECT_EQ(ra.thrusters[1].Level(), 1.0);
         EXPECT_EQ(ra.thrusters.back().Level(), 1.0);
         EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(a, THGROUP_USER), 1.0);
-        host.SetThrusterGroupLevel(b, group, 0);  // another vessel's group: nothing
+        host.SetThrusterGroupLevel(b, group, 0);                                     // another vessel's group: nothing
         host.SetThrusterGroupLevel(a, reinterpret_cast<THGROUP_HANDLE>(own[0]), 0);  // a thruster as a group
         EXPECT_EQ(ra.thrusters[0].Level(), 1.0);
         EXPECT_DOUBLE_EQ(host.GetThrusterGroupLevel(b, THGROUP_USER), 0.0);
@@ -171,7 +171,7 @@ TEST_F(HostTest, AVesselDeletedDuringItsOwnCallbackNoLongerAnswersThere)
     EXPECT_EQ(handles, (std::vector<OBJHANDLE>{nullptr, b}));
     ASSERT_EQ(places.size(), 9u);
     for (int i : {0, 1, 2, 6, 7, 8}) EXPECT_GT(places[i], 0.0) << i;  // A alive, then B
-    for (int i : {3, 4, 5}) EXPECT_EQ(places[i], 0.0) << i;          // A deleted
+    for (int i : {3, 4, 5}) EXPECT_EQ(places[i], 0.0) << i;           // A deleted
 }
 
 // The calls a module makes every step answer alike whoever calls them:
@@ -194,30 +194,37 @@ TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
     };
     const std::vector<Case> cases = {
         {"SetThrusterLevel",
-         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterLevel(v, p.thruster, x), 0.0; },
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) {
+             return h.SetThrusterLevel(v, p.thruster, x), 0.0;
+         },
          [](const vhost::VesselRecord& r) { return r.thrusters[0].Level(); }},
         {"SetThrusterGroupLevel",
-         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetThrusterGroupLevel(v, p.group, x), 0.0; },
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) {
+             return h.SetThrusterGroupLevel(v, p.group, x), 0.0;
+         },
          [](const vhost::VesselRecord& r) { return r.thrusters[1].Level(); }},
         {"GetThrusterGroupLevel",
          [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetThrusterGroupLevel(v, THGROUP_USER); },
          [](const vhost::VesselRecord& r) { return r.thrusters[1].Level(); }},
         {"SetAnimation",
-         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) { return h.SetAnimation(v, p.animation, x) ? 1.0 : 0.0; },
+         [](vhost::Host& h, OBJHANDLE v, const Parts& p, double x) {
+             return h.SetAnimation(v, p.animation, x) ? 1.0 : 0.0;
+         },
          [](const vhost::VesselRecord& r) { return r.animations[0].state; }},
         {"SetWheelbrakeLevel",
          [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) { return h.SetWheelbrakeLevel(v, x, 2, false), 0.0; },
          [](const vhost::VesselRecord& r) { return r.wheelbrakeLevel + r.wheelbrakeWhich; }},
         {"SetCameraDefaultDirection",
-         [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) { return h.SetCameraDefaultDirection(v, _V(x, 0, 1)), 0.0; },
+         [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) {
+             return h.SetCameraDefaultDirection(v, _V(x, 0, 1)), 0.0;
+         },
          [](const vhost::VesselRecord& r) { return r.cameraDir_local.x + r.cameraTilt_rad; }},
         {"SetCameraDefaultDirectionTilt",
          [](vhost::Host& h, OBJHANDLE v, const Parts&, double x) {
              return h.SetCameraDefaultDirectionTilt(v, _V(0, 0, 1), x), 0.0;
          },
          [](const vhost::VesselRecord& r) { return r.cameraTilt_rad; }},
-        {"GetHandle",
-         [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetHandle(v) == v ? 1.0 : 0.0; },
+        {"GetHandle", [](vhost::Host& h, OBJHANDLE v, const Parts&, double) { return h.GetHandle(v) == v ? 1.0 : 0.0; },
          [](const vhost::VesselRecord&) { return 0.0; }},
     };
     enum class Caller { Outside, Own, Other, OwnDeleted };

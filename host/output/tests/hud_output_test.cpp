@@ -102,10 +102,10 @@ TEST_F(HudPictureTest, APictureIsAPngOfTheViewportSize)
     auto pixel = [&](int x, int y) { return back.At(x, y); };
     EXPECT_EQ(back.width, 320);
     EXPECT_EQ(back.height, 200);
-    EXPECT_EQ(pixel(60, 45), 0xFF0000u);  // inside the red rectangle
-    EXPECT_EQ(pixel(40, 45), 0x00FF00u);  // its outline in the pen colour
-    EXPECT_EQ(pixel(100, 45), 0x00FF00u);  // on the outline's left edge
-    EXPECT_EQ(pixel(160, 150), 0x00FF00u); // on the line
+    EXPECT_EQ(pixel(60, 45), 0xFF0000u);    // inside the red rectangle
+    EXPECT_EQ(pixel(40, 45), 0x00FF00u);    // its outline in the pen colour
+    EXPECT_EQ(pixel(100, 45), 0x00FF00u);   // on the outline's left edge
+    EXPECT_EQ(pixel(160, 150), 0x00FF00u);  // on the line
     const std::uint32_t background = pixel(300, 10);
     EXPECT_EQ(pixel(120, 45), background);  // inside the outline: not filled
     EXPECT_EQ(pixel(160, 190), background);
@@ -132,13 +132,25 @@ TEST(HostDisplay, LinesForAFreeAndALandedVessel)
         const char* top;
         const char* below;
     } cases[] = {
-        {"orbiting", {"Stargazer", "Earth", 145000.0, 7821.28, false, 0.0}, HUD_ORBIT, "ORBIT  Stargazer",
+        {"orbiting",
+         {"Stargazer", "Earth", 145000.0, 7821.28, false, 0.0},
+         HUD_ORBIT,
+         "ORBIT  Stargazer",
          "Earth  ALT 145.00 km  VEL 7821.3 m/s"},
-        {"landed", {"Outpost", "Earth", 0.0, 407.9, true, 0.04}, HUD_ORBIT, "ORBIT  Outpost",
+        {"landed",
+         {"Outpost", "Earth", 0.0, 407.9, true, 0.04},
+         HUD_ORBIT,
+         "ORBIT  Outpost",
          "Earth  LANDED  GROUND SPEED 0.0 m/s"},
-        {"landed, moving", {"Rover", "Moon", 1.5, 4.6, true, 2.25}, HUD_SURFACE, "SURFACE  Rover",
+        {"landed, moving",
+         {"Rover", "Moon", 1.5, 4.6, true, 2.25},
+         HUD_SURFACE,
+         "SURFACE  Rover",
          "Moon  LANDED  GROUND SPEED 2.2 m/s"},
-        {"no reference body", {"Drifter", "", 0.0, 12.0, false, 0.0}, HUD_DOCKING, "DOCKING  Drifter",
+        {"no reference body",
+         {"Drifter", "", 0.0, 12.0, false, 0.0},
+         HUD_DOCKING,
+         "DOCKING  Drifter",
          "ALT 0.00 km  VEL 12.0 m/s"},
     };
     for (const auto& c : cases) {
@@ -153,8 +165,10 @@ TEST(HostDisplay, LinesForAFreeAndALandedVessel)
 TEST_F(HostTest, TheStandardDisplaySeesALandedVesselStandingOnTheTurningGround)
 {
     world->EnableSolarSystem();
-    OBJHANDLE station = world->LoadVessel("Station", "Probe", {"STATUS Landed Earth", "POS -80.604 28.608", "HEADING 90"});
-    OBJHANDLE craft = world->LoadVessel("Craft", "Probe", {"STATUS Orbiting Earth", "RPOS 6516010 0 0", "RVEL 0 0 7821.283295"});
+    OBJHANDLE station =
+        world->LoadVessel("Station", "Probe", {"STATUS Landed Earth", "POS -80.604 28.608", "HEADING 90"});
+    OBJHANDLE craft =
+        world->LoadVessel("Craft", "Probe", {"STATUS Orbiting Earth", "RPOS 6516010 0 0", "RVEL 0 0 7821.283295"});
     ASSERT_NE(station, nullptr) << world->LastError();
     ASSERT_NE(craft, nullptr) << world->LastError();
 

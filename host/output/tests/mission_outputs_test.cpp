@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "output/hud_output.h"
-#include "world/object_table.h"
 #include "output/plots.h"
 #include "output/report_page.h"
 #include "output/telemetry.h"
+#include "world/object_table.h"
 
 namespace host_tests {
 namespace {
@@ -27,8 +27,10 @@ TEST(MissionOutputs, CsvFieldsAreQuotedOnlyWhenNeededAndReadBack)
         std::string text, field;
     };
     const Case cases[] = {
-        {"plain", "plain"},          {"", ""},
-        {"a,b", "\"a,b\""},          {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"plain", "plain"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
         {"two\nlines", "\"two\nlines\""},
     };
     std::string line;
@@ -100,7 +102,8 @@ TEST_F(MissionOutputsFiles, PlotsDrawTheColumnsThatChangeWithTheShadowShaded)
     Write("telemetry.csv", csv);
     std::vector<vhost::PlotFile> plots;
     std::string error;
-    ASSERT_TRUE(vhost::DrawPlots(Path("telemetry.csv"), [this](const std::string& n) { return Path(n); }, plots, error))
+    ASSERT_TRUE(vhost::DrawPlots(
+        Path("telemetry.csv"), [this](const std::string& n) { return Path(n); }, plots, error))
         << error;
     if (!vhost::PlotsAvailable()) {
         EXPECT_TRUE(plots.empty());

@@ -81,11 +81,11 @@ TEST(ArcTan2Test, SpecialValuesAreTheLibrarys)
     // smallest and largest magnitudes (taken by the library where their
     // product underflows or their sum overflows).
     const double same[][2] = {
-        {0.0, 1.0},    {-0.0, 1.0},   {0.0, -1.0},  {-0.0, -1.0},  {1.0, 0.0},     {1.0, -0.0},  {-1.0, 0.0},
-        {-1.0, -0.0},  {0.0, 0.0},    {-0.0, 0.0},  {0.0, -0.0},   {-0.0, -0.0},   {inf, 1.0},   {-inf, 1.0},
-        {1.0, inf},    {1.0, -inf},   {-1.0, -inf}, {inf, inf},    {inf, -inf},    {-inf, -inf}, {nan, 1.0},
-        {1.0, nan},    {nan, nan},    {tiny, 1.0},  {-tiny, -1.0}, {1.0, tiny},    {tiny, tiny}, {least, least},
-        {most, most},  {-most, most}, {most, 1.0},  {1.0, -most},  {1e-300, 1e300}, {1e300, -1e-300},
+        {0.0, 1.0},   {-0.0, 1.0},   {0.0, -1.0},  {-0.0, -1.0},  {1.0, 0.0},      {1.0, -0.0},      {-1.0, 0.0},
+        {-1.0, -0.0}, {0.0, 0.0},    {-0.0, 0.0},  {0.0, -0.0},   {-0.0, -0.0},    {inf, 1.0},       {-inf, 1.0},
+        {1.0, inf},   {1.0, -inf},   {-1.0, -inf}, {inf, inf},    {inf, -inf},     {-inf, -inf},     {nan, 1.0},
+        {1.0, nan},   {nan, nan},    {tiny, 1.0},  {-tiny, -1.0}, {1.0, tiny},     {tiny, tiny},     {least, least},
+        {most, most}, {-most, most}, {most, 1.0},  {1.0, -most},  {1e-300, 1e300}, {1e300, -1e-300},
     };
     for (const auto& c : same) {
         const double y = c[0], x = c[1];
@@ -99,10 +99,9 @@ TEST(ArcTan2Test, SpecialValuesAreTheLibrarys)
     // Within the bound, where the steps above run: the diagonals, the poles'
     // neighbourhood and pairs of tiny and huge magnitudes.
     const double near[][2] = {
-        {1.0, 1.0},          {-1.0, 1.0},      {1.0, -1.0},      {-1.0, -1.0},    {1.0, 1e-17},
-        {-1.0, 1e-17},       {1e-17, -1.0},    {1e-17, 1.0},     {3e-160, 1e-160}, {1e-160, -3e-160},
-        {1e300, 3e299},      {-1e300, -3e299}, {1e150, 1e-150},  {1e-150, 1e150}, {6e307, 6e307},
-        {least, 1.0},        {1.0, least},     {1e-308, 1e-100},
+        {1.0, 1.0},      {-1.0, 1.0},     {1.0, -1.0},      {-1.0, -1.0},      {1.0, 1e-17},   {-1.0, 1e-17},
+        {1e-17, -1.0},   {1e-17, 1.0},    {3e-160, 1e-160}, {1e-160, -3e-160}, {1e300, 3e299}, {-1e300, -3e299},
+        {1e150, 1e-150}, {1e-150, 1e150}, {6e307, 6e307},   {least, 1.0},      {1.0, least},   {1e-308, 1e-100},
     };
     for (const auto& c : near) {
         const double y = c[0], x = c[1];

@@ -119,7 +119,8 @@ TEST_F(AtmosphereTest, DragFollowsTheCoefficientsAlongTheFlow)
         {"45 deg between +z and +x", {10, 0, 10}, Vec3{-s, 0, -s} * (100 * (0.5 * 0.09 * 1.8 + 0.5 * 2 * 3))},
         {"no airflow", {0, 0, 0}, {0, 0, 0}},
     };
-    for (const auto& c : cases) EXPECT_TRUE(VecNear(DragForce_vessel_n(c.airspeed, q_pa, drag), c.force_n, 1e-9)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_TRUE(VecNear(DragForce_vessel_n(c.airspeed, q_pa, drag), c.force_n, 1e-9)) << c.what;
 }
 
 }  // namespace

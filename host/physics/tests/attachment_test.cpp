@@ -40,29 +40,53 @@ TEST(AttachmentTest, TheChildStandsAtThePointsWithTheDirectionsFacingAndTheRotat
         Vec3 childPos_m;  // with the parent turned and placed as above
         Mat3 childRot;
     } cases[] = {
-        {"along x", {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 2, 0}, {0, 1, 0}, {1, 0, 0}}, {3, 0, 0}, alongX,
-         {10, 23, 30}, alongXGlobal},
+        {"along x",
+         {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+         {{0, 2, 0}, {0, 1, 0}, {1, 0, 0}},
+         {3, 0, 0},
+         alongX,
+         {10, 23, 30},
+         alongXGlobal},
         // Lengths do not count, nor a rotation vector's part along the
         // direction.
-        {"unnormalised", {{1, 0, 0}, {5, 0, 0}, {3, 0, 2}}, {{0, 2, 0}, {0, 0.5, 0}, {4, 4, 0}}, {3, 0, 0}, alongX,
-         {10, 23, 30}, alongXGlobal},
+        {"unnormalised",
+         {{1, 0, 0}, {5, 0, 0}, {3, 0, 2}},
+         {{0, 2, 0}, {0, 0.5, 0}, {4, 4, 0}},
+         {3, 0, 0},
+         alongX,
+         {10, 23, 30},
+         alongXGlobal},
         // The spacecraft's capsule point (0, 0, 0.896) pointing +z with
         // rotation +y and a payload's point 0.5 m behind its centre pointing
         // -z with rotation +y: the payload keeps the parent's axes, its
         // centre 0.896 + 0.5 m ahead along the parent's z (global z).
-        {"capsule", {{0, 0, 0.896}, {0, 0, 1}, {0, 1, 0}}, {{0, 0, -0.5}, {0, 0, -1}, {0, 1, 0}}, {0, 0, 1.396},
-         Mat3::Identity(), {10, 20, 31.396}, quarterZ},
+        {"capsule",
+         {{0, 0, 0.896}, {0, 0, 1}, {0, 1, 0}},
+         {{0, 0, -0.5}, {0, 0, -1}, {0, 1, 0}},
+         {0, 0, 1.396},
+         Mat3::Identity(),
+         {10, 20, 31.396},
+         quarterZ},
         // Two points pointing the same way (+z): the child turns half round
         // about the rotation vector (+y), so that its +z points back at the
         // parent, and its centre stands 1 m beyond the point: x -> -x,
         // z -> -z, then turned with the parent.
-        {"same way", {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}}, {0, 0, 2},
-         Mat3::FromColumns({-1, 0, 0}, {0, 1, 0}, {0, 0, -1}), {10, 20, 32},
+        {"same way",
+         {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}},
+         {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}},
+         {0, 0, 2},
+         Mat3::FromColumns({-1, 0, 0}, {0, 1, 0}, {0, 0, -1}),
+         {10, 20, 32},
          Mat3::FromColumns({0, -1, 0}, {-1, 0, 0}, {0, 0, -1})},
         // No direction (taken as +z) and a rotation vector along the
         // direction (taken as +y): joined as in the capsule case.
-        {"degenerate", {{0, 0, 0.896}, {0, 0, 0}, {0, 0, 0}}, {{0, 0, -0.5}, {0, 0, -1}, {0, 0, -3}},
-         {0, 0, 1.396}, Mat3::Identity(), {10, 20, 31.396}, quarterZ},
+        {"degenerate",
+         {{0, 0, 0.896}, {0, 0, 0}, {0, 0, 0}},
+         {{0, 0, -0.5}, {0, 0, -1}, {0, 0, -3}},
+         {0, 0, 1.396},
+         Mat3::Identity(),
+         {10, 20, 31.396},
+         quarterZ},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +107,8 @@ TEST(AttachmentTest, ThePointsMeetForAnyOrientationsAndPoints)
         AttachPointGeometry parentPoint, childPoint;
         Vec3 parentAngles_rad;
     } cases[] = {
-        {{{3.492, 0.641, 73.48}, {0, 1, 0}, {-1, 0, 0}}, {{30.636, -0.109, 6.5996}, {0, 0, 1}, {-1, 0, 0}},
+        {{{3.492, 0.641, 73.48}, {0, 1, 0}, {-1, 0, 0}},
+         {{30.636, -0.109, 6.5996}, {0, 0, 1}, {-1, 0, 0}},
          {0.3, -0.2, 1.1}},
         {{{-1, 2, -3}, {1, 2, 3}, {-3, 0, 1}}, {{0.5, 0.5, 0.5}, {-2, 1, 0.5}, {1, 1, 1}}, {-1.0, 0.5, 2.9}},
         {{{0, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 7, 0}, {0, 0, 0}, {0, 1, 0}}, {2.0, -1.2, -0.4}},
@@ -91,13 +116,13 @@ TEST(AttachmentTest, ThePointsMeetForAnyOrientationsAndPoints)
     for (const auto& c : cases) {
         const Mat3 rp = MatrixFromEulerAngles(c.parentAngles_rad);
         const Vec3 xp{-4e6, 5e6, 1e3};
-        const VesselMotion child = FollowParent(VesselMotion{xp, Vec3{}, rp, Vec3{}},
-                                                PlaceByPoints(c.parentPoint, c.childPoint));
+        const VesselMotion child =
+            FollowParent(VesselMotion{xp, Vec3{}, rp, Vec3{}}, PlaceByPoints(c.parentPoint, c.childPoint));
         const Mat3& rc = child.rot_vessel_to_global;
         EXPECT_TRUE(IsRotation(rc, kTol));
         // The points coincide (to the rounding of a position of 6e6 m).
-        EXPECT_TRUE(VecNear(child.pos_rel_m + rc * c.childPoint.pos_local_m, xp + rp * c.parentPoint.pos_local_m,
-                            1e-8));
+        EXPECT_TRUE(
+            VecNear(child.pos_rel_m + rc * c.childPoint.pos_local_m, xp + rp * c.parentPoint.pos_local_m, 1e-8));
         // The directions face each other.
         const Mat3 fp = AttachPointFrame(c.parentPoint.dir_local, c.parentPoint.rot_local);
         const Mat3 fc = AttachPointFrame(c.childPoint.dir_local, c.childPoint.rot_local);

@@ -96,8 +96,9 @@ struct Errors {
 // The interpolation error stated in ephemeris.h, with a margin.
 void ExpectWithinTheStatedError(const Errors& e, const char* how)
 {
-    std::printf("[ interpolation error, %s ] Earth %.3g m %.3g m/s, Moon %.3g m %.3g m/s, axes %.3g rad, ERA %.3g rad\n",
-                how, e.earthPos_m, e.earthVel_m_s, e.moonPos_m, e.moonVel_m_s, e.axes_rad, e.era_rad);
+    std::printf(
+        "[ interpolation error, %s ] Earth %.3g m %.3g m/s, Moon %.3g m %.3g m/s, axes %.3g rad, ERA %.3g rad\n", how,
+        e.earthPos_m, e.earthVel_m_s, e.moonPos_m, e.moonVel_m_s, e.axes_rad, e.era_rad);
     EXPECT_LT(e.earthPos_m, 0.05) << how;
     EXPECT_LT(e.earthVel_m_s, 2e-5) << how;
     EXPECT_LT(e.moonPos_m, 2.5) << how;
@@ -122,9 +123,9 @@ TEST_F(EphemerisTest, InterpolatedStatesMatchTheLibraryAtDatesAllOverTheRange)
         EXPECT_TRUE(IsRotation(m.earthRot_body_to_global, 1e-12)) << mjd;
         EXPECT_NEAR(Norm(m.earthPole_global), 1.0, 1e-12) << mjd;
     }
-    for (double mjd : {Ephemeris::kFirstMjd, Ephemeris::kFirstMjd + 1e-7, Ephemeris::kLastMjd - 1e-7,
-                       Ephemeris::kLastMjd, kMjdJ2000, kMjdJ2000 + h, kMjdJ2000 + h - 1e-9, kMjdJ2000 + 1e-9,
-                       61000.0625})
+    for (double mjd :
+         {Ephemeris::kFirstMjd, Ephemeris::kFirstMjd + 1e-7, Ephemeris::kLastMjd - 1e-7, Ephemeris::kLastMjd, kMjdJ2000,
+          kMjdJ2000 + h, kMjdJ2000 + h - 1e-9, kMjdJ2000 + 1e-9, 61000.0625})
         errors.Add(At(mjd), Library(mjd));
     ExpectWithinTheStatedError(errors, "all dates");
 }

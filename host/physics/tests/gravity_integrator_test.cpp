@@ -155,9 +155,9 @@ TEST_F(GravityIntegratorTest, TidesHeldOverAStepKeepToThoseOfEveryStage)
     } cases[] = {
         {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 10, 0.1},
         {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 60, 0.1},
-        {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 120, 1},  // 0.46 m
+        {kEarth, 6371010.0 + 400000.0, 3.986004418e14, 120, 1},   // 0.46 m
         {kMoon, 1737400.0 + 100000.0, 4.9028000661e12, 60, 0.5},  // 0.21 m
-        {kMoon, 15e6, 4.9028000661e12, 600, 50},                   // 36 m
+        {kMoon, 15e6, 4.9028000661e12, 600, 50},                  // 36 m
     };
     for (const auto& c : cases) {
         SetUpCircularOrbit(c.body, c.radius_m, c.gm_m3_s2, 0.5);
@@ -186,8 +186,11 @@ TEST(StepBodiesTest, MidStepPositionsAreTheBodiesInTheStepsMiddle)
     const struct {
         double startMjd, dt_s;
     } cases[] = {
-        {kStartMjd + 0.01, 0.1},  {kStartMjd + 0.01, 60},  {kStartMjd + 0.001, 600},
-        {kStartMjd - 0.05 / kSecondsPerDay, 0.1}, {kStartMjd - 30 / kSecondsPerDay, 60},
+        {kStartMjd + 0.01, 0.1},
+        {kStartMjd + 0.01, 60},
+        {kStartMjd + 0.001, 600},
+        {kStartMjd - 0.05 / kSecondsPerDay, 0.1},
+        {kStartMjd - 30 / kSecondsPerDay, 60},
         {kStartMjd - 300 / kSecondsPerDay, 600},
     };
     for (const auto& c : cases) {

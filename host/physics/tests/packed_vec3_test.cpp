@@ -49,8 +49,8 @@ std::string Show(double v)
     if (Same(packed.x, scalar.x) && Same(packed.y, scalar.y) && Same(packed.z, scalar.z))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "packed (" << Show(packed.x) << ", " << Show(packed.y) << ", "
-                                         << Show(packed.z) << ") against (" << Show(scalar.x) << ", "
-                                         << Show(scalar.y) << ", " << Show(scalar.z) << ")";
+                                         << Show(packed.z) << ") against (" << Show(scalar.x) << ", " << Show(scalar.y)
+                                         << ", " << Show(scalar.z) << ")";
 }
 
 ::testing::AssertionResult SameNumber(double packed, double scalar)
@@ -65,13 +65,13 @@ const std::vector<Vec3>& Vectors()
         {0, 0, 0},
         {-0.0, 0, -0.0},
         {1, -2, 3},
-        {6.771e6, -1.2e3, 4.5e5},       // a low orbit's radius
-        {1.496e11, 2.1e7, -3.3e10},     // about 1 au
-        {1, 1e16, -1e16},               // a sum that rounds by its order
+        {6.771e6, -1.2e3, 4.5e5},    // a low orbit's radius
+        {1.496e11, 2.1e7, -3.3e10},  // about 1 au
+        {1, 1e16, -1e16},            // a sum that rounds by its order
         {1e16, -1e16, 1},
         {0.1, 0.2, 0.3},
         {kTiny, -kTiny, 2.2250738585072014e-308},
-        {kHuge, kHuge, -kHuge},         // products and sums that overflow
+        {kHuge, kHuge, -kHuge},  // products and sums that overflow
         {1e200, 1e-200, 1e155},
         {kInf, 1, -kInf},
         {kNaN, 1, 2},
@@ -108,11 +108,15 @@ using Implementations = ::testing::Types<ScalarLanes>;
 #endif
 
 template <typename Lanes>
-class PackedVec3Test : public ::testing::Test {};
+class PackedVec3Test : public ::testing::Test {
+};
 // Each implementation's tests named for it.
 struct LanesName {
     template <typename Lanes>
-    static std::string GetName(int) { return Lanes::kName; }
+    static std::string GetName(int)
+    {
+        return Lanes::kName;
+    }
 };
 TYPED_TEST_SUITE(PackedVec3Test, Implementations, LanesName);
 

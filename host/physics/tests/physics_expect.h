@@ -16,8 +16,8 @@ inline ::testing::AssertionResult VecNear(const Vec3& actual, const Vec3& expect
     const double err = Norm(actual - expected);
     if (err <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") differs from (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ") by " << err << " > " << tol;
+                                         << ") differs from (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << ") by " << err << " > " << tol;
 }
 
 inline ::testing::AssertionResult MatNear(const Mat3& actual, const Mat3& expected, double tol)

@@ -112,16 +112,19 @@ TEST_F(RigidBodyTest, EulerAnglesTurnAboutXThenYThenZ)
     // Each angle alone is a positive turn about its own axis by the
     // component formulas (y toward z about x; in the host's left-handed
     // axes, clockwise seen from the axis's tip)...
-    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0.5, 0, 0}) * Vec3{0, 1, 0}, Vec3{0, std::cos(0.5), std::sin(0.5)}, 1e-15));
-    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0, 0.5, 0}) * Vec3{0, 0, 1}, Vec3{std::sin(0.5), 0, std::cos(0.5)}, 1e-15));
-    EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{0, 0, 0.5}) * Vec3{1, 0, 0}, Vec3{std::cos(0.5), std::sin(0.5), 0}, 1e-15));
+    EXPECT_TRUE(
+        VecNear(MatrixFromEulerAngles(Vec3{0.5, 0, 0}) * Vec3{0, 1, 0}, Vec3{0, std::cos(0.5), std::sin(0.5)}, 1e-15));
+    EXPECT_TRUE(
+        VecNear(MatrixFromEulerAngles(Vec3{0, 0.5, 0}) * Vec3{0, 0, 1}, Vec3{std::sin(0.5), 0, std::cos(0.5)}, 1e-15));
+    EXPECT_TRUE(
+        VecNear(MatrixFromEulerAngles(Vec3{0, 0, 0.5}) * Vec3{1, 0, 0}, Vec3{std::cos(0.5), std::sin(0.5), 0}, 1e-15));
     // ...and x acts first: y -> z by the x turn, then z -> x by the y turn.
     EXPECT_TRUE(VecNear(MatrixFromEulerAngles(Vec3{kPi / 2, kPi / 2, 0}) * Vec3{0, 1, 0}, Vec3{1, 0, 0}, 1e-15));
 }
 
 TEST_F(RigidBodyTest, EulerAnglesRoundTrip)
 {
-    const Vec3 regular[] = {{0, 0, 0},          {0.1, 0.2, 0.3},   {-3.0, 1.5, 3.1},   {kPi, 0.3, -2.0},
+    const Vec3 regular[] = {{0, 0, 0},           {0.1, 0.2, 0.3},   {-3.0, 1.5, 3.1}, {kPi, 0.3, -2.0},
                             {2.0, -1.5707, 0.5}, {-0.5, -0.8, kPi}, {1e-9, 1.5707, 0}};
     for (const Vec3& a : regular) {
         const Vec3 back = EulerAnglesFromMatrix(MatrixFromEulerAngles(a));

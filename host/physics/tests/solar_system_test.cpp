@@ -55,7 +55,7 @@ TEST_F(SolarSystemTest, BodyConstantsAndLookupByName)
     const struct {
         const char* name;
         std::size_t index;
-    } cases[] = {{"Sun", kSun}, {"Earth", kEarth}, {"earth", kEarth}, {"MOON", kMoon}, {"Moon", kMoon},
+    } cases[] = {{"Sun", kSun},     {"Earth", kEarth}, {"earth", kEarth},   {"MOON", kMoon}, {"Moon", kMoon},
                  {"Mars", kNoBody}, {"Eart", kNoBody}, {"Earth ", kNoBody}, {"", kNoBody}};
     for (const auto& c : cases) {
         EXPECT_EQ(FindBody(c.name), c.index) << '"' << c.name << '"';
@@ -107,9 +107,8 @@ TEST_F(SolarSystemTest, OrbitsAndSpinsInTheLeftHandedFrame)
         EXPECT_LT(Unit(Cross(moon_r, moon_v)).y, -0.99) << mjd;
         // The longitude of Earth's direction from the Sun, atan2(z, x), grows.
         const Vec3 later = At(mjd + 1)[kEarth].pos_global_m;
-        const double dlng = std::remainder(std::atan2(later.z, later.x) -
-                                               std::atan2(s[kEarth].pos_global_m.z, s[kEarth].pos_global_m.x),
-                                           2 * kPi);
+        const double dlng = std::remainder(
+            std::atan2(later.z, later.x) - std::atan2(s[kEarth].pos_global_m.z, s[kEarth].pos_global_m.x), 2 * kPi);
         EXPECT_NEAR(Deg(dlng), 0.9856, 0.04) << mjd;  // 360 deg a year, faster at perihelion
         for (std::size_t i = 0; i < kBodyCount; ++i) {
             const Vec3 pole = s[i].rot_body_to_global.Column(1);
@@ -263,8 +262,8 @@ TEST_F(SolarSystemTest, PositionsAloneAreTheStatesPositionsToTheBit)
     // Queried in turn with the full states of other dates, as a step does,
     // so that the ephemerides' kept samples move between the queries.
     SolarSystem positionsSky;
-    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75,
-                       Ephemeris::kFirstMjd, Ephemeris::kLastMjd}) {
+    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75, Ephemeris::kFirstMjd,
+                       Ephemeris::kLastMjd}) {
         const BodyStates s = At(mjd);
         BodyStates other;
         ASSERT_TRUE(positionsSky.StatesAt(mjd - 0.1, other) || mjd - 0.1 < Ephemeris::kFirstMjd);
@@ -292,8 +291,8 @@ TEST_F(SolarSystemTest, MotionsAndTheRotationsMadeFromTheirTurnsAreTheStatesToTh
     SolarSystem motionsSky;
     const double nan = std::nan("");
     const Mat3 marker{{{nan, 1, 2}, {3, 4, 5}, {6, 7, 8}}};
-    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75,
-                       Ephemeris::kFirstMjd, Ephemeris::kLastMjd}) {
+    for (double mjd : {kMjdJ2000, 51623.316, 51623.316 + 1e-7, 55197.0, 58000.25 - 1e-9, 45000.75, Ephemeris::kFirstMjd,
+                       Ephemeris::kLastMjd}) {
         const BodyStates s = At(mjd);
         BodyStates other;
         ASSERT_TRUE(motionsSky.StatesAt(mjd + 0.3, other) || mjd + 0.3 > Ephemeris::kLastMjd);

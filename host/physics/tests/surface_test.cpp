@@ -72,7 +72,8 @@ TEST_F(SurfaceTest, LandedVesselStandsUpAlongItsHeading)
         const char* what;
         double heading_rad;
         double northward, eastward;  // components of the vessel's +z axis
-    } cases[] = {{"north", 0, 1, 0}, {"east", kPi / 2, 0, 1}, {"south-west", -3 * kPi / 4, -std::sqrt(0.5), -std::sqrt(0.5)}};
+    } cases[] = {
+        {"north", 0, 1, 0}, {"east", kPi / 2, 0, 1}, {"south-west", -3 * kPi / 4, -std::sqrt(0.5), -std::sqrt(0.5)}};
     for (const auto& c : cases) {
         const LandedState s = Land(-1.2, lat, c.heading_rad, 2);
         const Mat3& r = s.rot_vessel_to_global;
@@ -98,8 +99,9 @@ TEST_F(SurfaceTest, EquatorialCoordinatesInAVesselsFrame)
     const struct {
         Vec3 dir_local;
         double lng_rad, lat_rad;
-    } cases[] = {{{0, 0, 1}, kPi / 2, 0},   {{1, 0, 0}, 0, 0},      {{0, 1, 1}, kPi / 2, kPi / 4},
-                 {{0, 0, -1}, -kPi / 2, 0}, {{-1, 0, 0}, kPi, 0},   {{1, -1, 1}, kPi / 4, -std::asin(1 / std::sqrt(3.0))}};
+    } cases[] = {{{0, 0, 1}, kPi / 2, 0},       {{1, 0, 0}, 0, 0},
+                 {{0, 1, 1}, kPi / 2, kPi / 4}, {{0, 0, -1}, -kPi / 2, 0},
+                 {{-1, 0, 0}, kPi, 0},          {{1, -1, 1}, kPi / 4, -std::asin(1 / std::sqrt(3.0))}};
     for (const auto& c : cases) {
         const Vec3 point = origin + rot * (Unit(c.dir_local) * 5000.0);
         const EquatorialCoords e = EquatorialFromGlobal(rot, origin, point);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #include "integration_fixture.h"
@@ -60,8 +60,8 @@ struct Paths {
 
 enum Needs : unsigned {
     kPortable = 0,
-    kPosix = 1,       // POSIX files or signals: Linux only
-    kNotRoot = 2,     // file permissions, which root does not obey
+    kPosix = 1,    // POSIX files or signals: Linux only
+    kNotRoot = 2,  // file permissions, which root does not obey
 };
 
 struct BadInput {
@@ -106,13 +106,17 @@ const std::vector<BadInput>& Rows()
         {"a folder as the scenario", kPortable, [](const Paths& p) { return With({Folder(p)}, p, {}); }, 1,
          "a folder, not a regular file"},
         {"a folder as the key script", kPortable,
-         [](const Paths& p) { return With({"--keys", Folder(p)}, p, {"--time", "1"}); }, 1,
-         "a folder, not a regular file"},
+         [](const Paths& p) {
+             return With({"--keys", Folder(p)}, p, {"--time", "1"});
+         },
+         1, "a folder, not a regular file"},
         {"/dev/zero as the scenario", kPosix, [](const Paths& p) { return With({"/dev/zero"}, p, {}); }, 1,
          "/dev/zero: cannot read the scenario: a device, not a regular file"},
         {"/dev/zero as the key script", kPosix,
-         [](const Paths& p) { return With({"--keys", "/dev/zero"}, p, {"--time", "1"}); }, 1,
-         "/dev/zero: cannot read the key script: a device"},
+         [](const Paths& p) {
+             return With({"--keys", "/dev/zero"}, p, {"--time", "1"});
+         },
+         1, "/dev/zero: cannot read the key script: a device"},
         {"a pipe as the scenario", kPosix,
          [](const Paths& p) {
 #if !defined(_WIN32)
@@ -125,8 +129,10 @@ const std::vector<BadInput>& Rows()
          [](const Paths& p) { return With({(p.work / "nowhere.scn").string()}, p, {}); }, 1,
          "nowhere.scn: cannot read the scenario: No such file or directory"},
         {"a missing key script", kPortable,
-         [](const Paths& p) { return With({"--keys", (p.work / "nowhere.keys").string()}, p, {}); }, 1,
-         "nowhere.keys: cannot read the key script"},
+         [](const Paths& p) {
+             return With({"--keys", (p.work / "nowhere.keys").string()}, p, {});
+         },
+         1, "nowhere.keys: cannot read the key script"},
         {"an unreadable scenario", kPosix | kNotRoot,
          [](const Paths& p) {
              const std::string path = Scenario(p, "BEGIN_SHIPS\nEND_SHIPS\n");
@@ -138,8 +144,8 @@ const std::vector<BadInput>& Rows()
          [](const Paths& p) { return With({Scenario(p, "Stargazer:Stargazer\nEND\n")}, p, {}); }, 1,
          "bad.scn:1: unexpected line outside a block: \"Stargazer:Stargazer\""},
         {"an unknown class", kPortable,
-         [](const Paths& p) { return With({Scenario(p, "BEGIN_SHIPS\nX:NoSuchClass\nEND\nEND_SHIPS\n")}, p, {}); },
-         1, "bad.scn:2: vessel \"X\": no module \"NoSuchClass\""},
+         [](const Paths& p) { return With({Scenario(p, "BEGIN_SHIPS\nX:NoSuchClass\nEND\nEND_SHIPS\n")}, p, {}); }, 1,
+         "bad.scn:2: vessel \"X\": no module \"NoSuchClass\""},
         {"a class name with a path", kPortable,
          [](const Paths& p) {
              return With({Scenario(p, "BEGIN_SHIPS\nX:../Modules/Stargazer\nEND\nEND_SHIPS\n")}, p, {});
@@ -151,26 +157,38 @@ const std::vector<BadInput>& Rows()
          },
          1, "bad.scn:2: vessel \"Rover\" has no END"},
         {"a binary file", kPortable,
-         [](const Paths& p) { return With({Scenario(p, std::string("BEGIN_SHIPS\n\x7f" "ELF\0\0\x01\xff", 20))}, p, {}); },
+         [](const Paths& p) {
+             return With({Scenario(p, std::string("BEGIN_SHIPS\n\x7f"
+                                                  "ELF\0\0\x01\xff",
+                                                  20))},
+                         p, {});
+         },
          1, "bad.scn:2: a zero byte: this is not a text file"},
         {"a line of a million characters", kPortable,
          [](const Paths& p) { return With({Scenario(p, "BEGIN_DESC\n" + std::string(1000000, 'x') + "\n")}, p, {}); },
          1, "bad.scn:2: the line is 1000000 characters long (at most 4096)"},
         {"raw bytes in a line", kPortable,
          [](const Paths& p) {
-             return With({Scenario(p, "BEGIN_SHIPS\nX:Moon\x1b[2J\xc3\xa9" + std::string(300, 'y') + "\nEND\nEND_SHIPS\n")},
-                         p, {});
+             return With(
+                 {Scenario(p, "BEGIN_SHIPS\nX:Moon\x1b[2J\xc3\xa9" + std::string(300, 'y') + "\nEND\nEND_SHIPS\n")}, p,
+                 {});
          },
          1, "class \"Moon\\x1b[2J\\xc3\\xa9yyy"},
         {"raw bytes in a body name (found by fuzzing)", kPortable,
          [](const Paths& p) {
-             return With({Scenario(p, "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed \x05" "arth\nEND\nEND_SHIPS\n")}, p,
-                         {});
+             return With({Scenario(p,
+                                   "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed \x05"
+                                   "arth\nEND\nEND_SHIPS\n")},
+                         p, {});
          },
-         1, "bad.scn:3: vessel \"Rover\" (class Moonbuggy) cannot take \"STATUS Landed \\x05arth\": unknown body \"\\x05arth\""},
+         1,
+         "bad.scn:3: vessel \"Rover\" (class Moonbuggy) cannot take \"STATUS Landed \\x05arth\": unknown body "
+         "\"\\x05arth\""},
         {"a key script with an unknown key", kPortable,
-         [](const Paths& p) { return With({"--keys", Keys(p, "2 G\n7 NOSUCHKEY\n")}, p, {}); }, 1,
-         "bad.keys:2: unknown key \"NOSUCHKEY\""},
+         [](const Paths& p) {
+             return With({"--keys", Keys(p, "2 G\n7 NOSUCHKEY\n")}, p, {});
+         },
+         1, "bad.keys:2: unknown key \"NOSUCHKEY\""},
         {"an output folder inside a file", kPortable,
          [](const Paths& p) {
              // Even root cannot make a folder below a file.
@@ -184,11 +202,20 @@ const std::vector<BadInput>& Rows()
          },
          1, "Permission denied"},
         {"a full disk (a file size limit of 1000 bytes)", kPosix,
-         [](const Paths& p) { return With({"--time", "1"}, p, {}); }, 1, "File too large", 1000},
+         [](const Paths& p) {
+             return With({"--time", "1"}, p, {});
+         },
+         1, "File too large", 1000},
         {"SIGINT in the middle of a run", kPosix,
-         [](const Paths& p) { return With({"--time", "1000000"}, p, {}); }, 130, "stopped by SIGINT", 0, 2},
+         [](const Paths& p) {
+             return With({"--time", "1000000"}, p, {});
+         },
+         130, "stopped by SIGINT", 0, 2},
         {"SIGTERM in the middle of a run", kPosix,
-         [](const Paths& p) { return With({"--time", "1000000"}, p, {}); }, 143, "stopped by SIGTERM", 0, 15},
+         [](const Paths& p) {
+             return With({"--time", "1000000"}, p, {});
+         },
+         143, "stopped by SIGTERM", 0, 15},
     };
     return rows;
 }

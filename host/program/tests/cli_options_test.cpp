@@ -124,7 +124,9 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
         {{"--out", "-odd-name"}, [](HostOptions& o) { o.out = "-odd-name"; }},
         // Another vessel's display: the name after @, kept as written.
         {{"--hud", "40@Outpost", "--hud=2.5@Lander base", "--hud", "40"},
-         [](HostOptions& o) { o.huds = {{40, "Outpost"}, {2.5, "Lander base"}, {40, ""}}; }},
+         [](HostOptions& o) {
+             o.huds = {{40, "Outpost"}, {2.5, "Lander base"}, {40, ""}};
+         }},
         {{"--help"}, [](HostOptions& o) { o.help = true; }},
         // Counts are decimal, whatever CLI11 would make of a leading 0.
         {{"--steps", "010"},
@@ -207,7 +209,8 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--steps", "1.5"}, "--steps: bad value \"1.5\" (a whole number from 0 to 1000000000)"},
         {{"--steps", "0x10"}, "--steps: bad value \"0x10\" (a whole number from 0 to 1000000000)"},
         {{"--steps", "1000000001"}, "--steps: bad value \"1000000001\" (a whole number from 0 to 1000000000)"},
-        {{"--steps", "99999999999999999999"}, "--steps: bad value \"99999999999999999999\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "99999999999999999999"},
+         "--steps: bad value \"99999999999999999999\" (a whole number from 0 to 1000000000)"},
         {{"--steps="}, "--steps: 1 required N missing"},
         {{"--hud", "-1"}, "--hud: bad value \"-1\" (seconds, 0 or more)"},
         {{"--hud", "1", "--hud", "soon"}, "--hud: bad value \"soon\" (seconds, 0 or more)"},
@@ -283,10 +286,31 @@ TEST(HostOptions, TheStepCountCoversTheTimeWithoutAnExtraStep)
 TEST(HostOptions, TheHelpTextExplainsEveryOption)
 {
     const std::string usage = vhost::HostUsage("/some/root");
-    for (const char* word : {"SCENARIO", "--root", "--time", "--steps", "--dt", "--warp", "--keys", "--hud",
-                             "--viewport", "--out", "--help", "/some/root", "final.scn", "hud-TIME.txt",
-                             "hud-TIME.png", "TIME@VESSEL", "hud-TIME@VESSEL.txt", "debug.log", "messages.log",
-                             "--sample", "telemetry.csv", "--plot", "--report", "report.html", "Exit status"})
+    for (const char* word : {"SCENARIO",
+                             "--root",
+                             "--time",
+                             "--steps",
+                             "--dt",
+                             "--warp",
+                             "--keys",
+                             "--hud",
+                             "--viewport",
+                             "--out",
+                             "--help",
+                             "/some/root",
+                             "final.scn",
+                             "hud-TIME.txt",
+                             "hud-TIME.png",
+                             "TIME@VESSEL",
+                             "hud-TIME@VESSEL.txt",
+                             "debug.log",
+                             "messages.log",
+                             "--sample",
+                             "telemetry.csv",
+                             "--plot",
+                             "--report",
+                             "report.html",
+                             "Exit status"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -106,9 +106,8 @@ TEST_F(FaultInjectionTest, EachFailedCallTakesAwayOnlyWhatItWasFor)
         ASSERT_NE(baseline.find("\nbaylid:baylid\n"), std::string::npos) << baseline;
         ASSERT_NE(baseline.find("  SPAWNSTATUS 1\n"), std::string::npos) << baseline;
 
-        const int meshes = FailEachInTurn(*text, Fault::MeshLoad, [&](int, const std::string& saved) {
-            EXPECT_EQ(saved, baseline);
-        });
+        const int meshes =
+            FailEachInTurn(*text, Fault::MeshLoad, [&](int, const std::string& saved) { EXPECT_EQ(saved, baseline); });
         EXPECT_GE(meshes, 8);  // every vessel loads one at least, the spacecraft six
 
         // Every new spacecraft reads the launch time file as it is made (1);
@@ -125,9 +124,8 @@ TEST_F(FaultInjectionTest, EachFailedCallTakesAwayOnlyWhatItWasFor)
         const std::size_t cover = baseline.find("baylid:baylid\n");
         const std::size_t coverEnd = baseline.find("END\n", cover) + 4;
         const std::string withoutCover = std::string(baseline).erase(cover, coverEnd - cover);
-        const int creations = FailEachInTurn(*text, Fault::VesselCreation, [&](int, const std::string& saved) {
-            EXPECT_EQ(saved, withoutCover);
-        });
+        const int creations = FailEachInTurn(*text, Fault::VesselCreation,
+                                             [&](int, const std::string& saved) { EXPECT_EQ(saved, withoutCover); });
         EXPECT_EQ(creations, 1);
     }
 }

@@ -44,8 +44,7 @@ void IntegrationTest::SetUp()
     work_ = base_ / "work";
     fs::create_directories(work_);
     fs::copy(BuildRoot(), root_, fs::copy_options::recursive);
-    for (const fs::path& module :
-         {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
+    for (const fs::path& module : {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
         fs::copy_file(module, root_ / "Modules" / module.filename());
 }
 

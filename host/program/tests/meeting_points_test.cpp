@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "input/text.h"
 #include "integration_fixture.h"
 #include "output/telemetry.h"
-#include "input/text.h"
 #include "world/world.h"
 
 namespace integration {
@@ -99,7 +99,8 @@ TEST_F(MeetingPointsTest, TheCoverFliesOnAsItsOwnVesselUntilItIsFartherThan3000m
     EXPECT_NEAR(Num(cover.front(), "time_s"), 1.0, 0.5 + 1e-9);
     // Row i of the cover and the spacecraft's row at the same time.
     auto craftAt = [&craft](const Row& r) {
-        return *std::find_if(craft.begin(), craft.end(), [&r](const Row& c) { return c.at("time_s") == r.at("time_s"); });
+        return *std::find_if(craft.begin(), craft.end(),
+                             [&r](const Row& c) { return c.at("time_s") == r.at("time_s"); });
     };
     EXPECT_LT(Distance(cover.front(), craftAt(cover.front())), 10);
     const Row& last = cover.back();
@@ -171,11 +172,11 @@ TEST_F(MeetingPointsTest, TheBatteryDrainsInShadowAndChargesInSunlight)
         world.EnableSolarSystem();
         world.SetMJD(56300.52);
         sun = vhost::phys::Unit(world.Objects().BodyNamed("Sun")->pos_global_m -
-                          world.Objects().BodyNamed("Earth")->pos_global_m);
+                                world.Objects().BodyNamed("Earth")->pos_global_m);
     }
     // Along the orbit: perpendicular to the Sun's direction.
-    const vhost::Vec3 along = vhost::phys::Unit(vhost::phys::Cross(sun, std::fabs(sun.y) < 0.9 ? vhost::Vec3{0, 1, 0}
-                                                                                   : vhost::Vec3{1, 0, 0}));
+    const vhost::Vec3 along = vhost::phys::Unit(
+        vhost::phys::Cross(sun, std::fabs(sun.y) < 0.9 ? vhost::Vec3{0, 1, 0} : vhost::Vec3{1, 0, 0}));
     const vhost::Vec3 r = sun * 6771010.0, v = along * 7672.5;
     char ship[512];
     std::snprintf(ship, sizeof ship,

@@ -77,7 +77,8 @@ TEST_F(IntegrationTest, TheReadmesEclipticAndEquatorialOrbitsFlyAsDescribed)
     for (int i = 0; i < 8640; ++i) {
         world.Step(10.0);
         for (OBJHANDLE v : {ecliptic, equator})
-            worstRadius = std::max(worstRadius, std::fabs(length(vhost::ToVECTOR3(world.Record(v).rpos_m)) - r0_m) / r0_m);
+            worstRadius =
+                std::max(worstRadius, std::fabs(length(vhost::ToVECTOR3(world.Record(v).rpos_m)) - r0_m) / r0_m);
         worstY_m = std::max(worstY_m, std::fabs(world.Record(ecliptic).rpos_m.y));
         VECTOR3 pos;
         world.Calls().oapiGetGlobalPos(equator, &pos);
@@ -115,7 +116,8 @@ TEST_F(IntegrationTest, TheBundledMissionFliesADayAndItsSpentStageTouchesDown)
             const double g = body == "Sun" ? gm[0] : body == "Earth" ? gm[1] : gm[2];
             const double r = length(vhost::ToVECTOR3(rec.rpos_m));
             ASSERT_GE(world.Altitude(v), -1e-6) << rec.name << " at " << world.SimTime();
-            ASSERT_LT(length(vhost::ToVECTOR3(rec.rvel_m_s)), std::sqrt(2 * g / r)) << rec.name << " at " << world.SimTime();
+            ASSERT_LT(length(vhost::ToVECTOR3(rec.rvel_m_s)), std::sqrt(2 * g / r))
+                << rec.name << " at " << world.SimTime();
         }
     }
     bool touchedDown = false;

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "output/hud_output.h"
 #include "integration_fixture.h"
 #include "meeting_scenario.h"
+#include "output/hud_output.h"
 #include "vessel_api.h"
 
 namespace integration {
@@ -168,7 +168,7 @@ TEST_F(PilotTest, TheKeysFlyTheSpacecraft)
     for (const char* call : {
              "3.000 call Stargazer oapiCameraSetAperture(0.00174533)\n",  // 0.1 degrees
              "3.000 call Stargazer SetCameraOffset((0, 0, 1.5))\n",
-             "4.000 call Stargazer oapiCameraSetAperture(0.436332)\n",  // 25 degrees
+             "4.000 call Stargazer oapiCameraSetAperture(0.436332)\n",   // 25 degrees
              "5.000 call Stargazer oapiCameraSetAperture(0.0174533)\n",  // 1 degree
              "5.000 call Stargazer SetThrusterMax0(th20, 1.8)\n",
              "6.000 call Stargazer SetThrusterMax0(th20, 18)\n",
@@ -293,7 +293,7 @@ TEST_F(PilotTest, KStartsTheCamRunAndShiftCWithThePanelsOutStartsSunTracking)
     const std::string calls = ReadText(out / "calls.log");
     const auto cam = AnimationStates(calls, 6);
     const auto panels = AnimationStates(calls, 5);
-    ASSERT_EQ(cam.size(), 220u);   // from the step after K to 25 s
+    ASSERT_EQ(cam.size(), 220u);  // from the step after K to 25 s
     ASSERT_EQ(panels.size(), 250u);
     // The CAM runs from the step after K at 0.5 per second, reaches 1 after
     // 2 s and stays there through the second K.
@@ -436,7 +436,7 @@ TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheT
     EXPECT_EQ(reticle.At(440, 200), green);
     EXPECT_EQ(reticle.At(300, 350), background);
     EXPECT_EQ(reticle.At(250, 370), background);  // below the vertical line's end
-    EXPECT_EQ(reticle.At(80, 293), green);         // the bar is still there
+    EXPECT_EQ(reticle.At(80, 293), green);        // the bar is still there
 
     // The telescope view: the picture is the background alone.
     const vhost::HudPicture telescope = ReadPicture(out_ / "hud-16.5.png");

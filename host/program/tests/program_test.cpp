@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "output/hud_output.h"
 #include "integration_fixture.h"
+#include "output/hud_output.h"
 
 namespace integration {
 namespace {
@@ -27,9 +27,12 @@ std::vector<std::string> VesselLines(const std::string& scenario)
         std::size_t end = scenario.find('\n', at);
         if (end == std::string::npos) end = scenario.size();
         const std::string line = scenario.substr(at, end - at);
-        if (line == "BEGIN_SHIPS") inShips = true;
-        else if (line == "END_SHIPS") inShips = false;
-        else if (inShips && line.find(':') != std::string::npos && line[0] != ' ') out.push_back(line);
+        if (line == "BEGIN_SHIPS")
+            inShips = true;
+        else if (line == "END_SHIPS")
+            inShips = false;
+        else if (inShips && line.find(':') != std::string::npos && line[0] != ' ')
+            out.push_back(line);
         at = end + 1;
     }
     return out;
@@ -41,14 +44,16 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     // the displays at the moments that matter, telemetry, plots and page.
     const fs::path out = Work() / "mission";
     std::string err;
-    ASSERT_EQ(RunProgram({"--time", "7200", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--hud",
-                          "60", "--hud", "305", "--hud", "4600@Outpost", "--hud", "5050", "--hud", "5050@Outpost",
-                          "--sample", "10", "--plot", "--report", "--out", out.string()},
+    ASSERT_EQ(RunProgram({"--time", "7200",         "--keys",   (Root() / "Scenarios" / "Mission.keys").string(),
+                          "--hud",  "60",           "--hud",    "305",
+                          "--hud",  "4600@Outpost", "--hud",    "5050",
+                          "--hud",  "5050@Outpost", "--sample", "10",
+                          "--plot", "--report",     "--out",    out.string()},
                          &err),
               0)
         << err;
-    for (const char* file : {"final.scn", "debug.log", "messages.log", "sendreport.txt", "telemetry.csv",
-                             "report.html", "hud-60.txt", "hud-305.txt", "hud-5050.txt", "hud-5050@Outpost.txt"})
+    for (const char* file : {"final.scn", "debug.log", "messages.log", "sendreport.txt", "telemetry.csv", "report.html",
+                             "hud-60.txt", "hud-305.txt", "hud-5050.txt", "hud-5050@Outpost.txt"})
         EXPECT_TRUE(fs::exists(out / file)) << file;
     const std::string saved = ReadText(out / "final.scn");
     // The fairing halves left their band and the cover was cleaned up; the
@@ -139,9 +144,9 @@ TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
     // tumbling), saved, then loaded and saved at once: the two saves agree.
     const fs::path first = Work() / "first", second = Work() / "second";
     std::string err;
-    ASSERT_EQ(RunProgram({"--time", "25", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--out",
-                          first.string()},
-                         &err),
+    ASSERT_EQ(RunProgram(
+                  {"--time", "25", "--keys", (Root() / "Scenarios" / "Mission.keys").string(), "--out", first.string()},
+                  &err),
               0)
         << err;
     ASSERT_EQ(RunProgram({(first / "final.scn").string(), "--steps", "0", "--out", second.string()}, &err), 0) << err;
@@ -301,9 +306,11 @@ const BadScenario kBadScenarios[] = {
     {"unknown body", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Mars\nEND\nEND_SHIPS\n", 3, "Mars"},
     {"name given twice", "BEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\na:Landerbase\nEND\nEND_SHIPS\n", 5, ""},
     {"focus on no vessel",
-     "BEGIN_FOCUS\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\nEND_SHIPS\n", 2, "Nobody"},
-    {"orbiting without a place", "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n",
-     2, "is orbiting Earth but has no RPOS line"},
+     "BEGIN_FOCUS\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\nEND_SHIPS\n", 2,
+     "Nobody"},
+    {"orbiting without a place",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n", 2,
+     "is orbiting Earth but has no RPOS line"},
     {"a vessel without any state orbits nowhere", "BEGIN_SHIPS\nDrop:Dropstage\nEND\nEND_SHIPS\n", 2,
      "has no RPOS line"},
     {"orbiting at the body's centre",

@@ -25,13 +25,14 @@ TEST(KeyNames, NameTheKeysTheModulesUseWithoutRegardToCase)
         const char* name;
         DWORD code;
     };
-    const Case cases[] = {{"K", 0x25},       {"g", 0x22},       {"0", 0x0B},       {"B", 0x30},       {"v", 0x2F},
-                          {"M", 0x32},       {"S", 0x1F},       {"c", 0x2E},       {"A", 0x1E},       {"Space", 0x39},
-                          {"LSHIFT", 0x2A},  {"rshift", 0x36},  {"NUMPAD0", 0x52}, {"numpad2", 0x50}, {"NumPad4", 0x4B},
-                          {"NUMPAD6", 0x4D}, {"NUMPAD8", 0x48}, {"1", 0x02},       {"9", 0x0A},       {"F1", 0x3B},
-                          {"F10", 0x44},     {"RETURN", 0x1C},  {"ESCAPE", 0x01},  {"LCONTROL", 0x1D}, {"RCONTROL", 0x9D},
-                          {"LALT", 0x38},    {"RALT", 0xB8},    {"TAB", 0x0F},     {"BACK", 0x0E},    {"MINUS", 0x0C},
-                          {"EQUALS", 0x0D},  {"COMMA", 0x33},   {"PERIOD", 0x34},  {"Z", 0x2C}};
+    const Case cases[] = {
+        {"K", 0x25},       {"g", 0x22},       {"0", 0x0B},       {"B", 0x30},        {"v", 0x2F},
+        {"M", 0x32},       {"S", 0x1F},       {"c", 0x2E},       {"A", 0x1E},        {"Space", 0x39},
+        {"LSHIFT", 0x2A},  {"rshift", 0x36},  {"NUMPAD0", 0x52}, {"numpad2", 0x50},  {"NumPad4", 0x4B},
+        {"NUMPAD6", 0x4D}, {"NUMPAD8", 0x48}, {"1", 0x02},       {"9", 0x0A},        {"F1", 0x3B},
+        {"F10", 0x44},     {"RETURN", 0x1C},  {"ESCAPE", 0x01},  {"LCONTROL", 0x1D}, {"RCONTROL", 0x9D},
+        {"LALT", 0x38},    {"RALT", 0xB8},    {"TAB", 0x0F},     {"BACK", 0x0E},     {"MINUS", 0x0C},
+        {"EQUALS", 0x0D},  {"COMMA", 0x33},   {"PERIOD", 0x34},  {"Z", 0x2C}};
     for (const Case& c : cases) {
         DWORD code = 0;
         EXPECT_TRUE(vhost::KeyCodeOf(c.name, code)) << c.name;
@@ -132,10 +133,10 @@ TEST(KeyScript, AMissingFileIsAnErrorOfTheWholeFile)
 class KeyPlayerTest : public HostTest {
 protected:
     struct Frame {
-        std::vector<std::string> events;        // "S down", "S up" in the order received
-        std::array<unsigned char, 256> state{}; // as the direct-key callback saw it
+        std::vector<std::string> events;         // "S down", "S up" in the order received
+        std::array<unsigned char, 256> state{};  // as the direct-key callback saw it
         int directKeys = 0;
-        bool directKeyLast = false;             // after every key event of the frame
+        bool directKeyLast = false;  // after every key event of the frame
     };
 
     void SetUp() override
@@ -158,9 +159,9 @@ protected:
 
     static std::string NameOf(DWORD code)
     {
-        static const std::map<DWORD, std::string> names = {{kA, "A"}, {kB, "B"}, {kC, "C"}, {kG, "G"},
-                                                           {kK, "K"}, {kS, "S"}, {kV, "V"}, {kLShift, "LSHIFT"},
-                                                           {kNumpad2, "NUMPAD2"}};
+        static const std::map<DWORD, std::string> names = {{kA, "A"}, {kB, "B"},           {kC, "C"},
+                                                           {kG, "G"}, {kK, "K"},           {kS, "S"},
+                                                           {kV, "V"}, {kLShift, "LSHIFT"}, {kNumpad2, "NUMPAD2"}};
         auto it = names.find(code);
         return it == names.end() ? std::to_string(code) : it->second;
     }
@@ -221,26 +222,23 @@ TEST_F(KeyPlayerTest, DeliversDownAndUpEventsAtTheirFramesAndHoldsKeysBetween)
     consume = kNumpad2;
     const std::vector<Frame> frames = Play(script, 45);
 
-    const std::map<int, std::vector<std::string>> events = {
-        {2, {"S down"}},
-        {3, {"S up"}},
-        {5, {"V down"}},
-        {6, {"V up"}},
-        {10, {"LSHIFT down", "NUMPAD2 down"}},
-        {13, {"LSHIFT up"}},
-        {16, {"NUMPAD2 up"}},
-        {20, {"A down", "B down", "C down"}},
-        {22, {"C up", "B up", "A up"}},
-        {30, {"K down"}},
-        {35, {"K up"}},
-        {40, {"G down"}},
-        {41, {"G up"}}};
+    const std::map<int, std::vector<std::string>> events = {{2, {"S down"}},
+                                                            {3, {"S up"}},
+                                                            {5, {"V down"}},
+                                                            {6, {"V up"}},
+                                                            {10, {"LSHIFT down", "NUMPAD2 down"}},
+                                                            {13, {"LSHIFT up"}},
+                                                            {16, {"NUMPAD2 up"}},
+                                                            {20, {"A down", "B down", "C down"}},
+                                                            {22, {"C up", "B up", "A up"}},
+                                                            {30, {"K down"}},
+                                                            {35, {"K up"}},
+                                                            {40, {"G down"}},
+                                                            {41, {"G up"}}};
     // The frames each key is seen held by the direct-key callback.
     const std::map<DWORD, std::set<int>> held = {
-        {kS, {2}},           {kV, {5}},
-        {kLShift, {10, 11, 12}}, {kNumpad2, {10, 11, 12, 13, 14, 15}},
-        {kA, {20, 21}},      {kB, {20, 21}},
-        {kC, {20, 21}},      {kK, {30, 31, 32, 33, 34}},
+        {kS, {2}},      {kV, {5}},      {kLShift, {10, 11, 12}}, {kNumpad2, {10, 11, 12, 13, 14, 15}},
+        {kA, {20, 21}}, {kB, {20, 21}}, {kC, {20, 21}},          {kK, {30, 31, 32, 33, 34}},
         {kG, {40}}};
 
     ASSERT_EQ(frames.size(), 45u);

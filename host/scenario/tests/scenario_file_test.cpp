@@ -103,8 +103,7 @@ TEST(ScenarioParse, EveryErrorNamesTheFileAndTheLine)
         {"BEGIN_ENVIRONMENT\n  System Mars\nEND_ENVIRONMENT\n", 2, "unknown system \"Mars\" (the host knows Sol)"},
         {"BEGIN_ENVIRONMENT\n  System\nEND_ENVIRONMENT\n", 2, "unknown system \"\" (the host knows Sol)"},
         {"BEGIN_ENVIRONMENT\nDate 51544.5\nEND_ENVIRONMENT\n", 2, "the date must be given as \"Date MJD <number>\""},
-        {"BEGIN_ENVIRONMENT\nDate JD 2451545\nEND_ENVIRONMENT\n", 2,
-         "the date must be given as \"Date MJD <number>\""},
+        {"BEGIN_ENVIRONMENT\nDate JD 2451545\nEND_ENVIRONMENT\n", 2, "the date must be given as \"Date MJD <number>\""},
         {"BEGIN_ENVIRONMENT\n\nDate MJD 51544.5x\nEND_ENVIRONMENT\n", 3, "bad number \"51544.5x\" for the date"},
         {"BEGIN_ENVIRONMENT\nDate MJD\nEND_ENVIRONMENT\n", 2, "bad number \"\" for the date"},
         {"BEGIN_ENVIRONMENT\nDate MJD nan\nEND_ENVIRONMENT\n", 2, "bad number \"nan\" for the date"},
@@ -115,8 +114,7 @@ TEST(ScenarioParse, EveryErrorNamesTheFileAndTheLine)
         {"BEGIN_FOCUS\nVessel P\nEND_FOCUS\n", 2, "the focus must be given as \"Ship <name>\""},
         {"BEGIN_FOCUS\nShip\nEND_FOCUS\n", 2, "the focus must be given as \"Ship <name>\""},
         {"BEGIN_FOCUS\nShip P\n", 1, "BEGIN_FOCUS has no END_FOCUS"},
-        {"BEGIN_SHIPS\nP Probe\nEND\nEND_SHIPS\n", 2,
-         "vessel line without ':' (expected <name>:<class>): \"P Probe\""},
+        {"BEGIN_SHIPS\nP Probe\nEND\nEND_SHIPS\n", 2, "vessel line without ':' (expected <name>:<class>): \"P Probe\""},
         {"BEGIN_SHIPS\n:Probe\nEND\nEND_SHIPS\n", 2,
          "vessel line needs a name and a class (<name>:<class>): \":Probe\""},
         {"BEGIN_SHIPS\nP: \nEND\nEND_SHIPS\n", 2, "vessel line needs a name and a class (<name>:<class>): \"P:\""},
@@ -178,11 +176,12 @@ protected:
 
 TEST_F(ScenarioFileTest, LoadingSetsTheDateMakesTheVesselsAndFindsTheFocus)
 {
-    const Scenario s = vhost::ParseScenario("BEGIN_ENVIRONMENT\nDate MJD 51600.125\nEND_ENVIRONMENT\n"
-                                            "BEGIN_FOCUS\nShip second\nEND_FOCUS\n"
-                                            "BEGIN_SHIPS\nFirst:Probe\nRPOS 1 2 3\nPRPLEVEL 0:0.25\nEND\n"
-                                            "Second:Old\nEND\nThird:Plain\nEND\nEND_SHIPS\n",
-                                            "t.scn");
+    const Scenario s = vhost::ParseScenario(
+        "BEGIN_ENVIRONMENT\nDate MJD 51600.125\nEND_ENVIRONMENT\n"
+        "BEGIN_FOCUS\nShip second\nEND_FOCUS\n"
+        "BEGIN_SHIPS\nFirst:Probe\nRPOS 1 2 3\nPRPLEVEL 0:0.25\nEND\n"
+        "Second:Old\nEND\nThird:Plain\nEND\nEND_SHIPS\n",
+        "t.scn");
     OBJHANDLE focus = vhost::LoadScenario(*world, s);
     EXPECT_EQ(world->MJD(), 51600.125);
     const std::vector<OBJHANDLE> v = world->Vessels();
@@ -200,8 +199,8 @@ TEST_F(ScenarioFileTest, LoadingSetsTheDateMakesTheVesselsAndFindsTheFocus)
     // Without a focus block the first vessel has the focus; without vessels
     // nobody has it; without a date the World's date stays.
     FreshWorld();
-    const OBJHANDLE firstFocus =
-        vhost::LoadScenario(*world, vhost::ParseScenario("BEGIN_SHIPS\nA:Plain\nEND\nB:Plain\nEND\nEND_SHIPS\n", "t.scn"));
+    const OBJHANDLE firstFocus = vhost::LoadScenario(
+        *world, vhost::ParseScenario("BEGIN_SHIPS\nA:Plain\nEND\nB:Plain\nEND\nEND_SHIPS\n", "t.scn"));
     EXPECT_EQ(firstFocus, Named("A"));
     EXPECT_NE(firstFocus, nullptr);
     FreshWorld();
@@ -262,7 +261,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     world->CreateVessel("Flat", "Plain");
     auto attach = [this](OBJHANDLE parent, OBJHANDLE child) {
         ASSERT_TRUE(world->Calls().AttachChild(parent, child, world->Record(parent).AttachmentsOfKind(false)[0],
-                                       world->Record(child).AttachmentsOfKind(true)[0]));
+                                               world->Record(child).AttachmentsOfKind(true)[0]));
     };
     attach(kid, grand);
     attach(mother, kid);
@@ -271,25 +270,35 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
 
     const Lines description = {"Parents first.", "  indented line", ""};
     const std::string text = vhost::FormatScenario(*world, description, kid);
-    const std::string fresh = "  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
-                              "  AROT 0 0 0\n  VROT 0 0 0\n"
-                              "  PRPLEVEL 0:1\n";
+    const std::string fresh =
+        "  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+        "  AROT 0 0 0\n  VROT 0 0 0\n"
+        "  PRPLEVEL 0:1\n";
     // Each child stands at its parent's point: the parent's child point at
     // its +z 2 m, the child's own point at its -z 2 m, so 4 m further along
     // z per generation.
     auto at = [&fresh](const char* z) {
         return std::string(fresh).replace(fresh.find("RPOS 0 0 0"), 10, std::string("RPOS 0 0 ") + z);
     };
-    const std::string expected = "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
-                                 "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
-                                 "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
-                                 "BEGIN_SHIPS\n"
-                                 "Mother:Probe\n" + fresh + "END\n"
-                                 "Kid:Probe\n" + at("4") + "  ATTACHED 0:0,Mother\nEND\n"
-                                 "Grand:Probe\n" + at("8") + "  ATTACHED 0:0,Kid\nEND\n"
-                                 "Solo:Probe\n" + fresh + "END\n"
-                                 "Flat:Plain\nEND\n"
-                                 "END_SHIPS\n";
+    const std::string expected =
+        "BEGIN_DESC\nParents first.\n  indented line\n\nEND_DESC\n\n"
+        "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.75\nEND_ENVIRONMENT\n\n"
+        "BEGIN_FOCUS\n  Ship Kid\nEND_FOCUS\n\n"
+        "BEGIN_SHIPS\n"
+        "Mother:Probe\n" +
+        fresh +
+        "END\n"
+        "Kid:Probe\n" +
+        at("4") +
+        "  ATTACHED 0:0,Mother\nEND\n"
+        "Grand:Probe\n" +
+        at("8") +
+        "  ATTACHED 0:0,Kid\nEND\n"
+        "Solo:Probe\n" +
+        fresh +
+        "END\n"
+        "Flat:Plain\nEND\n"
+        "END_SHIPS\n";
     EXPECT_EQ(text, expected);
     (void)solo;
 
@@ -300,8 +309,9 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     OBJHANDLE focus = vhost::LoadScenario(*world, again);
     EXPECT_EQ(world->Record(focus).name, "Kid");
     EXPECT_EQ(vhost::FormatScenario(*world, again.description, focus), text);
-    EXPECT_EQ(world->Calls().GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
-              Named("Kid"));
+    EXPECT_EQ(
+        world->Calls().GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
+        Named("Kid"));
 
     // No focus: no focus block.
     const std::string noFocus = vhost::FormatScenario(*world, {}, nullptr);
@@ -350,8 +360,7 @@ TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
     vhost::LoadScenario(*world, vhost::ParseScenario(written, "written.scn"));
     expectAtThePoint("loaded");
     const std::string saved = vhost::FormatScenario(*world, {}, nullptr);
-    EXPECT_NE(saved.find("Kid:Probe\n  STATUS Orbiting\n  RPOS 100 203 300\n  RVEL 1 2 3\n"),
-              std::string::npos)
+    EXPECT_NE(saved.find("Kid:Probe\n  STATUS Orbiting\n  RPOS 100 203 300\n  RVEL 1 2 3\n"), std::string::npos)
         << saved;
     EXPECT_NE(saved.find("  ATTACHED 1:1,Mother\nEND\n"), std::string::npos) << saved;
 

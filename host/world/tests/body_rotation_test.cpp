@@ -65,9 +65,9 @@ TEST_F(BodyRotationTest, ARotationReadFirstAfterTheBodiesMovedIsThatOfTheirDateT
     vhost::Host& calls = world->Calls();
     // A vessel standing on Earth and one on the Moon; placed once here, so
     // that their places in their bodies' axes are kept.
-    const OBJHANDLE onBody[] = {nullptr,
-                                world->LoadVessel("OnEarth", "Probe", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"}),
-                                world->LoadVessel("OnMoon", "Probe", {"STATUS Landed Moon", "POS -20 10", "HEADING 0"})};
+    const OBJHANDLE onBody[] = {
+        nullptr, world->LoadVessel("OnEarth", "Probe", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"}),
+        world->LoadVessel("OnMoon", "Probe", {"STATUS Landed Moon", "POS -20 10", "HEADING 0"})};
     ASSERT_NE(onBody[kEarth], nullptr) << world->LastError();
     ASSERT_NE(onBody[kMoon], nullptr) << world->LastError();
     vhost::VesselRecord::LandedPlace place[3];

@@ -51,9 +51,14 @@ TEST(NameIndexTest, CaseBlindEqualityAndHashAgreeOnAsciiLettersOnly)
         bool equal;
     };
     const Case cases[] = {
-        {"Stargazer", "STARGAZER", true}, {"baylid", "Baylid", true}, {"Moon", "Moon", true},
-        {"@[`{", "@[`{", true},           {"@", "`", false},          {"[", "{", false},
-        {"Earth", "Earth2", false},       {"", "", true},
+        {"Stargazer", "STARGAZER", true},
+        {"baylid", "Baylid", true},
+        {"Moon", "Moon", true},
+        {"@[`{", "@[`{", true},
+        {"@", "`", false},
+        {"[", "{", false},
+        {"Earth", "Earth2", false},
+        {"", "", true},
         // Past the first eight bytes, and bytes of 128 and over that differ
         // from each other as a capital from its small letter.
         {"Landerbase-Cargo-ZONE", "landerbase-cargo-zone", true},
@@ -81,8 +86,8 @@ TEST(NameLookupCacheTest, KnowsWhichTextIsNeverWritten)
         const void* text;
         bool unwritten;
     };
-    const Case cases[] = {{"Earth", true},        {g_constantName, true}, {stack, false},
-                          {heap.c_str(), false},  {g_writableName, false}};
+    const Case cases[] = {
+        {"Earth", true}, {g_constantName, true}, {stack, false}, {heap.c_str(), false}, {g_writableName, false}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(vhost::ProgramImages::Unwritten(cases[i].text, 5), cases[i].unwritten) << i;
     }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "input/text.h"
 #include "world/flight_model.h"
 #include "world/object_table.h"
 #include "world/scenario_lines.h"
-#include "input/text.h"
 
 namespace host_tests {
 namespace {
@@ -77,20 +77,17 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
         {"free flight, any case and order",
          {"rvel 1.5 7700.25 -3", "STATUS Orbiting earth", "RPOS 6671000.123456 -12.5 1e-06", "AROT 10 -20 30",
           "VROT 0.5 0 -1", "PRPLEVEL 0:0.5", "THLEVEL 1:0.25"},
-         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06", "RVEL 1.5 7700.25 -3",
-          "AROT 10 -20 30", "VROT 0.5 0 -1", "PRPLEVEL 0:0.5",
-          "THLEVEL 1:0.25"}},
+         {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06", "RVEL 1.5 7700.25 -3", "AROT 10 -20 30",
+          "VROT 0.5 0 -1", "PRPLEVEL 0:0.5", "THLEVEL 1:0.25"}},
         {"landed, by its place",
          {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270"},
          {"STATUS Landed Moon", "POS -12.5 45.25", "HEADING 270", "PRPLEVEL 0:1"}},
         {"no body and nothing set",
          {},
-         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
-          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0", "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
         {"a negative zero is written without its sign",
          {"RPOS -0 0 -0", "RVEL -0.0 0 0"},
-         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
-          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0", "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}},
         {"every number is written so that it reads back as the same double",
          {"RPOS 6513075.862609863 -0.18829345703125 1e-07", "RVEL 7000000 0.1 1e+300", "AROT 10 -20 30.000000000000004",
           "VROT 0.30000000000000004 0 -1"},
@@ -98,9 +95,7 @@ TEST_F(ScenarioLinesTest, WrittenLinesReadBackToTheSameLines)
           "AROT 10 -20 30.000000000000004", "VROT 0.30000000000000004 0 -1", "PRPLEVEL 0:1"}},
         {"levels are limited to 0 ... 1",
          {"PRPLEVEL 0:1.5", "THLEVEL 0:-1 1:2"},
-         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
-          "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1",
-          "THLEVEL 1:1"}},
+         {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0", "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1", "THLEVEL 1:1"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -140,9 +135,20 @@ TEST_F(ScenarioLinesTest, NumbersAreReadInEveryFormStrtodReads)
 // exactly the double strtod reads, the sign of a zero included.
 TEST_F(ScenarioLinesTest, DecimalNumbersAreReadToTheDoubleStrtodReads)
 {
-    std::vector<std::string> texts = {"0",  "-0", "0.000000", "-0.000000", "123.", "-7.", "999999999999999",
-                                      "9999999999999999", "0.0000000000000000000001", "0.00000000000000000000001",
-                                      "123456789012345e-3", "1.5E2", "6516010.000000", "-4900014.290"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.000000",
+                                      "-0.000000",
+                                      "123.",
+                                      "-7.",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "123456789012345e-3",
+                                      "1.5E2",
+                                      "6516010.000000",
+                                      "-4900014.290"};
     std::mt19937_64 random(16);
     for (int i = 0; i < 30000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 18);

@@ -25,22 +25,15 @@ protected:
 
 TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
 {
-    const Lines block = {"STATUS Orbiting Earth",
-                         "RPOS 6671000.123456 -12.5 1e-06",
-                         "RVEL 1.5 7700.25 -3",
-                         "AROT 10 -20 30",
-                         "VROT 0.5 0 -1",
-                         "PRPLEVEL 0:0.5",
-                         "THLEVEL 1:0.25",
-                         "FOO bar baz"};
+    const Lines block = {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06",
+                         "RVEL 1.5 7700.25 -3",   "AROT 10 -20 30",
+                         "VROT 0.5 0 -1",         "PRPLEVEL 0:0.5",
+                         "THLEVEL 1:0.25",        "FOO bar baz"};
     OBJHANDLE p = world->LoadVessel("P", "Probe", block);
     ASSERT_NE(p, nullptr);
-    const Lines expected = {"STATUS Orbiting Earth",
-                            "RPOS 6671000.123456 -12.5 1e-06",
-                            "RVEL 1.5 7700.25 -3",
-                            "AROT 10 -20 30",
-                            "VROT 0.5 0 -1",
-                            "PRPLEVEL 0:0.5",
+    const Lines expected = {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06",
+                            "RVEL 1.5 7700.25 -3",   "AROT 10 -20 30",
+                            "VROT 0.5 0 -1",         "PRPLEVEL 0:0.5",
                             "THLEVEL 1:0.25"};
     const Lines saved = world->SaveVessel(p);
     EXPECT_EQ(saved, expected);
@@ -62,8 +55,7 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     EXPECT_EQ(world->SaveVessel(world->LoadVessel("L3", "Probe", placed)), placed);
     // A fresh vessel writes the four free-flight lines and its full tank.
     EXPECT_EQ(world->SaveVessel(world->CreateVessel("F", "Probe")),
-              (Lines{"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0",
-                     "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}));
+              (Lines{"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0", "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"}));
 }
 
 TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
@@ -72,22 +64,23 @@ TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
         const char* line;
         const char* why;
     };
-    const Case cases[] = {{"RPOS 1 2", "RPOS needs three numbers"},
-                          {"RPOS 1 2 3 4", "RPOS needs three numbers"},
-                          {"RPOS nan 0 0", "RPOS needs three numbers"},
-                          {"RPOS", "RPOS needs three numbers"},
-                          {"STATUS Orbiting Mars", "unknown body \"Mars\""},
-                          {"STATUS Flying Earth", "STATUS needs Orbiting or Landed, then the body"},
-                          {"PRPLEVEL 0:x", "PRPLEVEL needs index:level pairs"},
-                          {"PRPLEVEL", "PRPLEVEL needs index:level pairs"},
-                          {"THLEVEL 0", "THLEVEL needs index:level pairs"},
-                          {"THLEVEL 0:0.5:1", "THLEVEL needs index:level pairs"},
-                          {"ATTACHED 0:0,Nobody", "no vessel \"Nobody\" to attach to (a parent comes before its children)"},
-                          {"ATTACHED x", "ATTACHED needs parent-point:own-point,parent-name"},
-                          {"POS 10", "POS needs two numbers: longitude (east) and latitude, degrees"},
-                          {"POS 10 91", "POS latitude must lie in -90 ... 90"},
-                          {"HEADING north", "HEADING needs one number, degrees"},
-                          {"RPOSX 1 2 3", "not a line of the vessel's class or of the host"}};
+    const Case cases[] = {
+        {"RPOS 1 2", "RPOS needs three numbers"},
+        {"RPOS 1 2 3 4", "RPOS needs three numbers"},
+        {"RPOS nan 0 0", "RPOS needs three numbers"},
+        {"RPOS", "RPOS needs three numbers"},
+        {"STATUS Orbiting Mars", "unknown body \"Mars\""},
+        {"STATUS Flying Earth", "STATUS needs Orbiting or Landed, then the body"},
+        {"PRPLEVEL 0:x", "PRPLEVEL needs index:level pairs"},
+        {"PRPLEVEL", "PRPLEVEL needs index:level pairs"},
+        {"THLEVEL 0", "THLEVEL needs index:level pairs"},
+        {"THLEVEL 0:0.5:1", "THLEVEL needs index:level pairs"},
+        {"ATTACHED 0:0,Nobody", "no vessel \"Nobody\" to attach to (a parent comes before its children)"},
+        {"ATTACHED x", "ATTACHED needs parent-point:own-point,parent-name"},
+        {"POS 10", "POS needs two numbers: longitude (east) and latitude, degrees"},
+        {"POS 10 91", "POS latitude must lie in -90 ... 90"},
+        {"HEADING north", "HEADING needs one number, degrees"},
+        {"RPOSX 1 2 3", "not a line of the vessel's class or of the host"}};
     int n = 0;
     for (const Case& c : cases) {
         const char* line = c.line;

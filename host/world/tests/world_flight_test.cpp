@@ -213,8 +213,7 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     EXPECT_NEAR(lat, 45 * kDeg, 1e-9);
 
     const Lines saved = world->SaveVessel(a);
-    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90",
-                            "PRPLEVEL 0:1"}));
+    EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90", "PRPLEVEL 0:1"}));
     const VECTOR3 r0 = V(Rec(a).rpos_m);
     const double mjd0 = world->MJD();
 
@@ -253,7 +252,8 @@ TEST_F(FlightTest, AVesselDroppedFromOneKilometreTouchesDownAndTurnsWithEarth)
     // kilometre and Earth's turning change this by less than 0.3 %).
     const double lng = 30 * kDeg, lat = 45 * kDeg, h = 1000;
     const vhost::Mat3 rot = world->BodyRecord(earth).rot;
-    const VECTOR3 up = V(rot * vhost::Vec3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)});
+    const VECTOR3 up =
+        V(rot * vhost::Vec3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)});
     const VECTOR3 r = Scaled(up, kEarthRadius_m + h);
     const VECTOR3 v = Scaled(Cross(r, EarthPole()), EarthSpin_rad_s());
     OBJHANDLE drop = Load("Drop", {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)});
@@ -452,7 +452,9 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
         {"a dry tank (PRPLEVEL), filled by a status record's fuel list",
          dry,
          {{nothing, Thrust::Coasts}, {status(VS_FUELLIST, {{0, 0.5}}, {}), Thrust::Pushes}}},
-        {"a dry tank emptied by a status record's fuel reset", {"THLEVEL 0:1"}, {{status(VS_FUELRESET, {}, {}), Thrust::Coasts}}},
+        {"a dry tank emptied by a status record's fuel reset",
+         {"THLEVEL 0:1"},
+         {{status(VS_FUELRESET, {}, {}), Thrust::Coasts}}},
         {"a dry tank with a thrust of 1e300 N", dry, {{max0(1e300), Thrust::Coasts}}},
         {"a dry tank with an infinite thrust", dry, {{max0(inf), Thrust::NotANumber}}},
         {"a dry tank with a level that is not a number beside",
@@ -465,7 +467,8 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
     Hooks().classCaps = [](Probe& p) { p.SetEmptyMass(900); };
     const Lines place = {"STATUS Orbiting Sun", "RPOS 1000000000000 0 0", "RVEL 0 10000 0", "AROT 0 0 0"};
     const auto bits = [](const vhost::VesselRecord& r) {
-        std::vector<double> values = {r.rpos_m.x, r.rpos_m.y, r.rpos_m.z, r.rvel_m_s.x, r.rvel_m_s.y, r.rvel_m_s.z,
+        std::vector<double> values = {r.rpos_m.x,           r.rpos_m.y,           r.rpos_m.z,
+                                      r.rvel_m_s.x,         r.rvel_m_s.y,         r.rvel_m_s.z,
                                       r.vrot_local_rad_s.x, r.vrot_local_rad_s.y, r.vrot_local_rad_s.z};
         for (int j = 0; j < 3; ++j) {
             const vhost::Vec3 axis = r.rot.Column(j);
@@ -497,9 +500,15 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
             EXPECT_EQ(bits(Rec(tested)), bits(Rec(twin)));
             const VECTOR3 gained = Minus(Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s)), before);
             switch (phase.thrust) {
-            case Thrust::Pushes: EXPECT_GT(Length(gained), 1e-3); break;
-            case Thrust::Coasts: EXPECT_LT(Length(gained), 1e-9); break;
-            case Thrust::NotANumber: EXPECT_TRUE(std::isnan(Length(gained))); break;
+            case Thrust::Pushes:
+                EXPECT_GT(Length(gained), 1e-3);
+                break;
+            case Thrust::Coasts:
+                EXPECT_LT(Length(gained), 1e-9);
+                break;
+            case Thrust::NotANumber:
+                EXPECT_TRUE(std::isnan(Length(gained)));
+                break;
             }
         }
         for (OBJHANDLE h : {tested, twin, coasting}) world->DestroyVessel(h);
@@ -526,8 +535,8 @@ TEST_F(FlightTest, AGrappledChildStaysAtItsAttachmentPointForAnHourOnATurningPar
     const double w = 0.025 * kDeg;
     mother = Load("Mother", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0)),
                              "AROT 0 0 0", "VROT 0.025 0 0"});
-    kid = Load("Kid", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 1)), Line("RVEL", _V(0, v0, 0)),
-                       "AROT 10 20 30"});
+    kid = Load("Kid",
+               {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 3, 0, 1)), Line("RVEL", _V(0, v0, 0)), "AROT 10 20 30"});
 
     const vhost::VesselRecord& m = Rec(mother);
     const vhost::VesselRecord& k = Rec(kid);
@@ -628,9 +637,9 @@ TEST_F(FlightTest, AChildStaysWithItsTurningParentWhileOtherPairsPart)
     for (int i = 0; i < 3; ++i) {
         const std::string mother = "Mother" + std::to_string(i);
         const double a = 2.0 * i;  // radians along the orbit in the x-z plane
-        mothers[i] = Load(mother, {"STATUS Orbiting Earth", Line("RPOS", _V(r0 * std::cos(a), 0, r0 * std::sin(a))),
-                                   Line("RVEL", _V(-v0 * std::sin(a), 0, v0 * std::cos(a))), "AROT 0 0 0",
-                                   "VROT 0.025 0 0"});
+        mothers[i] =
+            Load(mother, {"STATUS Orbiting Earth", Line("RPOS", _V(r0 * std::cos(a), 0, r0 * std::sin(a))),
+                          Line("RVEL", _V(-v0 * std::sin(a), 0, v0 * std::cos(a))), "AROT 0 0 0", "VROT 0.025 0 0"});
         kids[i] = Load("Kid" + std::to_string(i), {"STATUS Orbiting Earth", "ATTACHED 0:0," + mother});
     }
     releasers[0] = mothers[0];
@@ -717,8 +726,8 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
 
     const vhost::Body& e = world->BodyRecord(earth);
     const VECTOR3 pos = Plus(V(e.pos_global_m), V(Rec(bare).rpos_m));
-    const VECTOR3 withAir = Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Rec(bare).rpos_m))),
-                                 Scaled(prograde, 1));
+    const VECTOR3 withAir =
+        Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Rec(bare).rpos_m))), Scaled(prograde, 1));
     for (OBJHANDLE h : {dragged, bare}) {
         world->SetPosition(h, vhost::ToVec3(pos));
         world->SetVelocity(h, vhost::ToVec3(withAir));
@@ -823,23 +832,56 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
     vhost::Host& calls = world->Calls();
     VECTOR3 upAbove10m{};  // from Earth's centre, once the day is flown
     const Getter getters[] = {
-        {"GetGlobalPos", [&](OBJHANDLE v, const VECTOR3& e) { VECTOR3 p; calls.GetGlobalPos(v, p); return Minus(p, e); },
+        {"GetGlobalPos",
+         [&](OBJHANDLE v, const VECTOR3& e) {
+             VECTOR3 p;
+             calls.GetGlobalPos(v, p);
+             return Minus(p, e);
+         },
          [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-3},
         {"oapiGetRelativePos",
-         [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 p; calls.oapiGetRelativePos(v, earth, &p); return p; },
+         [&](OBJHANDLE v, const VECTOR3&) {
+             VECTOR3 p;
+             calls.oapiGetRelativePos(v, earth, &p);
+             return p;
+         },
          [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
-        {"Local2Rel", [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 p; calls.Local2Rel(v, _V(0, 1, 0), p); return p; },
+        {"Local2Rel",
+         [&](OBJHANDLE v, const VECTOR3&) {
+             VECTOR3 p;
+             calls.Local2Rel(v, _V(0, 1, 0), p);
+             return p;
+         },
          [](const VECTOR3& r, const VECTOR3& up, const VECTOR3&) { return Plus(r, up); }, 1e-6},
         {"Local2Global",
-         [&](OBJHANDLE v, const VECTOR3& e) { VECTOR3 p; calls.Local2Global(v, _V(0, 1, 0), p); return Minus(p, e); },
+         [&](OBJHANDLE v, const VECTOR3& e) {
+             VECTOR3 p;
+             calls.Local2Global(v, _V(0, 1, 0), p);
+             return Minus(p, e);
+         },
          [](const VECTOR3& r, const VECTOR3& up, const VECTOR3&) { return Plus(r, up); }, 1e-3},
-        {"GlobalRot", [&](OBJHANDLE v, const VECTOR3&) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; },
+        {"GlobalRot",
+         [&](OBJHANDLE v, const VECTOR3&) {
+             VECTOR3 d;
+             calls.GlobalRot(v, _V(0, 1, 0), d);
+             return d;
+         },
          [](const VECTOR3&, const VECTOR3& up, const VECTOR3&) { return up; }, 1e-9},
         {"GetStatusEx position",
-         [&](OBJHANDLE v, const VECTOR3&) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rpos; },
+         [&](OBJHANDLE v, const VECTOR3&) {
+             VESSELSTATUS2 st{};
+             st.version = 2;
+             calls.GetStatusEx(v, &st);
+             return st.rpos;
+         },
          [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
         {"GetStatusEx velocity",
-         [&](OBJHANDLE v, const VECTOR3&) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; },
+         [&](OBJHANDLE v, const VECTOR3&) {
+             VESSELSTATUS2 st{};
+             st.version = 2;
+             calls.GetStatusEx(v, &st);
+             return st.rvel;
+         },
          [](const VECTOR3&, const VECTOR3&, const VECTOR3& vel) { return vel; }, 1e-6},
         // The point 10 m above the vessel, in the vessel's own frame: the
         // pole of its equatorial coordinates (latitude 90 degrees, 10 m;
@@ -953,8 +995,8 @@ TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFi
     const struct {
         double value;
         bool sound;
-    } values[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false},
-                  {1.7e308, true},       {-1.7e308, true},  {-0.0, true}, {4.9e-324, true}};
+    } values[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false}, {1.7e308, true},
+                  {-1.7e308, true},      {-0.0, true},      {4.9e-324, true}};
     for (int k = 0; k < 18; ++k) {
         for (const auto& c : values) {
             SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(c.value));
@@ -1022,7 +1064,7 @@ TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
     const double inf = HUGE_VAL;
     const struct {
         const char* what;
-        double y_m;  // of the first point; the others stay at -2
+        double y_m;       // of the first point; the others stay at -2
         double height_m;  // where the vessel stands: the mean of the three
         bool sound;
     } cases[] = {
@@ -1068,14 +1110,14 @@ TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereIsJudgedAtItsNewPlac
     const vhost::VesselRecord& rec = Rec(v);
     Fly(60, 2);
     EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
-    ASSERT_TRUE(calls.AttachChild(crane, v, calls.GetAttachmentHandle(crane, false, 0),
-                                  calls.GetAttachmentHandle(v, true, 0)));
+    ASSERT_TRUE(
+        calls.AttachChild(crane, v, calls.GetAttachmentHandle(crane, false, 0), calls.GetAttachmentHandle(v, true, 0)));
     Fly(0.1, 1);
     EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
     ASSERT_TRUE(calls.DetachChild(crane, calls.GetAttachmentHandle(crane, false, 0), 0));
     for (int i = 0; i < 100 && rec.status != 1; ++i) Fly(0.1, 1);
     ASSERT_EQ(rec.status, 1);
-    EXPECT_NEAR(rec.surfLng_rad, 0, 1e-5);  // 4 m north of the crane
+    EXPECT_NEAR(rec.surfLng_rad, 0, 1e-5);                // 4 m north of the crane
     EXPECT_NE(rec.landedPlace.lat_rad, rec.surfLat_rad);  // not placed yet
     EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
     EXPECT_EQ(rec.landedPlace.lng_rad, rec.surfLng_rad);
@@ -1115,12 +1157,42 @@ TEST_F(FlightTest, ALandedVesselReadFirstForItsPositionGivesTheBitsOfOneReadFirs
         std::function<VECTOR3(OBJHANDLE v)> read;
     };
     const Read reads[] = {
-        {"GlobalRot", [&](OBJHANDLE v) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; }},
-        {"GetGlobalPos", [&](OBJHANDLE v) { VECTOR3 p; calls.GetGlobalPos(v, p); return p; }},
-        {"GetRelativePos", [&](OBJHANDLE v) { VECTOR3 p; calls.GetRelativePos(v, earth, p); return p; }},
-        {"oapiGetRelativePos", [&](OBJHANDLE v) { VECTOR3 p; calls.oapiGetRelativePos(earth, v, &p); return p; }},
-        {"Local2Global", [&](OBJHANDLE v) { VECTOR3 p; calls.Local2Global(v, _V(1, 2, 3), p); return p; }},
-        {"Local2Rel", [&](OBJHANDLE v) { VECTOR3 p; calls.Local2Rel(v, _V(1, 2, 3), p); return p; }},
+        {"GlobalRot",
+         [&](OBJHANDLE v) {
+             VECTOR3 d;
+             calls.GlobalRot(v, _V(0, 1, 0), d);
+             return d;
+         }},
+        {"GetGlobalPos",
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.GetGlobalPos(v, p);
+             return p;
+         }},
+        {"GetRelativePos",
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.GetRelativePos(v, earth, p);
+             return p;
+         }},
+        {"oapiGetRelativePos",
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.oapiGetRelativePos(earth, v, &p);
+             return p;
+         }},
+        {"Local2Global",
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.Local2Global(v, _V(1, 2, 3), p);
+             return p;
+         }},
+        {"Local2Rel",
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.Local2Rel(v, _V(1, 2, 3), p);
+             return p;
+         }},
         {"oapiGlobalToEqu",
          [&](OBJHANDLE v) {
              double lng, lat, rad;
@@ -1128,9 +1200,19 @@ TEST_F(FlightTest, ALandedVesselReadFirstForItsPositionGivesTheBitsOfOneReadFirs
              return _V(lng, lat, rad);
          }},
         {"GetStatusEx velocity",
-         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; }},
+         [&](OBJHANDLE v) {
+             VESSELSTATUS2 st{};
+             st.version = 2;
+             calls.GetStatusEx(v, &st);
+             return st.rvel;
+         }},
         {"GetStatusEx spin",
-         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.vrot; }},
+         [&](OBJHANDLE v) {
+             VESSELSTATUS2 st{};
+             st.version = 2;
+             calls.GetStatusEx(v, &st);
+             return st.vrot;
+         }},
         {"GetAltitude", [&](OBJHANDLE v) { return _V(calls.GetAltitude(v), 0, 0); }},
     };
     const std::size_t n = sizeof reads / sizeof reads[0];
@@ -1140,7 +1222,7 @@ TEST_F(FlightTest, ALandedVesselReadFirstForItsPositionGivesTheBitsOfOneReadFirs
     const VECTOR3 upBefore = reads[0].read(twin);
     Fly(60, 10);  // Earth turns by 0.04 rad
 
-    const VECTOR3 up = reads[0].read(twin);  // the twin placed in full by its first read
+    const VECTOR3 up = reads[0].read(twin);        // the twin placed in full by its first read
     EXPECT_GT(Length(Minus(up, upBefore)), 0.03);  // turned with Earth since
     for (std::size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(reads[i].name);
@@ -1165,9 +1247,13 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
     Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
     vhost::Host& calls = world->Calls();
     const double r0 = kEarthRadius_m + 400e3;
-    const OBJHANDLE parent = Load("Parent", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)),
-                                             Line("RVEL", _V(0, 7000, 0)), "AROT 0 0 0"});
-    auto globalPos = [&](OBJHANDLE v) { VECTOR3 p; calls.GetGlobalPos(v, p); return p; };
+    const OBJHANDLE parent = Load(
+        "Parent", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, 7000, 0)), "AROT 0 0 0"});
+    auto globalPos = [&](OBJHANDLE v) {
+        VECTOR3 p;
+        calls.GetGlobalPos(v, p);
+        return p;
+    };
     auto earthPos = [&] { return V(world->BodyRecord(earth).pos_global_m); };
     auto earthVel = [&] { return V(world->BodyRecord(earth).vel_global_m_s); };
     // The place at longitude 30, latitude 45, 2 m up, on Earth as it is now
@@ -1192,13 +1278,26 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
         {"a step (the bodies move)", [&](OBJHANDLE) { Fly(60, 1); },
          [&](OBJHANDLE v) { return Minus(globalPos(v), earthPos()); }, placeOnEarth, 1e-3},
         {"SetPosition", [&](OBJHANDLE v) { world->SetPosition(v, vhost::ToVec3(Plus(earthPos(), _V(0, r0, 0)))); },
-         [&](OBJHANDLE v) { VECTOR3 p; calls.GetRelativePos(v, earth, p); return p; },
+         [&](OBJHANDLE v) {
+             VECTOR3 p;
+             calls.GetRelativePos(v, earth, p);
+             return p;
+         },
          [&] { return _V(0, r0, 0); }, 1e-3},
         {"SetRotation", [&](OBJHANDLE v) { world->SetRotation(v, vhost::Mat3::Identity()); },
-         [&](OBJHANDLE v) { VECTOR3 d; calls.GlobalRot(v, _V(0, 1, 0), d); return d; },
+         [&](OBJHANDLE v) {
+             VECTOR3 d;
+             calls.GlobalRot(v, _V(0, 1, 0), d);
+             return d;
+         },
          [] { return _V(0, 1, 0); }, 0},
         {"SetVelocity", [&](OBJHANDLE v) { world->SetVelocity(v, vhost::ToVec3(Plus(earthVel(), _V(1, 2, 3)))); },
-         [&](OBJHANDLE v) { VESSELSTATUS2 st{}; st.version = 2; calls.GetStatusEx(v, &st); return st.rvel; },
+         [&](OBJHANDLE v) {
+             VESSELSTATUS2 st{};
+             st.version = 2;
+             calls.GetStatusEx(v, &st);
+             return st.rvel;
+         },
          [] { return _V(1, 2, 3); }, 1e-9},
         // The child's point 2 m behind it meets the parent's 2 m ahead (both
         // unturned): the child stands 4 m ahead of the parent.
@@ -1268,8 +1367,12 @@ TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOu
         double rotation, spin;  // the value the entry is given
         bool placed, sound;
     } values[] = {
-        {-1.999, 999, false, true}, {2, -1e3, false, true}, {2.001, 1000.1, true, true},
-        {-1e300, 1e300, true, true}, {std::nan(""), std::nan(""), true, false}, {HUGE_VAL, -HUGE_VAL, true, false},
+        {-1.999, 999, false, true},
+        {2, -1e3, false, true},
+        {2.001, 1000.1, true, true},
+        {-1e300, 1e300, true, true},
+        {std::nan(""), std::nan(""), true, false},
+        {HUGE_VAL, -HUGE_VAL, true, false},
     };
     for (int k = 0; k < 12; ++k) {
         for (const auto& c : values) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
 #include "framed_vessel.h"
+#include "host_fixture.h"
 
 namespace host_tests {
 namespace {
@@ -105,16 +105,21 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     OBJHANDLE h = world->LoadVessel("P", "Probe", {"RPOS 1 2 3", "XYZ 1"});
     ASSERT_NE(h, nullptr);
     const std::vector<std::string> expected = {
-        "ovcInit(obj(\"P\"), 1)", "clbkSetClassCaps(null)",
-        "SetSize(2)", "CreatePropellantResource(100, -1, 1)",
+        "ovcInit(obj(\"P\"), 1)",
+        "clbkSetClassCaps(null)",
+        "SetSize(2)",
+        "CreatePropellantResource(100, -1, 1)",
         "CreateThruster((0, 0, -1), (0, 0, 1), 500, ph0, 3000, 0, 101400)",
         "CreateThruster((0, 1, 0), (0, -1, 0), 20, ph0, 3000, 0, 101400)",
         "CreateAttachment(false, (0, 0, 2), (0, 0, 1), (0, 1, 0), \"C\", false)",
         "CreateAttachment(true, (0, 0, -2), (0, 0, -1), (0, 1, 0), \"P\", false)",
         "clbkLoadStateEx(file)",
-        "oapiReadScenario_nextline(file)", "ParseScenarioLineEx(\"RPOS 1 2 3\")",
-        "oapiReadScenario_nextline(file)", "ParseScenarioLineEx(\"XYZ 1\")",
-        "oapiReadScenario_nextline(file)", "clbkPostCreation()"};
+        "oapiReadScenario_nextline(file)",
+        "ParseScenarioLineEx(\"RPOS 1 2 3\")",
+        "oapiReadScenario_nextline(file)",
+        "ParseScenarioLineEx(\"XYZ 1\")",
+        "oapiReadScenario_nextline(file)",
+        "clbkPostCreation()"};
     const vhost::CallLog& log = world->Log();
     ExpectCalls(log.Calls(), expected);
     for (const Call& c : log.Calls()) EXPECT_EQ(c.vessel, "P") << c.Text();
@@ -126,9 +131,8 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
     world->SetMJD(51000.5 - 0.5 / 86400);
     world->SetSimTime(0.5);
     world->Step(0.5);
-    const std::vector<std::string> steps = {
-        "clbkPreStep(1, 0.5, 51000.5)", "clbkPreStep(1, 0.5, 51000.5)",
-        "clbkPostStep(1, 0.5, 51000.5)", "clbkPostStep(1, 0.5, 51000.5)"};
+    const std::vector<std::string> steps = {"clbkPreStep(1, 0.5, 51000.5)", "clbkPreStep(1, 0.5, 51000.5)",
+                                            "clbkPostStep(1, 0.5, 51000.5)", "clbkPostStep(1, 0.5, 51000.5)"};
     ExpectCalls(log.Calls(), steps);
     EXPECT_EQ(log[0].vessel, "P");
     EXPECT_EQ(log[1].vessel, "Q");
@@ -251,11 +255,14 @@ TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
     for (const Call& c : world->Log().Calls()) {
         if (c.kind == Call::Callback) callbacks.push_back(c.vessel + ":" + c.Text());
     }
-    const std::vector<std::string> expected = {
-        "Creator:clbkPreStep(1, 1, 51544.5)", "Doomed:clbkPreStep(1, 1, 51544.5)",
-        "Creator:clbkPostStep(1, 1, 51544.5)", "Doomed:clbkPostStep(1, 1, 51544.5)",
-        "Child:ovcInit(obj(\"Child\"), 1)",   "Child:clbkSetClassCaps(null)",
-        "Child:clbkPostCreation()",           "Doomed:ovcExit()"};
+    const std::vector<std::string> expected = {"Creator:clbkPreStep(1, 1, 51544.5)",
+                                               "Doomed:clbkPreStep(1, 1, 51544.5)",
+                                               "Creator:clbkPostStep(1, 1, 51544.5)",
+                                               "Doomed:clbkPostStep(1, 1, 51544.5)",
+                                               "Child:ovcInit(obj(\"Child\"), 1)",
+                                               "Child:clbkSetClassCaps(null)",
+                                               "Child:clbkPostCreation()",
+                                               "Doomed:ovcExit()"};
     EXPECT_EQ(callbacks, expected);
     const vhost::VesselRecord& rec = world->Record(child);
     EXPECT_EQ(rec.rpos_m.x, 10);
@@ -505,7 +512,7 @@ TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
         EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre", "2 post"}));
         std::vector<std::string> noted;
         for (const Call& call : world->Log().Calls()) noted.push_back(call.vessel + " " + call.name);
-        std::vector<std::string> expected = {"A clbkPreStep", "B clbkPreStep", "C clbkPreStep", "D clbkPreStep",
+        std::vector<std::string> expected = {"A clbkPreStep",  "B clbkPreStep",  "C clbkPreStep",  "D clbkPreStep",
                                              "A clbkPostStep", "B clbkPostStep", "C clbkPostStep", "D clbkPostStep"};
         if (fromWithin) expected.erase(expected.begin());
         EXPECT_EQ(noted, expected);
@@ -640,9 +647,13 @@ TEST_F(HostTest, TheDisplayRecordsEveryDrawingInOrder)
     };
     vhost::RecordingSketchpad skp;
     EXPECT_TRUE(world->DrawHUD(p, skp, HUD_SURFACE));
-    const std::vector<std::string> expected = {
-        "DefaultHUD(2)", "SetTextColor(65535)", "Text(25, 200, \"Battery 100%\")", "SetBrush(brush(0x00ff00))",
-        "Rectangle(1, 2, 3, 4)", "SetBrush(null)", "Line(5, 6, 7, 8)"};
+    const std::vector<std::string> expected = {"DefaultHUD(2)",
+                                               "SetTextColor(65535)",
+                                               "Text(25, 200, \"Battery 100%\")",
+                                               "SetBrush(brush(0x00ff00))",
+                                               "Rectangle(1, 2, 3, 4)",
+                                               "SetBrush(null)",
+                                               "Line(5, 6, 7, 8)"};
     ASSERT_EQ(skp.Descriptions(), expected);
     EXPECT_EQ(skp[2].colour, 0x00FFFFu);
     EXPECT_EQ(skp[2].len, 12);
