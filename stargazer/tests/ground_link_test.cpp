@@ -326,17 +326,33 @@ TEST_F(GroundLinkTest, ATransferTakesTwentySecondsPlusTheLightTimeOverTheStrengt
     }
 }
 
+// The sent percentage from which a step of dt_s (at the rate the scene
+// gives now, which its step keeps) ends at exactly target.
+double LandingOn(double target, double rate, double dt_s)
+{
+    const double increment = rate * dt_s;
+    double before = target - increment;
+    while (before + increment < target) before = std::nextafter(before, target);
+    while (before + increment > target) before = std::nextafter(before, 0.0);
+    return before;
+}
+
 TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
 {
     // At full strength 1000 m away the rate is a hair under 5 % per second.
+    // A row with a landing value starts where its step ends at exactly that
+    // value instead of at `before`.
     const struct {
         const char* name;
         double before, dt_s;
         int parameter;
         bool completes;
+        double landsOn = 0;
     } cases[] = {
         {"99.9 is told as 99", 99.4, 0.1, 99, false},
         {"just above 100 is told as 100", 99.9, 0.1, 100, true},
+        {"exactly 100 completes", 0, 0.1, 100, true, 100.0},
+        {"the double below 100 does not", 0, 0.1, 99, false, std::nextafter(100.0, 0.0)},
         {"96 to 130 in one step", 96.0, 6.81, 130, true},
         {"the first step from 0", 0.0, 0.1, 0, false},
     };
@@ -345,7 +361,12 @@ TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
         NewScene();
         PlaceStation(90, 0, 1000.0);
         StartTransfer();
-        Craft().sentPercent_ = c.before;
+        const double rate = Craft().GetTransferRate();
+        const double before = c.landsOn != 0 ? LandingOn(c.landsOn, rate, c.dt_s) : c.before;
+        if (c.landsOn != 0) {
+            ASSERT_EQ(before + rate * c.dt_s, c.landsOn) << "the scene cannot land there";
+        }
+        Craft().sentPercent_ = before;
         Log().Clear();
         W().Step(c.dt_s);
         ASSERT_EQ(Progress().size(), 1u);
@@ -364,6 +385,8 @@ TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
             ASSERT_NE(message, all.end());
             ASSERT_NE(open, all.end());
             EXPECT_LT(message - all.begin(), open - all.begin());
+        } else if (c.landsOn != 0) {
+            EXPECT_EQ(Craft().sentPercent_, c.landsOn);
         } else {
             EXPECT_NEAR(Craft().sentPercent_, c.before + 100.0 / (20.0 + 1000.0 / kSpeedOfLight_m_s) * c.dt_s, 1e-9);
         }
