@@ -462,6 +462,51 @@ TEST_F(GroundLinkTest, TwoTransfersAppendTwoReportsToOneFile)
     for (std::size_t i : {0u, 1u, 2u, 8u}) EXPECT_EQ(expected[i].size(), 91u) << i;
 }
 
+// The completing step's calls after its message: the file opened for
+// appending in the configuration folder, then the date and the station's
+// distance read for the lines, the thirteen lines, and the file closed with
+// the access mode it was opened with.
+TEST_F(GroundLinkTest, TheReportIsFormedBetweenOpeningAndClosingTheFile)
+{
+    PlaceStation(90, 0, 1500.0);
+    StartTransfer();
+    Craft().sentPercent_ = 99.9;
+    Log().Clear();
+    W().Step(0.5);
+
+    std::vector<vhost::Call> afterMessage;
+    bool seen = false;
+    for (const vhost::Call& c : Log().Calls()) {
+        if (c.name == "GenericReceived") {
+            seen = true;
+        } else if (c.kind == vhost::Call::Callback) {
+            if (seen) break;
+        } else if (seen && c.vessel == "SG") {
+            afterMessage.push_back(c);
+        }
+    }
+    char mjd[64];
+    std::snprintf(mjd, sizeof mjd, "%.6f", W().MJD());
+    const std::vector<std::string> lines = ReportLines(mjd, "1.500");
+    std::vector<std::string> expected = {
+        "oapiOpenFile(\"RZ7\\sendreport.txt\", 2, 1)",
+        "oapiGetSimMJD()",
+        "oapiGetVesselByName(\"Outpost\")",
+        "GetRelativePos(obj(\"Outpost\"))",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 6 || i == 7) {
+            const std::size_t equals = lines[i].find(" = ");
+            expected.push_back("oapiWriteItem_string(file, \"" + lines[i].substr(0, equals) + "\", \"" +
+                               lines[i].substr(equals + 3) + "\")");
+        } else {
+            expected.push_back("oapiWriteLine(file, \"" + lines[i] + "\")");
+        }
+    }
+    expected.push_back("oapiCloseFile(file, 2)");
+    ExpectCalls(afterMessage, expected);
+}
+
 TEST_F(GroundLinkTest, AReportFileThatCannotBeOpenedStillCompletesTheTransfer)
 {
     PlaceStation(90, 0, 1500.0);
