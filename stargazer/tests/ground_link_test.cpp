@@ -289,6 +289,10 @@ TEST_F(GroundLinkTest, WithoutStationOrEarthThereIsNoLink)
     EXPECT_EQ(Craft().GetTransferRate(), 0.0);
 
     // A station but no body named Earth: strength 0, the distance as it is.
+    // This host cannot tell whether the spacecraft guards against the
+    // missing Earth: it answers a position relative to a null body with a
+    // zero vector, which puts the spacecraft at Earth's centre, below any
+    // horizon, so the strength is 0 with or without the guard.
     NewWorldAt(root_.string());
     UseLinkedClass();
     craft_ = Load({});
