@@ -174,6 +174,11 @@ TEST_F(StargazerDisplayTest, MissionClock)
         {0.0, "T- 000:00:01"},        // at launch: not yet elapsed
         {360000.5, "MET 100:00:01"},  // hours are not folded into days
         {-3599.5, "T- 000:59:59"},
+        // The date of 2899 s from launch lies a hair short of it (by 1e-9 s):
+        // the second's length to 13 digits still counts it whole; 1 / 86400
+        // would count one second less.
+        {2899.0, "MET 000:48:20"},
+        {-2899.0, "T- 000:48:19"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
