@@ -143,17 +143,18 @@ void Stargazer::SendTransferProgress()
     static_cast<VESSEL3*>(stationVessel)->clbkGeneric(kTransferProgressMsg, static_cast<int>(sentPercent_), nullptr);
 }
 
-// Appended to the report file in the configuration folder; a file that
-// cannot be opened gives a null handle, with which every write and the
-// close do nothing.
+// Appended to the report file in the configuration folder: the file is
+// opened first, then the date and the station's distance are read for its
+// lines.  A file that cannot be opened gives a null handle, with which every
+// write and the close do nothing.
 void Stargazer::WriteTransferReport()
 {
+    FILEHANDLE file = oapiOpenFile(kReportFile, FILE_APP, CONFIG);
     char mjd[256];
     std::snprintf(mjd, sizeof mjd, "%.6f", oapiGetSimMJD());
     char distance_km[256];
     std::snprintf(distance_km, sizeof distance_km, "%.3f", GetStationDistance() / 1000.0);
 
-    FILEHANDLE file = oapiOpenFile(kReportFile, FILE_APP, CONFIG);
     oapiWriteLine(file, kReportRule);
     oapiWriteLine(file, kReportTitle);
     oapiWriteLine(file, kReportRule);

@@ -37,6 +37,7 @@ struct GrappleCase {
     int attachedPoint;
     int selected = 0;  // the spacecraft's point
     vhost::Mat3 craftRot = vhost::Mat3::Identity();
+    bool attachMode = true;  // switched on with A before the grapple key
 };
 
 const GrappleCase kGrappleCases[] = {
@@ -60,6 +61,13 @@ const GrappleCase kGrappleCases[] = {
     {"the candidate's point is placed by its rotation", {{{0, 9.5, 0}, 8, {{0, 0, 9}}, kQuarterTurnX}}, 0, 0},
     {"the spacecraft's point is placed by its rotation", {{{0, -9.9, 0}, 9, {{0, 0, 0}}}}, 0, 0, 0, kQuarterTurnX},
     {"the point without grapple range reaches nothing", {{{0, 0, 0}, 1, {{0, 0, 0}}}}, -1, 0, 1},
+    {"attach mode off: the key grapples nothing",
+     {{{0, 0, 9.9}, 8, {{0, 0, 0}}}},
+     -1,
+     0,
+     0,
+     vhost::Mat3::Identity(),
+     false},
 };
 
 class StargazerArmTest : public StargazerFixture {
@@ -134,7 +142,7 @@ TEST_F(StargazerArmTest, GrappleTakesTheNearestFreePointInRange)
             targets.push_back(v);
         }
 
-        Tap(sg, keys::A);
+        if (c.attachMode) Tap(sg, keys::A);
         if (c.selected == 1) Tap(sg, keys::NUMPAD6, {keys::LSHIFT});
         Log().Clear();
         Tap(sg, keys::NUMPAD0, {keys::LSHIFT});
@@ -143,6 +151,10 @@ TEST_F(StargazerArmTest, GrappleTakesTheNearestFreePointInRange)
         if (c.attachedVessel < 0) {
             EXPECT_EQ(own.attached, nullptr);
             EXPECT_EQ(Log().Count("AttachChild"), 0u);
+            // Without attach mode the key does not even look.
+            if (!c.attachMode) {
+                EXPECT_EQ(CallsInside("SG", "clbkConsumeBufferedKey").size(), 0u);
+            }
             continue;
         }
         const OBJHANDLE child = targets.at(static_cast<std::size_t>(c.attachedVessel));
@@ -206,6 +218,13 @@ TEST_F(StargazerArmTest, ASecondPressReleasesWithoutSeparationVelocity)
     Tap(sg, keys::A);
     Tap(sg, keys::NUMPAD0, {keys::LSHIFT});
     ASSERT_EQ(Point(sg, 0).attached, t);
+
+    // With attach mode off the key releases nothing.
+    Tap(sg, keys::A);
+    Tap(sg, keys::NUMPAD0, {keys::LSHIFT});
+    EXPECT_EQ(Point(sg, 0).attached, t);
+    EXPECT_EQ(Log().Count("DetachChild"), 0u);
+    Tap(sg, keys::A);
 
     Log().Clear();
     Tap(sg, keys::NUMPAD0, {keys::RSHIFT});
@@ -283,20 +302,32 @@ TEST_F(StargazerArmTest, TheJointIsStoppedOnceTheSpacecraftHasHadTheFocusForAFra
 // The debug line step by step: each mode's line is blanked in the step
 // after it is switched on, shown from the next, blanked once when it is
 // switched off and then no longer written; with both on, the attachment
-// line is left visible.
+// line is left visible.  Every step is a frame with the focus (the direct
+// keys, then the step); while the arm moves, its line shows the joint where
+// this step's sequences have put it.
 TEST_F(StargazerArmTest, DebugLinesAreBlankedOnceAndShownWhileTheirModeIsOn)
 {
     const struct {
         const char* name;
         DWORD key;  // pressed before the step (0: none)
         bool shift;
-        const char* before;  // the debug line as another writer left it ("": unchanged)
-        const char* line;    // after the step
-        std::size_t writes;  // the spacecraft's oapiDebugString calls in the step
+        const char* before;             // the debug line as another writer left it ("": unchanged)
+        const char* line;               // after the step
+        std::size_t writes;             // the spacecraft's oapiDebugString calls in the step
+        std::vector<DWORD> drive = {};  // held in the frame's direct keys
     } steps[] = {
         {"nothing on: nothing written", 0, false, "someone else's", "someone else's", 0},
         {"arm mode on: blanked", keys::SPACE, false, "", "", 2},
         {"then the arm line", 0, false, "", "Robotic Arm: shoulder (0.000)", 1},
+        // 0.2 of the joint's range per second: 1.8 degrees in the 0.1 s step.
+        {"the arm moving: the joint of this step",
+         0,
+         false,
+         "",
+         "Robotic Arm: shoulder (1.800)",
+         1,
+         {keys::LSHIFT, keys::NUMPAD2}},
+        {"the arm stopped: where it stopped", 0, false, "", "Robotic Arm: shoulder (1.800)", 1},
         {"attach mode on too: blanked", keys::A, false, "", "", 3},
         {"both on: the attachment line", 0, false, "", "Attach:CAPSULA:CAPSULA", 2},
         {"record 1 has no name", keys::NUMPAD6, true, "", "Attach::", 2},
@@ -316,6 +347,10 @@ TEST_F(StargazerArmTest, DebugLinesAreBlankedOnceAndShownWhileTheirModeIsOn)
             }
         }
         if (*s.before != '\0') std::snprintf(W().Calls().oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "%s", s.before);
+        W().ClearKeys();
+        for (DWORD k : s.drive) W().KeyState()[k] = static_cast<char>(0x80);
+        EXPECT_EQ(W().DirectKey(sg), 0);
+        W().ClearKeys();
         Log().Clear();
         W().Step(0.1);
         EXPECT_STREQ(W().DebugString(), s.line);

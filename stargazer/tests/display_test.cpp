@@ -75,52 +75,91 @@ protected:
     vhost::RecordingSketchpad skp_{0x00FF00};
 };
 
+// Every entry of one drawing, each text to the character.
 TEST_F(StargazerDisplayTest, TheColumnOfTextOverTheStandardDisplay)
 {
-    // The real module, loaded one hour, two minutes and 3.5 seconds after
-    // launch, half charged, tracking the Sun, with the cover gone.
-    craft_ = Load({"LAUNCHTIME 56300.5", "BATTERY 50", "SUNTRACKING 1", "SPAWNSTATUS 1"});
-    SetClock(3723.5);
-    const std::vector<std::string> before = W().SaveVessel(craft_);
-    Log().Clear();
-    const vhost::RecordingSketchpad& skp = Draw();
-
-    const std::vector<std::string> expected = {
-        "DefaultHUD(1)",
-        "SetTextColor(65280)",
-        "Text(10, 100, \"MET 001:02:04\")",
-        "SetTextColor(65535)",
-        "Text(10, 120, \"BATTERY 50.00 %\")",
-        "SetTextColor(65280)",
-        "Text(10, 160, \"SUNTRACKING ACTIVE\")",
-        "SetTextColor(65280)",
-        "Text(10, 140, \"[SHIFT-C] toggle Solar Panels Sun-tracking\")",
-        "SetTextColor(65280)",
-        "Text(10, 180, \"[M] Aiming View\")",
-        "SetTextColor(65280)",
-        "Text(10, 200, \"[V] Telescope View\")",
-        // Stage 1 weighs 18 kg empty: 1830 x ln(139.7 / 18) = 3749.90.
-        "SetTextColor(65280)",
-        "Text(10, 220, \"Remaining Burntime: 348.0 s - dV: 3749.9 m/s\")",
-        "SetTextColor(65280)",
-        "Text(10, 240, \"\")",
-        "SetTextColor(65280)",
-        "Text(10, 260, \"[S] to turn on transmitter\")",
+    const struct {
+        const char* name;
+        std::vector<std::string> scenario;
+        double sinceLaunch_s;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {"one hour, two minutes and 3.5 seconds after launch, half charged, tracking the Sun, the cover gone",
+         {"LAUNCHTIME 56300.5", "BATTERY 50", "SUNTRACKING 1", "SPAWNSTATUS 1"},
+         3723.5,
+         {
+             "DefaultHUD(1)",
+             "SetTextColor(65280)",
+             "Text(10, 100, \"MET 001:02:04\")",
+             "SetTextColor(65535)",
+             "Text(10, 120, \"BATTERY 50.00 %\")",
+             "SetTextColor(65280)",
+             "Text(10, 160, \"SUNTRACKING ACTIVE\")",
+             "SetTextColor(65280)",
+             "Text(10, 140, \"[SHIFT-C] toggle Solar Panels Sun-tracking\")",
+             "SetTextColor(65280)",
+             "Text(10, 180, \"[M] Aiming View\")",
+             "SetTextColor(65280)",
+             "Text(10, 200, \"[V] Telescope View\")",
+             // Stage 1 weighs 18 kg empty: 1830 x ln(139.7 / 18) = 3749.90.
+             "SetTextColor(65280)",
+             "Text(10, 220, \"Remaining Burntime: 348.0 s - dV: 3749.9 m/s\")",
+             "SetTextColor(65280)",
+             "Text(10, 240, \"\")",
+             "SetTextColor(65280)",
+             "Text(10, 260, \"[S] to turn on transmitter\")",
+         }},
+        {"the same time before launch, charged to 80, not tracking, the cover on",
+         {"LAUNCHTIME 56300.5", "BATTERY 80", "SUNTRACKING 0", "SPAWNSTATUS 0"},
+         -3723.5,
+         {
+             "DefaultHUD(1)",
+             "SetTextColor(65280)",
+             "Text(10, 100, \"T- 001:02:03\")",
+             "SetTextColor(65280)",
+             "Text(10, 120, \"BATTERY 80.00 %\")",
+             "SetTextColor(65280)",
+             "Text(10, 160, \"SUNTRACKING NOT ACTIVE\")",
+             "SetTextColor(65280)",
+             "Text(10, 140, \"[SHIFT-C] toggle Solar Panels Sun-tracking\")",
+             "SetTextColor(65280)",
+             "Text(10, 180, \"[M] Aiming View\")",
+             "SetTextColor(65280)",
+             "Text(10, 200, \"[V] Telescope View\")",
+             "SetTextColor(65280)",
+             "Text(10, 220, \"Remaining Burntime: 348.0 s - dV: 3664.0 m/s\")",
+             "SetTextColor(65280)",
+             "Text(10, 240, \"[B] Jettison Scope Cover\")",
+             "SetTextColor(65280)",
+             "Text(10, 260, \"[S] to turn on transmitter\")",
+         }},
     };
-    ASSERT_EQ(skp.Descriptions(), expected);
-    // Each text is drawn with its own length; the empty line with 0.
-    for (const auto& e : skp.Entries()) {
-        if (e.op == Op::Text) {
-            EXPECT_EQ(e.len, static_cast<int>(e.text.size())) << e.text;
-        }
-    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The real module.
+        NewWorld();
+        W().SetViewportSize(500, 400);
+        craft_ = Load(c.scenario);
+        SetClock(c.sinceLaunch_s);
+        const std::vector<std::string> before = W().SaveVessel(craft_);
+        Log().Clear();
+        const vhost::RecordingSketchpad& skp = Draw();
 
-    // The host's standard display is the first thing the callback asks for,
-    // and drawing changes nothing the spacecraft keeps.
-    const std::vector<vhost::Call> inside = CallsInside("SG", "clbkDrawHUD");
-    ASSERT_FALSE(inside.empty());
-    EXPECT_EQ(inside[0].Text(), "DefaultDrawHUD(1)");
-    EXPECT_EQ(W().SaveVessel(craft_), before);
+        ASSERT_EQ(skp.Descriptions(), c.drawn);
+        // Each text is drawn with its own length; the empty line with 0.
+        for (const auto& e : skp.Entries()) {
+            if (e.op == Op::Text) {
+                EXPECT_EQ(e.len, static_cast<int>(e.text.size())) << e.text;
+            }
+        }
+
+        // The host's standard display is the first thing the callback asks
+        // for, and drawing changes nothing the spacecraft keeps.
+        const std::vector<vhost::Call> inside = CallsInside("SG", "clbkDrawHUD");
+        ASSERT_FALSE(inside.empty());
+        EXPECT_EQ(inside[0].Text(), "DefaultDrawHUD(1)");
+        EXPECT_EQ(W().SaveVessel(craft_), before);
+    }
 }
 
 TEST_F(StargazerDisplayTest, MissionClock)
@@ -135,6 +174,11 @@ TEST_F(StargazerDisplayTest, MissionClock)
         {0.0, "T- 000:00:01"},        // at launch: not yet elapsed
         {360000.5, "MET 100:00:01"},  // hours are not folded into days
         {-3599.5, "T- 000:59:59"},
+        // The date of 2899 s from launch lies a hair short of it (by 1e-9 s):
+        // the second's length to 13 digits still counts it whole; 1 / 86400
+        // would count one second less.
+        {2899.0, "MET 000:48:20"},
+        {-2899.0, "T- 000:48:19"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -289,6 +289,10 @@ TEST_F(GroundLinkTest, WithoutStationOrEarthThereIsNoLink)
     EXPECT_EQ(Craft().GetTransferRate(), 0.0);
 
     // A station but no body named Earth: strength 0, the distance as it is.
+    // This host cannot tell whether the spacecraft guards against the
+    // missing Earth: it answers a position relative to a null body with a
+    // zero vector, which puts the spacecraft at Earth's centre, below any
+    // horizon, so the strength is 0 with or without the guard.
     NewWorldAt(root_.string());
     UseLinkedClass();
     craft_ = Load({});
@@ -326,17 +330,33 @@ TEST_F(GroundLinkTest, ATransferTakesTwentySecondsPlusTheLightTimeOverTheStrengt
     }
 }
 
+// The sent percentage from which a step of dt_s (at the rate the scene
+// gives now, which its step keeps) ends at exactly target.
+double LandingOn(double target, double rate, double dt_s)
+{
+    const double increment = rate * dt_s;
+    double before = target - increment;
+    while (before + increment < target) before = std::nextafter(before, target);
+    while (before + increment > target) before = std::nextafter(before, 0.0);
+    return before;
+}
+
 TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
 {
     // At full strength 1000 m away the rate is a hair under 5 % per second.
+    // A row with a landing value starts where its step ends at exactly that
+    // value instead of at `before`.
     const struct {
         const char* name;
         double before, dt_s;
         int parameter;
         bool completes;
+        double landsOn = 0;
     } cases[] = {
         {"99.9 is told as 99", 99.4, 0.1, 99, false},
         {"just above 100 is told as 100", 99.9, 0.1, 100, true},
+        {"exactly 100 completes", 0, 0.1, 100, true, 100.0},
+        {"the double below 100 does not", 0, 0.1, 99, false, std::nextafter(100.0, 0.0)},
         {"96 to 130 in one step", 96.0, 6.81, 130, true},
         {"the first step from 0", 0.0, 0.1, 0, false},
     };
@@ -345,7 +365,12 @@ TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
         NewScene();
         PlaceStation(90, 0, 1000.0);
         StartTransfer();
-        Craft().sentPercent_ = c.before;
+        const double rate = Craft().GetTransferRate();
+        const double before = c.landsOn != 0 ? LandingOn(c.landsOn, rate, c.dt_s) : c.before;
+        if (c.landsOn != 0) {
+            ASSERT_EQ(before + rate * c.dt_s, c.landsOn) << "the scene cannot land there";
+        }
+        Craft().sentPercent_ = before;
         Log().Clear();
         W().Step(c.dt_s);
         ASSERT_EQ(Progress().size(), 1u);
@@ -364,6 +389,8 @@ TEST_F(GroundLinkTest, EachStepTellsTheStationTheWholePercentThenCompletes)
             ASSERT_NE(message, all.end());
             ASSERT_NE(open, all.end());
             EXPECT_LT(message - all.begin(), open - all.begin());
+        } else if (c.landsOn != 0) {
+            EXPECT_EQ(Craft().sentPercent_, c.landsOn);
         } else {
             EXPECT_NEAR(Craft().sentPercent_, c.before + 100.0 / (20.0 + 1000.0 / kSpeedOfLight_m_s) * c.dt_s, 1e-9);
         }
@@ -437,6 +464,51 @@ TEST_F(GroundLinkTest, TwoTransfersAppendTwoReportsToOneFile)
     }
     EXPECT_EQ(ReportFileLines(), expected);
     for (std::size_t i : {0u, 1u, 2u, 8u}) EXPECT_EQ(expected[i].size(), 91u) << i;
+}
+
+// The completing step's calls after its message: the file opened for
+// appending in the configuration folder, then the date and the station's
+// distance read for the lines, the thirteen lines, and the file closed with
+// the access mode it was opened with.
+TEST_F(GroundLinkTest, TheReportIsFormedBetweenOpeningAndClosingTheFile)
+{
+    PlaceStation(90, 0, 1500.0);
+    StartTransfer();
+    Craft().sentPercent_ = 99.9;
+    Log().Clear();
+    W().Step(0.5);
+
+    std::vector<vhost::Call> afterMessage;
+    bool seen = false;
+    for (const vhost::Call& c : Log().Calls()) {
+        if (c.name == "GenericReceived") {
+            seen = true;
+        } else if (c.kind == vhost::Call::Callback) {
+            if (seen) break;
+        } else if (seen && c.vessel == "SG") {
+            afterMessage.push_back(c);
+        }
+    }
+    char mjd[64];
+    std::snprintf(mjd, sizeof mjd, "%.6f", W().MJD());
+    const std::vector<std::string> lines = ReportLines(mjd, "1.500");
+    std::vector<std::string> expected = {
+        "oapiOpenFile(\"RZ7\\sendreport.txt\", 2, 1)",
+        "oapiGetSimMJD()",
+        "oapiGetVesselByName(\"Outpost\")",
+        "GetRelativePos(obj(\"Outpost\"))",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 6 || i == 7) {
+            const std::size_t equals = lines[i].find(" = ");
+            expected.push_back("oapiWriteItem_string(file, \"" + lines[i].substr(0, equals) + "\", \"" +
+                               lines[i].substr(equals + 3) + "\")");
+        } else {
+            expected.push_back("oapiWriteLine(file, \"" + lines[i] + "\")");
+        }
+    }
+    expected.push_back("oapiCloseFile(file, 2)");
+    ExpectCalls(afterMessage, expected);
 }
 
 TEST_F(GroundLinkTest, AReportFileThatCannotBeOpenedStillCompletesTheTransfer)

@@ -101,14 +101,17 @@ void AllButTheMainEngine(Snap& s, double thrust_N)
 }
 
 // One key event: the step taken before it (0: none), the key (0: no event,
-// only the step), whether it goes down, the other keys held, and the changes
-// expected from before the step to after the event.
+// only the step), whether it goes down, the other keys held, the changes
+// expected from before the step to after the event, and whether the event
+// must make no host call at all (a command that does nothing asks the host
+// for nothing either).
 struct Event {
     double step_s;
     DWORD key;
     bool down;
     std::vector<DWORD> held;
     void (*expect)(Snap&);
+    bool noCall = false;
 };
 
 struct KeyCase {
@@ -192,10 +195,12 @@ const KeyCase kKeyCases[] = {
            s.covers = 1;
            s.transmitterState = 1;
        }},
-      {0, B, true, {}, NoChange}}},
+      // The host would refuse a second cover of that name: only the calls
+      // show whether the release was tried again.
+      {0, B, true, {}, NoChange, true}}},
     {"B at stage 2 does nothing and the handling goes on",
      [](Stargazer& sg) { sg.configStage_ = 2; },
-     {{0, B, true, {S}, [](Snap& s) { s.transmitterState = 1; }}}},
+     {{0, B, true, {S}, [](Snap& s) { s.transmitterState = 1; }, true}}},
     {"B at stage 4 ends the handling", [](Stargazer& sg) { sg.configStage_ = 4; }, {{0, B, true, {S}, NoChange}}},
 
     // Step 6: the CAM run.
@@ -219,6 +224,12 @@ const KeyCase kKeyCases[] = {
            s.seqState[0] = 1;
            s.camRunStarted = 1;
        }}}},
+    {"K with the CAM at 0.0100001 does not start the run and ends the handling",
+     [](Stargazer& sg) { sg.camPosition_ = 0.0100001; },
+     {{0, K, true, {S}, [](Snap& s) { s.seqState[0] = 1; }}}},
+    {"K with the CAM at 0.02 does not start the run and ends the handling",
+     [](Stargazer& sg) { sg.camPosition_ = 0.02; },
+     {{0, K, true, {S}, [](Snap& s) { s.seqState[0] = 1; }}}},
     {"K again once the CAM has moved reverses sequence 0, does not restart the run and ends the handling",
      [](Stargazer& sg) {
          sg.sequences_.Row(0).state = 1;
@@ -270,6 +281,35 @@ const KeyCase kKeyCases[] = {
        M,
        true,
        {},
+       [](Snap& s) {
+           NormalView(s);
+           AllButTheMainEngine(s, 18);
+       }}}},
+    {"V and M in one event: the telescope view, then the aiming view over it",
+     NoSetUp,
+     {{0,
+       V,
+       true,
+       {M},
+       [](Snap& s) {
+           TelescopeView(s);
+           AimingView(s);
+           AllButTheMainEngine(s, 1.8);
+       }}}},
+    {"V and M in one event in the aiming view: the telescope view, then M resets both views to 18 N",
+     NoSetUp,
+     {{0,
+       M,
+       true,
+       {},
+       [](Snap& s) {
+           AimingView(s);
+           AllButTheMainEngine(s, 1.8);
+       }},
+      {0,
+       V,
+       true,
+       {M},
        [](Snap& s) {
            NormalView(s);
            AllButTheMainEngine(s, 18);
@@ -361,9 +401,9 @@ const KeyCase kKeyCases[] = {
     // Releases.
     {"Key releases do nothing, whatever is held",
      [](Stargazer& sg) { sg.sequences_.Row(1).position = 1.0; },
-     {{0, G, false, {LSHIFT, C, B, K, V, M, S}, NoChange},
-      {0, SPACE, false, {}, NoChange},
-      {0, A, false, {}, NoChange}}},
+     {{0, G, false, {LSHIFT, C, B, K, V, M, S}, NoChange, true},
+      {0, SPACE, false, {}, NoChange, true},
+      {0, A, false, {}, NoChange, true}}},
 };
 
 class StargazerKeysTest : public StargazerFixture {
@@ -428,7 +468,12 @@ TEST_F(StargazerKeysTest, KeyEventsChangeTheStateInTheirOrder)
             ev.expect(expected);
             if (ev.step_s > 0) W().Step(ev.step_s);
             if (ev.key != 0) {
+                Log().Clear();
                 EXPECT_EQ(Press(h, ev.key, ev.down, ev.held), 0);
+                if (ev.noCall) {
+                    ASSERT_EQ(Log().Count("clbkConsumeBufferedKey"), 1u);
+                    EXPECT_EQ(vhost::TextsOf(CallsInside("SG", "clbkConsumeBufferedKey")), std::vector<std::string>{});
+                }
             }
             EXPECT_EQ(Describe(Take(h)), Describe(expected));
         }
