@@ -4,6 +4,7 @@
 // (The whole chain through the real modules: host/program/tests.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,44 @@ TEST_F(MissionOutputsFiles, TheReportPageHasItsSectionsTheEventsAndThePicturesEm
     in.displays[0].path = Path("missing.png");
     EXPECT_FALSE(vhost::ReportPage(in, page, error));
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+
+    // A picture past the bound is named, not read (a sparse file: no disk
+    // space, and no 64 MiB read).
+    std::ofstream(Path("huge.png"), std::ios::binary) << "PNG";
+    fs::resize_file(Path("huge.png"), vhost::kMaxPicture + 1);
+    in.displays = {{30, "huge at 30 s", Path("huge.png")}, {40, "small at 40 s", Path("a.png")}};
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    EXPECT_NE(page.find("<figure><p>huge.png is 67108865 bytes, more than the page embeds (67108864)"),
+              std::string::npos);
+    EXPECT_NE(page.find("<figcaption>huge at 30 s</figcaption>"), std::string::npos);
+    EXPECT_EQ(page.find("data:image/png;base64,UE5H\""), std::string::npos);  // "PNG" not embedded
+    EXPECT_NE(page.find("src=\"data:image/png;base64,UE5HQllURVM=\""), std::string::npos);
+}
+
+TEST_F(MissionOutputsFiles, AFileIsReadFromItsOffsetUpToTheBound)
+{
+    Write("ten", "0123456789");
+    struct Case {
+        std::uintmax_t offset;
+        std::size_t maxBytes;
+        const char* read;
+    };
+    const Case cases[] = {
+        {0, 100, "0123456789"},
+        {0, 10, "0123456789"},
+        {3, 4, "3456"},
+        {7, 100, "789"},
+        {10, 5, ""},
+        {20, 5, ""},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string read = vhost::ReadFileFrom(Path("ten"), c.offset, c.maxBytes);
+        EXPECT_EQ(read, c.read) << c.offset << " " << c.maxBytes;
+        // Its own size: no string of the bound's size cut down.
+        EXPECT_LE(read.capacity(), std::max<std::size_t>(read.size(), 15)) << c.offset << " " << c.maxBytes;
+    }
+    EXPECT_EQ(vhost::ReadFileFrom(Path("missing"), 0, 100), "");
 }
 
 }  // namespace
