@@ -19,6 +19,7 @@
 #include "input/input_error.h"
 #include "input/text.h"
 #include "output/hud_output.h"
+#include "output/message_log.h"
 #include "output/output_folder.h"
 #include "output/plots.h"
 #include "output/report_page.h"
@@ -129,8 +130,7 @@ public:
             world.Log().SetSink([this, &world](const Call& c) { WriteCall(c, world.SimTime()); });
         }
         world_->SetMessageHook([this](const World::GenericMessage& m) {
-            std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, *m.sender ? m.sender : "-", m.receiver,
-                         m.msgid, m.prm);
+            messages_.Note(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
             if (telemetry_) telemetry_->NoteMessage(m.receiver, m.msgid, m.prm);
         });
         if (!StartMissionOutputs()) return 1;
@@ -358,6 +358,12 @@ private:
             Fail("cannot write " + (debugLog_ ? messagePath : debugPath) + ": " + std::strerror(errno));
             return false;
         }
+        // The messages' lines are written from their records at the end
+        // (CloseLogs).
+        if (!messages_.Open(outputs_.Path(".messages.work"), error)) {
+            Fail(error);
+            return false;
+        }
         if (opt_.calls) {
             const std::string callPath = outputs_.Path("calls.log");
             callLog_.reset(std::fopen(callPath.c_str(), "wb"));
@@ -379,15 +385,18 @@ private:
         return true;
     }
 
-    // Closes the logs; false (reported) when any of them could not be
-    // written in full, e.g. on a full disk.
+    // Writes the messages' lines and closes the logs; false (reported) when
+    // any of them could not be written in full, e.g. on a full disk.
     bool CloseLogs()
     {
+        std::string error;
+        const bool messagesWritten = messages_.WriteLines(messageLog_.get(), error);
+        if (!messagesWritten) Fail(error);
         const struct {
             LogFile& file;
             const char* name;
         } logs[] = {{debugLog_, "debug.log"}, {messageLog_, "messages.log"}, {callLog_, "calls.log"}};
-        bool ok = true;
+        bool ok = messagesWritten;
         for (const auto& log : logs) {
             if (!log.file) continue;
             std::FILE* f = log.file.release();
@@ -497,6 +506,7 @@ private:
     LogFile debugLog_;
     LogFile messageLog_;
     LogFile callLog_;
+    MessageLog messages_;  // the messages, until they are written to messageLog_
     // Declared before the World, so that its shutdown's messages still find it.
     std::unique_ptr<TelemetryRecorder> telemetry_;
     std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
