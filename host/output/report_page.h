@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "world/run_events.h"
+#include "world/world_view.h"
 
 namespace vhost {
 

@@ -159,13 +159,13 @@ public:
         std::uint64_t focusFoundAt = 0;
         for (long long i = 0; i < steps; ++i) {
             if (StopSignal()) return Stopped();
-            if (world_->Objects().LiveVesselsVersion() != focusFoundAt) {
+            if (world_->View().VesselsVersion() != focusFoundAt) {
                 if (!focus || !world_->IsLiveVessel(focus)) {
                     // The focus went with its vessel: the first vessel has it.
                     const std::vector<OBJHANDLE> live = world_->Vessels();
                     focus = live.empty() ? nullptr : live.front();
                 }
-                focusFoundAt = world_->Objects().LiveVesselsVersion();
+                focusFoundAt = world_->View().VesselsVersion();
             }
             keys.Frame(*world_, focus, world_->SimTime());
             world_->Step(opt_.dt_s);
@@ -278,7 +278,7 @@ private:
         in.start_s = startTime_s_;
         in.end_s = world_->SimTime();
         for (OBJHANDLE v : world_->Vessels())
-            in.vessels.push_back(world_->Record(v).name + " (" + world_->Record(v).className + ")");
+            in.vessels.push_back(world_->View().Name(v) + " (" + world_->View().ClassName(v) + ")");
         in.events = world_->Events();
         in.displays = drawn_;
         for (const PlotFile& p : plots) {
@@ -308,7 +308,7 @@ private:
         std::snprintf(when, sizeof when, "%.3f s (MJD %.6f)", world_->SimTime(), world_->MJD());
         char step[32];
         std::snprintf(step, sizeof step, "%g", opt_.dt_s);
-        return Fail("the state of vessel " + world_->Record(vessel).name + " is no longer finite at " + when +
+        return Fail("the state of vessel " + world_->View().Name(vessel) + " is no longer finite at " + when +
                     ": the step --dt " + step + " s may be too long for its motion; fly with a shorter step, " +
                     "or check its state in the scenario (nothing was saved)");
     }
@@ -430,15 +430,6 @@ private:
         std::fprintf(debugLog_.get(), "%.3f %s\n", world_->SimTime(), lastDebug_.data());
     }
 
-    // The live vessel of a name (without regard to case, as scenarios name
-    // vessels), or null.
-    OBJHANDLE VesselNamed(const std::string& name)
-    {
-        for (OBJHANDLE v : world_->Vessels())
-            if (EqualNoCase(world_->Record(v).name, name)) return v;
-        return nullptr;
-    }
-
     // The displays due by now: tested every frame (inline), drawn seldom
     // (out of line).
     void DrawDueDisplays(OBJHANDLE focus)
@@ -449,7 +440,7 @@ private:
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
-            const OBJHANDLE vessel = hud.vessel.empty() ? focus : VesselNamed(hud.vessel);
+            const OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
             if (vessel || hud.vessel.empty())
                 DrawDisplay(vessel, hud);
             else
@@ -463,7 +454,7 @@ private:
     {
         char at[48];
         std::snprintf(at, sizeof at, " at %g s", hud.time_s);
-        return (vessel ? world_->Record(vessel).name + "'s display" : std::string("the display")) + at;
+        return (vessel ? world_->View().Name(vessel) + "'s display" : std::string("the display")) + at;
     }
 
     void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
@@ -471,7 +462,7 @@ private:
         RecordingSketchpad skp(kHudColour);
         // The display is drawn in the mode the vessel last set; "none" shows
         // nothing.
-        const int mode = vessel ? world_->Record(vessel).view.hudMode : HUD_NONE;
+        const int mode = vessel ? world_->View().HudMode(vessel) : HUD_NONE;
         if (mode != HUD_NONE) world_->DrawHUD(vessel, skp, mode);
         const fs::path textPath = outputs_.Path(HudName(hud) + ".txt");
         const fs::path picturePath = outputs_.Path(HudName(hud) + ".png");
@@ -482,7 +473,7 @@ private:
         }
         std::string error;
         HostDisplayFlight flight;
-        if (vessel) flight = DisplayFlightOf(*world_, vessel);
+        if (vessel) flight = DisplayFlightOf(world_->View(), vessel);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
                                  picturePath.string(), error, vessel ? &flight : nullptr))

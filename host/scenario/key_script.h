@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "input/input_error.h"
-#include "world/world.h"
+#include "vessel_api.h"
 
 namespace vhost {
+
+class World;
 
 struct KeyPress {
     double time_s = 0;

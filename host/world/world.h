@@ -19,7 +19,8 @@
 //   fault_host.h      faults a test asks for, wrapping the host calls
 //   recording_host.h  the call log of every call, wrapping the faults
 // The World itself keeps the vessels' lifecycle, the queue of creations and
-// deletions the modules ask for, and the drive API below.
+// deletions the modules ask for, and the drive API below.  The program reads
+// the vessels through its view (world_view.h), not through the rooms.
 //
 // Objects: vessels and celestial bodies share one handle space (OBJHANDLE).
 // Every object has a global position, velocity and rotation R (its own axes
@@ -65,7 +66,6 @@
 #include "calls/fault_host.h"
 #include "calls/host_calls.h"
 #include "calls/recording_host.h"
-#include "calls/recording_sketchpad.h"
 #include "class_resolver.h"
 #include "file_table.h"
 #include "flight_model.h"
@@ -76,8 +76,11 @@
 #include "sim_clock.h"
 #include "vector_adapter.h"
 #include "vessel_api.h"
+#include "world_view.h"
 
 namespace vhost {
+
+class RecordingSketchpad;
 
 class World final : private VesselRequests {
 public:
@@ -103,7 +106,9 @@ public:
     Host& Calls() { return recording_; }
     // The faults a test asks for (fault_host.h).
     FaultHost& Faults() { return faults_; }
-    // The rooms, for tests and the program.
+    // What the program reads of the vessels (world_view.h).
+    WorldView View() { return WorldView(*this); }
+    // The rooms, for tests.
     ObjectTable& Objects() { return objects_; }
     const ObjectTable& Objects() const { return objects_; }
     FlightModel& Flight() { return flight_; }
@@ -233,8 +238,6 @@ public:
 
     // The debug line as the modules left it.
     const char* DebugString() const { return sim_.debug.data(); }
-    // Camera and display settings (last values set by any vessel).
-    const ViewState& View() const { return sim_.view; }
     // Module handles announced through InitLib, in order.
     const std::vector<ModuleInstance>& InitLibHandles() const { return sim_.initLibHandles; }
     // The brush object behind a handle (released ones included), or null.
