@@ -66,10 +66,6 @@ public:
     // Allocates nothing.
     void Frame(World& world, OBJHANDLE focus, double t_s);
 
-    bool Held(DWORD code) const { return code < 256 && held_[code] != 0; }
-    // Presses not yet delivered.
-    std::size_t Pending() const { return presses_.size() - next_; }
-
 private:
     // The frame's key-ups and key-downs (Frame, when a key is held or due),
     // into the rebuilt keyboard state.

@@ -95,7 +95,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    const std::string& RootDir() const { return root_; }
     CallLog& Log() { return log_; }
     const CallLog& Log() const { return log_; }
     // The host interface as the modules reach it: every call recorded in
@@ -118,10 +117,8 @@ public:
     // A class served by functions linked into the program; used before any
     // module file is looked up.  Names are case-insensitive.
     void RegisterClass(const std::string& className, OvcInitFn init, OvcExitFn exit);
-    // The module file of a module name and the class configuration file of a
-    // class (class_resolver.h); "" if there is none.
+    // The module file of a module name (class_resolver.h); "" if there is none.
     std::string FindModuleFile(const std::string& moduleName) const;
-    std::string FindClassConfig(const std::string& className) const;
     // Why the last vessel creation failed ("" after a success).
     const std::string& LastError() const { return lastError_; }
 
@@ -184,7 +181,6 @@ public:
     // The record of a vessel (deleted ones included); throws
     // std::invalid_argument for anything else.
     VesselRecord& Record(OBJHANDLE vessel);
-    bool IsVessel(OBJHANDLE h) const;
     bool IsLiveVessel(OBJHANDLE h) const;
     // Live vessels in index order.
     std::vector<OBJHANDLE> Vessels() const;
@@ -230,18 +226,12 @@ public:
     void SetFlightModel(int fm) { flightModel_ = fm; }
 
     double SimTime() const { return sim_.simt_s; }
-    double SimStep() const { return sim_.simdt_s; }
     double MJD() const { return sim_.mjd; }
-    double TimeAcceleration() const { return sim_.warp; }
-    DWORD ViewportWidth() const { return sim_.viewportW; }
-    DWORD ViewportHeight() const { return sim_.viewportH; }
 
     // The debug line as the modules left it.
     const char* DebugString() const { return sim_.debug.data(); }
     // Module handles announced through InitLib, in order.
     const std::vector<ModuleInstance>& InitLibHandles() const { return sim_.initLibHandles; }
-    // The brush object behind a handle (released ones included), or null.
-    const oapi::Brush* FindBrush(const oapi::Brush* brush) const { return objects_.Brush(brush); }
 
     // ---- Sound state -------------------------------------------------------
 
