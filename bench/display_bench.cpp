@@ -37,7 +37,7 @@ void Picture(benchmark::State& state)
     const OBJHANDLE h = flight->Vessel("Stargazer");
     vhost::RecordingSketchpad skp(vhost::kHudColour);
     world.DrawHUD(h, skp, world.Record(h).view.hudMode);
-    const vhost::HostDisplayFlight shown = vhost::DisplayFlightOf(world, h);
+    const vhost::HostDisplayFlight shown = vhost::DisplayFlightOf(world.View(), h);
     const std::string path = (std::filesystem::temp_directory_path() / "vhost-bench-hud.png").string();
     std::string error;
     for (auto _ : state) {

@@ -23,6 +23,7 @@
 #include "fuzz_checks.h"
 #include "input/text.h"
 #include "scenario/scenario_file.h"
+#include "world/world.h"
 
 namespace {
 

@@ -83,22 +83,17 @@ void HostDisplayLines(int mode, const HostDisplayFlight& flight, std::string& to
     below = flight.body.empty() ? std::string(buf) : flight.body + "  " + buf;
 }
 
-HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel)
+HostDisplayFlight DisplayFlightOf(const WorldView& world, OBJHANDLE vessel)
 {
+    const VesselFlight f = world.Flight(vessel);
     HostDisplayFlight flight;
-    const VesselRecord& v = world.Record(vessel);
-    flight.vessel = v.name;
-    // The host's own query, as GetAltitude answers a module, not logged.
-    flight.alt_m = world.Altitude(vessel);
-    flight.speed_m_s = phys::Norm(v.rvel_m_s);
-    if (const OBJHANDLE ref = v.surfaceRef) {
-        const Body& body = world.BodyRecord(ref);
-        flight.body = body.name;
-        flight.landed = v.status == 1;
-        // The surface turns with the body: the ground's own velocity at the
-        // vessel's place is taken off.
-        if (flight.landed)
-            flight.groundSpeed_m_s = phys::Norm(v.rvel_m_s - phys::Cross(body.angvel_global_rad_s, v.rpos_m));
+    flight.vessel = world.Name(vessel);
+    flight.alt_m = f.altitude_m;
+    flight.speed_m_s = phys::Norm(f.vel_m_s);
+    if (!f.body.empty()) {
+        flight.body = f.body;
+        flight.landed = f.landed;
+        if (flight.landed) flight.groundSpeed_m_s = f.groundSpeed_m_s;
     }
     return flight;
 }

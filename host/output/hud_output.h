@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calls/recording_sketchpad.h"
-#include "world/world.h"
+#include "world/world_view.h"
 
 namespace vhost {
 
@@ -47,7 +47,7 @@ struct HostDisplayFlight {
 };
 
 // The flight state of a vessel of the world, as the standard display shows it.
-HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel);
+HostDisplayFlight DisplayFlightOf(const WorldView& world, OBJHANDLE vessel);
 bool WriteHudPicture(const RecordingSketchpad& skp, int width, int height, const std::string& path, std::string& error,
                      const HostDisplayFlight* flight = nullptr);
 

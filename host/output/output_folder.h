@@ -28,7 +28,6 @@ public:
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    const std::string& Dir() const { return dir_; }
     // Makes the output folder (when missing) and the staging folder.
     // False, with the reason, when either cannot be made.
     bool Open(std::string& error);

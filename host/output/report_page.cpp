@@ -27,7 +27,17 @@ std::string PreText(const std::string& text)
 
 bool Picture(const ReportPicture& p, std::string& html, std::string& error)
 {
-    const std::string bytes = ReadFileFrom(p.path, 0, 64u << 20);
+    // A picture too large to embed is named instead: the page would be
+    // unwieldy, and the file is beside it in OUT.
+    const std::uintmax_t size = FileSizeOrZero(p.path);
+    if (size > kMaxPicture) {
+        html += "<figure><p>" + HtmlEscaped(std::filesystem::path(p.path).filename().string()) + " is " +
+                std::to_string(size) + " bytes, more than the page embeds (" + std::to_string(kMaxPicture) +
+                "): see the file beside this page</p><figcaption>" + HtmlEscaped(p.caption) +
+                "</figcaption></figure>\n";
+        return true;
+    }
+    const std::string bytes = ReadFileFrom(p.path, 0, kMaxPicture);
     if (bytes.empty()) {
         error = "cannot read " + p.path + " for the report page";
         return false;
@@ -138,10 +148,13 @@ std::uintmax_t FileSizeOrZero(const std::string& path)
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
+    const std::uintmax_t size = FileSizeOrZero(path);
+    if (!in || size <= offset) return "";
+    // A buffer of what there is to read, not of the bound.
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(size - offset, maxBytes));
     in.seekg(static_cast<std::streamoff>(offset));
-    std::string out(maxBytes, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(maxBytes));
+    std::string out(wanted, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(wanted));
     out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return out;
 }

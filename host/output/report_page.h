@@ -10,7 +10,8 @@
 //   scenario       the saved scenario, final.scn
 // Pictures are embedded as data: URIs (base64 PNG); the page loads nothing
 // else, so it can be mailed or opened anywhere.  A text section longer than
-// kMaxText bytes shows its first kMaxText bytes and says so.
+// kMaxText bytes shows its first kMaxText bytes and says so; a picture larger
+// than kMaxPicture bytes is named, not embedded.
 #ifndef VHOST_REPORT_PAGE_H
 #define VHOST_REPORT_PAGE_H
 
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "world/run_events.h"
+#include "world/world_view.h"
 
 namespace vhost {
 
@@ -41,6 +42,7 @@ struct ReportInputs {
 };
 
 constexpr std::size_t kMaxText = 1 << 20;
+constexpr std::size_t kMaxPicture = 64u << 20;
 
 // The page.  False, with the reason, when a picture cannot be read.
 bool ReportPage(const ReportInputs& in, std::string& page, std::string& error);
@@ -52,7 +54,8 @@ std::string HtmlEscaped(const std::string& text);
 
 // The size of a file, 0 when there is none.
 std::uintmax_t FileSizeOrZero(const std::string& path);
-// What a file holds from offset on, at most maxBytes; "" when there is none.
+// What a file holds from offset on, at most maxBytes (read into a string of
+// that size, not of maxBytes); "" when there is none.
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes);
 
 }  // namespace vhost

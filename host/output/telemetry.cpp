@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "input/text.h"
+#include "world/world.h"
 
 namespace vhost {
 
@@ -48,25 +49,6 @@ std::string Plain(std::string s)
 }
 
 }  // namespace
-
-bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m)
-{
-    const Body* sun = objects.BodyNamed("Sun");
-    if (!sun) return true;
-    const Vec3 toSun = sun->pos_global_m - pos_global_m;
-    const double sunDist_m = Norm(toSun);
-    if (sunDist_m <= 0) return true;
-    const Vec3 u = toSun / sunDist_m;
-    for (const char* name : {"Earth", "Moon"}) {
-        const Body* b = objects.BodyNamed(name);
-        if (!b) continue;
-        const Vec3 c = b->pos_global_m - pos_global_m;
-        const double along_m = Dot(c, u);
-        if (along_m <= 0 || along_m >= sunDist_m) continue;  // not between the point and the Sun
-        if (Norm(c - u * along_m) < b->radius_m) return false;
-    }
-    return true;
-}
 
 std::string CsvField(const std::string& text)
 {
@@ -145,22 +127,19 @@ std::size_t TelemetryRecorder::ColumnOf(const std::string& name)
 
 void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
 {
-    VesselRecord& v = world.Record(vessel);
-    const Body* ref = world.Objects().ReferenceBody(v);
-    double propellant_kg = 0;
-    for (const PropellantRecord& p : v.propellants) propellant_kg += p.mass_kg;
+    const WorldView view = world.View();
+    const std::string& name = view.Name(vessel);
+    const VesselFlight f = view.Flight(vessel);
     const LastMessage none;
-    const auto msg = messages_.find(v.name);
+    const auto msg = messages_.find(name);
     const LastMessage& m = msg == messages_.end() ? none : msg->second;
-    const Vec3 rel_m = world.GlobalPosition(vessel) - (ref ? ref->pos_global_m : Vec3{0, 0, 0});
-    const Vec3 relVel_m_s = world.GlobalVelocity(vessel) - (ref ? ref->vel_global_m_s : Vec3{0, 0, 0});
 
-    std::string row = Number(world.SimTime()) + '\t' + Plain(v.name) + '\t' + Plain(v.className) + '\t' +
-                      Plain(ref ? ref->name : "") + '\t' + (v.status == 1 ? "1" : "0");
-    for (double x : {rel_m.x, rel_m.y, rel_m.z, world.Altitude(vessel), Norm(relVel_m_s),
-                     v.emptyMass_kg + propellant_kg, v.emptyMass_kg, propellant_kg})
+    std::string row = Number(world.SimTime()) + '\t' + Plain(name) + '\t' + Plain(view.ClassName(vessel)) + '\t' +
+                      Plain(f.body) + '\t' + (f.landed ? "1" : "0");
+    for (double x : {f.pos_m.x, f.pos_m.y, f.pos_m.z, f.altitude_m, phys::Norm(f.vel_m_s),
+                     f.emptyMass_kg + f.propellant_kg, f.emptyMass_kg, f.propellant_kg})
         row += '\t' + Number(x);
-    row += std::string("\t") + (Sunlit(world.Objects(), world.GlobalPosition(vessel)) ? "1" : "0");
+    row += std::string("\t") + (f.sunlit ? "1" : "0");
     row += '\t' + std::to_string(m.msgid) + '\t' + std::to_string(m.prm);
 
     std::map<std::string, int> seen;  // keys of this save, for repeats

@@ -25,9 +25,9 @@
 // the column names only, whatever the length of the run.  At most
 // kMaxColumns module columns are kept; later ones are counted and reported.
 //
-// Assumptions and limitations: the shadow is a cylinder of the body's radius
-// behind it (no penumbra, a point Sun); the masses leave out attached
-// vessels.  A sample calls every vessel's clbkSaveState, which the call log
+// The host's columns are the vessel's flight as world_view.h states it (the
+// shadow a cylinder of the body's radius, the masses without attached
+// vessels).  A sample calls every vessel's clbkSaveState, which the call log
 // (--calls) records as it records every call.
 #ifndef VHOST_TELEMETRY_H
 #define VHOST_TELEMETRY_H
@@ -39,9 +39,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "world/world.h"
+#include "world/world_view.h"
 
 namespace vhost {
+
+class World;
 
 class TelemetryRecorder {
 public:
@@ -82,10 +84,6 @@ private:
     std::map<std::string, LastMessage> messages_;  // by receiver
     std::size_t dropped_ = 0;
 };
-
-// Whether the point is in sunlight: not in the shadow cylinder of Earth or
-// the Moon (bodies of those names; anything else casts none).
-bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m);
 
 // One CSV field: as it is, or quoted ("...", quotes doubled) when it holds a
 // comma, a quote or a line break.

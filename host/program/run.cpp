@@ -19,6 +19,7 @@
 #include "input/input_error.h"
 #include "input/text.h"
 #include "output/hud_output.h"
+#include "output/message_log.h"
 #include "output/output_folder.h"
 #include "output/plots.h"
 #include "output/report_page.h"
@@ -129,8 +130,7 @@ public:
             world.Log().SetSink([this, &world](const Call& c) { WriteCall(c, world.SimTime()); });
         }
         world_->SetMessageHook([this](const World::GenericMessage& m) {
-            std::fprintf(messageLog_.get(), "%.3f %s %s %d %d\n", m.simt_s, *m.sender ? m.sender : "-", m.receiver,
-                         m.msgid, m.prm);
+            messages_.Note(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
             if (telemetry_) telemetry_->NoteMessage(m.receiver, m.msgid, m.prm);
         });
         if (!StartMissionOutputs()) return 1;
@@ -159,13 +159,13 @@ public:
         std::uint64_t focusFoundAt = 0;
         for (long long i = 0; i < steps; ++i) {
             if (StopSignal()) return Stopped();
-            if (world_->Objects().LiveVesselsVersion() != focusFoundAt) {
+            if (world_->View().VesselsVersion() != focusFoundAt) {
                 if (!focus || !world_->IsLiveVessel(focus)) {
                     // The focus went with its vessel: the first vessel has it.
                     const std::vector<OBJHANDLE> live = world_->Vessels();
                     focus = live.empty() ? nullptr : live.front();
                 }
-                focusFoundAt = world_->Objects().LiveVesselsVersion();
+                focusFoundAt = world_->View().VesselsVersion();
             }
             keys.Frame(*world_, focus, world_->SimTime());
             world_->Step(opt_.dt_s);
@@ -278,7 +278,7 @@ private:
         in.start_s = startTime_s_;
         in.end_s = world_->SimTime();
         for (OBJHANDLE v : world_->Vessels())
-            in.vessels.push_back(world_->Record(v).name + " (" + world_->Record(v).className + ")");
+            in.vessels.push_back(world_->View().Name(v) + " (" + world_->View().ClassName(v) + ")");
         in.events = world_->Events();
         in.displays = drawn_;
         for (const PlotFile& p : plots) {
@@ -308,7 +308,7 @@ private:
         std::snprintf(when, sizeof when, "%.3f s (MJD %.6f)", world_->SimTime(), world_->MJD());
         char step[32];
         std::snprintf(step, sizeof step, "%g", opt_.dt_s);
-        return Fail("the state of vessel " + world_->Record(vessel).name + " is no longer finite at " + when +
+        return Fail("the state of vessel " + world_->View().Name(vessel) + " is no longer finite at " + when +
                     ": the step --dt " + step + " s may be too long for its motion; fly with a shorter step, " +
                     "or check its state in the scenario (nothing was saved)");
     }
@@ -358,6 +358,12 @@ private:
             Fail("cannot write " + (debugLog_ ? messagePath : debugPath) + ": " + std::strerror(errno));
             return false;
         }
+        // The messages' lines are written from their records at the end
+        // (CloseLogs).
+        if (!messages_.Open(outputs_.Path(".messages.work"), error)) {
+            Fail(error);
+            return false;
+        }
         if (opt_.calls) {
             const std::string callPath = outputs_.Path("calls.log");
             callLog_.reset(std::fopen(callPath.c_str(), "wb"));
@@ -379,15 +385,18 @@ private:
         return true;
     }
 
-    // Closes the logs; false (reported) when any of them could not be
-    // written in full, e.g. on a full disk.
+    // Writes the messages' lines and closes the logs; false (reported) when
+    // any of them could not be written in full, e.g. on a full disk.
     bool CloseLogs()
     {
+        std::string error;
+        const bool messagesWritten = messages_.WriteLines(messageLog_.get(), error);
+        if (!messagesWritten) Fail(error);
         const struct {
             LogFile& file;
             const char* name;
         } logs[] = {{debugLog_, "debug.log"}, {messageLog_, "messages.log"}, {callLog_, "calls.log"}};
-        bool ok = true;
+        bool ok = messagesWritten;
         for (const auto& log : logs) {
             if (!log.file) continue;
             std::FILE* f = log.file.release();
@@ -421,15 +430,6 @@ private:
         std::fprintf(debugLog_.get(), "%.3f %s\n", world_->SimTime(), lastDebug_.data());
     }
 
-    // The live vessel of a name (without regard to case, as scenarios name
-    // vessels), or null.
-    OBJHANDLE VesselNamed(const std::string& name)
-    {
-        for (OBJHANDLE v : world_->Vessels())
-            if (EqualNoCase(world_->Record(v).name, name)) return v;
-        return nullptr;
-    }
-
     // The displays due by now: tested every frame (inline), drawn seldom
     // (out of line).
     void DrawDueDisplays(OBJHANDLE focus)
@@ -440,7 +440,7 @@ private:
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
-            const OBJHANDLE vessel = hud.vessel.empty() ? focus : VesselNamed(hud.vessel);
+            const OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
             if (vessel || hud.vessel.empty())
                 DrawDisplay(vessel, hud);
             else
@@ -454,7 +454,7 @@ private:
     {
         char at[48];
         std::snprintf(at, sizeof at, " at %g s", hud.time_s);
-        return (vessel ? world_->Record(vessel).name + "'s display" : std::string("the display")) + at;
+        return (vessel ? world_->View().Name(vessel) + "'s display" : std::string("the display")) + at;
     }
 
     void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
@@ -462,7 +462,7 @@ private:
         RecordingSketchpad skp(kHudColour);
         // The display is drawn in the mode the vessel last set; "none" shows
         // nothing.
-        const int mode = vessel ? world_->Record(vessel).view.hudMode : HUD_NONE;
+        const int mode = vessel ? world_->View().HudMode(vessel) : HUD_NONE;
         if (mode != HUD_NONE) world_->DrawHUD(vessel, skp, mode);
         const fs::path textPath = outputs_.Path(HudName(hud) + ".txt");
         const fs::path picturePath = outputs_.Path(HudName(hud) + ".png");
@@ -473,7 +473,7 @@ private:
         }
         std::string error;
         HostDisplayFlight flight;
-        if (vessel) flight = DisplayFlightOf(*world_, vessel);
+        if (vessel) flight = DisplayFlightOf(world_->View(), vessel);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
                                  picturePath.string(), error, vessel ? &flight : nullptr))
@@ -497,6 +497,7 @@ private:
     LogFile debugLog_;
     LogFile messageLog_;
     LogFile callLog_;
+    MessageLog messages_;  // the messages, until they are written to messageLog_
     // Declared before the World, so that its shutdown's messages still find it.
     std::unique_ptr<TelemetryRecorder> telemetry_;
     std::vector<ReportPicture> drawn_;  // the displays drawn, for the page

@@ -4,6 +4,7 @@
 #include "input/input_file.h"
 #include "input/text.h"
 #include "key_codes.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cctype>

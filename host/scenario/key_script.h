@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "input/input_error.h"
-#include "world/world.h"
+#include "vessel_api.h"
 
 namespace vhost {
+
+class World;
 
 struct KeyPress {
     double time_s = 0;
@@ -63,10 +65,6 @@ public:
     // all to the focus vessel (null: the keys still go up and down).
     // Allocates nothing.
     void Frame(World& world, OBJHANDLE focus, double t_s);
-
-    bool Held(DWORD code) const { return code < 256 && held_[code] != 0; }
-    // Presses not yet delivered.
-    std::size_t Pending() const { return presses_.size() - next_; }
 
 private:
     // The frame's key-ups and key-downs (Frame, when a key is held or due),

@@ -3,6 +3,7 @@
 #include "input/input_file.h"
 #include "input/text.h"
 #include "physics/ephemeris.h"
+#include "world/world.h"
 
 #include <cctype>
 #include <cerrno>
@@ -221,28 +222,24 @@ int LineWithKey(const ScenarioVessel& v, const char* key)
     return 0;
 }
 
-bool AttachedToParent(const VesselRecord& v)
-{
-    for (const AttachmentRecord& a : v.attachments)
-        if (a.toparent && a.attached) return true;
-    return false;
-}
-
 // An orbiting vessel needs a place off its body's centre: at the centre the
 // body's gravity has no direction, and the first step would make the state
 // not a number.
-void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv, const VesselRecord& rec)
+void CheckOrbitingPlace(const WorldView& view, bool solarSystem, const Scenario& scenario, const ScenarioVessel& sv,
+                        OBJHANDLE vessel)
 {
-    if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
+    if (!solarSystem || view.Parent(vessel)) return;
+    const VesselFlight flight = view.Flight(vessel);
+    if (flight.landed) return;
     const int rposLine = LineWithKey(sv, "RPOS");
-    const bool atCentre = rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0;
+    const bool atCentre = flight.pos_m.x == 0 && flight.pos_m.y == 0 && flight.pos_m.z == 0;
     if (rposLine != 0 && !atCentre) return;
-    const Body* ref = world.Objects().ReferenceBody(rec);
-    const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (ref ? " " + ref->name : std::string());
+    const std::string& body = flight.body;
+    const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (body.empty() ? "" : " " + body);
     if (rposLine == 0)
         throw InputError(scenario.file, sv.line,
                          orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " +
-                             (ref ? ref->name + "'s" : std::string("its body's")) + " centre");
+                             (body.empty() ? std::string("its body's") : body + "'s") + " centre");
     throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
 }
 
@@ -258,21 +255,18 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
     for (const ScenarioVessel& sv : scenario.vessels) {
         OBJHANDLE h = world.LoadVessel(sv.name, sv.className, sv.lines);
         if (!h) throw InputError(scenario.file, sv.line, "vessel " + Quoted(sv.name) + ": " + world.LastError());
-        const VesselRecord& rec = world.Record(h);
+        const std::vector<UntakenLine> untaken = world.View().UntakenLines(h);
         std::size_t from = 0;
-        if (!rec.unparsed.empty()) {
-            const std::string& text = rec.unparsed.front();
-            const std::string why = rec.unparsedWhy.empty() ? std::string() : rec.unparsedWhy.front();
-            throw InputError(scenario.file, LineOf(sv, text, from),
+        if (!untaken.empty()) {
+            const UntakenLine& first = untaken.front();
+            throw InputError(scenario.file, LineOf(sv, first.text, from),
                              "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " +
-                                 Quoted(text) + (why.empty() ? std::string() : ": " + why));
+                                 Quoted(first.text) + (first.why.empty() ? std::string() : ": " + first.why));
         }
-        CheckOrbitingPlace(world, scenario, sv, rec);
+        CheckOrbitingPlace(world.View(), world.SolarSystemEnabled(), scenario, sv, h);
     }
     if (!scenario.focus.empty()) {
-        // Live vessels' names differ without regard to case: the one found
-        // is the only one.
-        if (VesselRecord* v = world.Objects().VesselNamed(scenario.focus)) return World::HandleOf(*v);
+        if (const OBJHANDLE v = world.View().VesselNamed(scenario.focus)) return v;
         throw InputError(scenario.file, scenario.focusLine,
                          "the focus vessel " + Quoted(scenario.focus) + " is not in the scenario");
     }
@@ -297,8 +291,8 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
     out += "  Date MJD " + FormatNumber(world.MJD()) + "\n";
     out += "END_ENVIRONMENT\n\n";
-    if (focus && world.IsLiveVessel(focus))
-        out += "BEGIN_FOCUS\n  Ship " + world.Record(focus).name + "\nEND_FOCUS\n\n";
+    const WorldView view = world.View();
+    if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + view.Name(focus) + "\nEND_FOCUS\n\n";
     out += "BEGIN_SHIPS\n";
 
     // Parents first: a child's ATTACHED line names a vessel loaded before it.
@@ -307,11 +301,9 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     written.reserve(vessels.size());
     std::vector<OBJHANDLE> order;
     order.reserve(vessels.size());
-    auto parentOf = [&world](OBJHANDLE h) -> OBJHANDLE {
-        for (const AttachmentRecord& a : world.Record(h).attachments) {
-            if (a.toparent && a.attached && world.IsLiveVessel(a.attached)) return a.attached;
-        }
-        return nullptr;
+    auto parentOf = [&world, &view](OBJHANDLE h) -> OBJHANDLE {
+        const OBJHANDLE parent = view.Parent(h);
+        return parent && world.IsLiveVessel(parent) ? parent : nullptr;
     };
     std::vector<OBJHANDLE> chain;
     for (OBJHANDLE h : vessels) {
@@ -324,10 +316,9 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
     }
     out.reserve(out.size() + order.size() * kUsualBlockBytes);
     for (OBJHANDLE h : order) {
-        const VesselRecord& rec = world.Record(h);
-        out += rec.name;
+        out += view.Name(h);
         out += ':';
-        out += rec.className;
+        out += view.ClassName(h);
         out += '\n';
         for (const std::string& line : world.SaveVessel(h)) {
             out += "  ";

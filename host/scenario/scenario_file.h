@@ -25,9 +25,11 @@
 #include <vector>
 
 #include "input/input_error.h"
-#include "world/world.h"
+#include "vessel_api.h"
 
 namespace vhost {
+
+class World;
 
 struct ScenarioVessel {
     std::string name;

@@ -133,8 +133,6 @@ VesselRecord& World::Record(OBJHANDLE vessel)
     return *v;
 }
 
-bool World::IsVessel(OBJHANDLE h) const { return objects_.IsVessel(h); }
-
 bool World::IsLiveVessel(OBJHANDLE h) const { return objects_.LiveVessel(h) != nullptr; }
 
 Body& World::BodyRecord(OBJHANDLE body)
@@ -248,8 +246,6 @@ void World::RegisterClass(const std::string& className, OvcInitFn init, OvcExitF
 }
 
 std::string World::FindModuleFile(const std::string& moduleName) const { return classes_.FindModuleFile(moduleName); }
-
-std::string World::FindClassConfig(const std::string& className) const { return classes_.FindClassConfig(className); }
 
 bool World::ResolveClass(const std::string& className, VesselClass& cls)
 {

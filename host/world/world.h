@@ -19,7 +19,8 @@
 //   fault_host.h      faults a test asks for, wrapping the host calls
 //   recording_host.h  the call log of every call, wrapping the faults
 // The World itself keeps the vessels' lifecycle, the queue of creations and
-// deletions the modules ask for, and the drive API below.
+// deletions the modules ask for, and the drive API below.  The program reads
+// the vessels through its view (world_view.h), not through the rooms.
 //
 // Objects: vessels and celestial bodies share one handle space (OBJHANDLE).
 // Every object has a global position, velocity and rotation R (its own axes
@@ -65,7 +66,6 @@
 #include "calls/fault_host.h"
 #include "calls/host_calls.h"
 #include "calls/recording_host.h"
-#include "calls/recording_sketchpad.h"
 #include "class_resolver.h"
 #include "file_table.h"
 #include "flight_model.h"
@@ -76,8 +76,11 @@
 #include "sim_clock.h"
 #include "vector_adapter.h"
 #include "vessel_api.h"
+#include "world_view.h"
 
 namespace vhost {
+
+class RecordingSketchpad;
 
 class World final : private VesselRequests {
 public:
@@ -92,7 +95,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    const std::string& RootDir() const { return root_; }
     CallLog& Log() { return log_; }
     const CallLog& Log() const { return log_; }
     // The host interface as the modules reach it: every call recorded in
@@ -103,7 +105,9 @@ public:
     Host& Calls() { return recording_; }
     // The faults a test asks for (fault_host.h).
     FaultHost& Faults() { return faults_; }
-    // The rooms, for tests and the program.
+    // What the program reads of the vessels (world_view.h).
+    WorldView View() { return WorldView(*this); }
+    // The rooms, for tests.
     ObjectTable& Objects() { return objects_; }
     const ObjectTable& Objects() const { return objects_; }
     FlightModel& Flight() { return flight_; }
@@ -113,10 +117,8 @@ public:
     // A class served by functions linked into the program; used before any
     // module file is looked up.  Names are case-insensitive.
     void RegisterClass(const std::string& className, OvcInitFn init, OvcExitFn exit);
-    // The module file of a module name and the class configuration file of a
-    // class (class_resolver.h); "" if there is none.
+    // The module file of a module name (class_resolver.h); "" if there is none.
     std::string FindModuleFile(const std::string& moduleName) const;
-    std::string FindClassConfig(const std::string& className) const;
     // Why the last vessel creation failed ("" after a success).
     const std::string& LastError() const { return lastError_; }
 
@@ -179,7 +181,6 @@ public:
     // The record of a vessel (deleted ones included); throws
     // std::invalid_argument for anything else.
     VesselRecord& Record(OBJHANDLE vessel);
-    bool IsVessel(OBJHANDLE h) const;
     bool IsLiveVessel(OBJHANDLE h) const;
     // Live vessels in index order.
     std::vector<OBJHANDLE> Vessels() const;
@@ -225,20 +226,12 @@ public:
     void SetFlightModel(int fm) { flightModel_ = fm; }
 
     double SimTime() const { return sim_.simt_s; }
-    double SimStep() const { return sim_.simdt_s; }
     double MJD() const { return sim_.mjd; }
-    double TimeAcceleration() const { return sim_.warp; }
-    DWORD ViewportWidth() const { return sim_.viewportW; }
-    DWORD ViewportHeight() const { return sim_.viewportH; }
 
     // The debug line as the modules left it.
     const char* DebugString() const { return sim_.debug.data(); }
-    // Camera and display settings (last values set by any vessel).
-    const ViewState& View() const { return sim_.view; }
     // Module handles announced through InitLib, in order.
     const std::vector<ModuleInstance>& InitLibHandles() const { return sim_.initLibHandles; }
-    // The brush object behind a handle (released ones included), or null.
-    const oapi::Brush* FindBrush(const oapi::Brush* brush) const { return objects_.Brush(brush); }
 
     // ---- Sound state -------------------------------------------------------
 

@@ -176,7 +176,7 @@ TEST_F(HostTest, TheStandardDisplaySeesALandedVesselStandingOnTheTurningGround)
     // its latitude: about 408 m/s, none of it over the ground.
     const double kPi = 3.14159265358979323846;
     const double turning_m_s = 2 * kPi / 86164.0905 * 6371010.0 * std::cos(28.608 * kPi / 180);
-    vhost::HostDisplayFlight flight = vhost::DisplayFlightOf(*world, station);
+    vhost::HostDisplayFlight flight = vhost::DisplayFlightOf(world->View(), station);
     EXPECT_EQ(flight.vessel, "Station");
     EXPECT_EQ(flight.body, "Earth");
     EXPECT_TRUE(flight.landed);
@@ -184,13 +184,12 @@ TEST_F(HostTest, TheStandardDisplaySeesALandedVesselStandingOnTheTurningGround)
     EXPECT_NEAR(flight.groundSpeed_m_s, 0.0, 1e-6);
 
     // Moving 3 m/s over the ground (eastward, with the turning surface).
-    vhost::VesselRecord& v = world->Record(station);
-    const vhost::Vec3 east = vhost::phys::Unit(v.rvel_m_s);
-    v.rvel_m_s = v.rvel_m_s + east * 3.0;
-    flight = vhost::DisplayFlightOf(*world, station);
+    const vhost::Vec3 east = vhost::phys::Unit(world->View().Flight(station).vel_m_s);
+    world->SetVelocity(station, world->GlobalVelocity(station) + east * 3.0);
+    flight = vhost::DisplayFlightOf(world->View(), station);
     EXPECT_NEAR(flight.groundSpeed_m_s, 3.0, 1e-6);
 
-    flight = vhost::DisplayFlightOf(*world, craft);
+    flight = vhost::DisplayFlightOf(world->View(), craft);
     EXPECT_FALSE(flight.landed);
     EXPECT_EQ(flight.body, "Earth");
     EXPECT_NEAR(flight.speed_m_s, 7821.283295, 1e-6);

@@ -1,9 +1,10 @@
 // mission_outputs_test.cpp - the pieces of the run's telemetry, plots and
-// report page that need no module: CSV fields, the shadow test, the plots
-// drawn from a hand-made telemetry file, and the page's text and pictures.
+// report page that need no module: CSV fields, the plots drawn from a
+// hand-made telemetry file, and the page's text and pictures.
 // (The whole chain through the real modules: host/program/tests.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,6 @@
 #include "output/plots.h"
 #include "output/report_page.h"
 #include "output/telemetry.h"
-#include "world/object_table.h"
 
 namespace host_tests {
 namespace {
@@ -41,32 +41,6 @@ TEST(MissionOutputs, CsvFieldsAreQuotedOnlyWhenNeededAndReadBack)
     const std::vector<std::string> back = vhost::CsvFields(line);
     ASSERT_EQ(back.size(), std::size(cases));
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], cases[i].text) << i;
-}
-
-TEST(MissionOutputs, APointIsInShadowInsideTheCylinderBehindEarthOrTheMoon)
-{
-    // The Sun on -x far away; Earth (radius 6371 km) at the origin; the
-    // Moon (1737 km) 384000 km along +y.
-    vhost::ObjectTable objects;
-    objects.AddBody("Sun", 6.96e8, 2e30, {-1.5e11, 0, 0}, vhost::Mat3::Identity());
-    objects.AddBody("Earth", 6.371e6, 6e24, {0, 0, 0}, vhost::Mat3::Identity());
-    objects.AddBody("Moon", 1.737e6, 7.3e22, {0, 3.84e8, 0}, vhost::Mat3::Identity());
-    struct Case {
-        vhost::Vec3 pos_m;
-        bool sunlit;
-    };
-    const Case cases[] = {
-        {{-6.8e6, 0, 0}, true},         // between Earth and the Sun
-        {{6.8e6, 0, 0}, false},         // right behind Earth
-        {{6.8e6, 6.36e6, 0}, false},    // behind, just inside the radius
-        {{6.8e6, 0, 6.38e6}, true},     // behind, just outside
-        {{0, 6.8e6, 0}, true},          // beside Earth
-        {{2e6, 3.84e8, 1.0e6}, false},  // behind the Moon
-        {{2e6, 3.84e8, 1.8e6}, true},   // beside it
-        {{-2e6, 3.84e8, 0}, true},      // before it
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(vhost::Sunlit(objects, c.pos_m), c.sunlit) << c.pos_m.x << " " << c.pos_m.y << " " << c.pos_m.z;
 }
 
 class MissionOutputsFiles : public ::testing::Test {
@@ -153,6 +127,44 @@ TEST_F(MissionOutputsFiles, TheReportPageHasItsSectionsTheEventsAndThePicturesEm
     in.displays[0].path = Path("missing.png");
     EXPECT_FALSE(vhost::ReportPage(in, page, error));
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+
+    // A picture past the bound is named, not read (a sparse file: no disk
+    // space, and no 64 MiB read).
+    std::ofstream(Path("huge.png"), std::ios::binary) << "PNG";
+    fs::resize_file(Path("huge.png"), vhost::kMaxPicture + 1);
+    in.displays = {{30, "huge at 30 s", Path("huge.png")}, {40, "small at 40 s", Path("a.png")}};
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    EXPECT_NE(page.find("<figure><p>huge.png is 67108865 bytes, more than the page embeds (67108864)"),
+              std::string::npos);
+    EXPECT_NE(page.find("<figcaption>huge at 30 s</figcaption>"), std::string::npos);
+    EXPECT_EQ(page.find("data:image/png;base64,UE5H\""), std::string::npos);  // "PNG" not embedded
+    EXPECT_NE(page.find("src=\"data:image/png;base64,UE5HQllURVM=\""), std::string::npos);
+}
+
+TEST_F(MissionOutputsFiles, AFileIsReadFromItsOffsetUpToTheBound)
+{
+    Write("ten", "0123456789");
+    struct Case {
+        std::uintmax_t offset;
+        std::size_t maxBytes;
+        const char* read;
+    };
+    const Case cases[] = {
+        {0, 100, "0123456789"},
+        {0, 10, "0123456789"},
+        {3, 4, "3456"},
+        {7, 100, "789"},
+        {10, 5, ""},
+        {20, 5, ""},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string read = vhost::ReadFileFrom(Path("ten"), c.offset, c.maxBytes);
+        EXPECT_EQ(read, c.read) << c.offset << " " << c.maxBytes;
+        // Its own size: no string of the bound's size cut down.
+        EXPECT_LE(read.capacity(), std::max<std::size_t>(read.size(), 15)) << c.offset << " " << c.maxBytes;
+    }
+    EXPECT_EQ(vhost::ReadFileFrom(Path("missing"), 0, 100), "");
 }
 
 }  // namespace

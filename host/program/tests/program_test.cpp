@@ -182,6 +182,28 @@ TEST_F(IntegrationTest, TheCallLogListsEveryCallWithItsTime)
     }
 }
 
+TEST_F(IntegrationTest, TheMissionFliesTheSameWithTheCallLogAsWithout)
+{
+    // The call log records every call through the recording and fault
+    // wrappers; without it the runtime calls the host calls directly.  The
+    // whole mission, the transfer included, must not tell the two apart.
+    const std::string keys = (Root() / "Scenarios" / "Mission.keys").string();
+    const fs::path plain = Work() / "plain", recorded = Work() / "recorded";
+    std::string err;
+    ASSERT_EQ(RunProgram({"--time", "7200", "--keys", keys, "--out", plain.string()}, &err), 0) << err;
+    ASSERT_EQ(RunProgram({"--time", "7200", "--keys", keys, "--calls", "--out", recorded.string()}, &err), 0) << err;
+    ASSERT_FALSE(fs::exists(plain / "calls.log"));
+    ASSERT_GT(fs::file_size(recorded / "calls.log"), 1000000u);
+    for (const char* file : {"final.scn", "debug.log", "messages.log", "sendreport.txt"}) {
+        const std::string a = ReadText(plain / file), b = ReadText(recorded / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_TRUE(a == b) << file << " differs: " << a.size() << " bytes without the call log, " << b.size()
+                            << " with it";
+    }
+    // The transfer's messages were among what was compared.
+    EXPECT_GT(Lines(ReadText(plain / "messages.log")).size(), 1000u);
+}
+
 TEST_F(IntegrationTest, TheFocusPassesToTheFirstVesselWhenItsVesselGoes)
 {
     // The bundled mission with the focus on a fairing half, which deletes

@@ -190,12 +190,8 @@ protected:
                 }
             }
             out.push_back(f);
-            if (frame == 10) pendingAfter10 = player.Pending();
-            if (frame == 12) lshiftHeldAfter12 = player.Held(kLShift);
-            if (frame == 13) lshiftHeldAfter13 = player.Held(kLShift);
             t += 0.1;
         }
-        pendingAtEnd = player.Pending();
         return out;
     }
 
@@ -204,8 +200,6 @@ protected:
     DWORD consume = 0;
     unsigned char scribble = 0;  // a value the vessel writes over every byte, if any
     std::array<unsigned char, 256> seen{};
-    std::size_t pendingAfter10 = 0, pendingAtEnd = 0;
-    bool lshiftHeldAfter12 = false, lshiftHeldAfter13 = true;
 };
 
 TEST_F(KeyPlayerTest, DeliversDownAndUpEventsAtTheirFramesAndHoldsKeysBetween)
@@ -256,10 +250,6 @@ TEST_F(KeyPlayerTest, DeliversDownAndUpEventsAtTheirFramesAndHoldsKeysBetween)
             EXPECT_EQ(f.state[c], isHeld ? 0x80 : 0x00) << NameOf(c) << " at frame " << i;
         }
     }
-    EXPECT_EQ(pendingAfter10, 5u);  // S, V and the first LSHIFT+NUMPAD2 delivered
-    EXPECT_EQ(pendingAtEnd, 0u);
-    EXPECT_TRUE(lshiftHeldAfter12);
-    EXPECT_FALSE(lshiftHeldAfter13);
 }
 
 TEST_F(KeyPlayerTest, APressAtTheFirstFrameAndAHoldCoveringManyFrames)
@@ -295,16 +285,12 @@ TEST_F(KeyPlayerTest, WithoutAFocusTheKeysStillGoDownAndUp)
     vhost::KeyPlayer player(vhost::ParseKeyScript("0 K hold 0.2\n", "keys.txt"));
     world->Log().Clear();
     player.Frame(*world, nullptr, 0.0);
-    EXPECT_TRUE(player.Held(kK));
     EXPECT_EQ(static_cast<unsigned char>(world->KeyState()[kK]), 0x80);
     player.Frame(*world, nullptr, 0.1);
-    EXPECT_TRUE(player.Held(kK));
+    EXPECT_EQ(static_cast<unsigned char>(world->KeyState()[kK]), 0x80);
     player.Frame(*world, nullptr, 0.2);
-    EXPECT_FALSE(player.Held(kK));
     EXPECT_EQ(world->KeyState()[kK], 0);
-    EXPECT_EQ(player.Pending(), 0u);
     EXPECT_EQ(world->Log().size(), 0u);
-    EXPECT_FALSE(player.Held(300));
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(HostTest, TheClockCountsStepsAndDoesNotDrift)
         for (int i = 0; i < c.n2; ++i) world->Step(c.dt2_s);
         EXPECT_NEAR(world->SimTime(), c.end_s, 1e-9) << c.what;
         EXPECT_NEAR((world->MJD() - 60000.0) * 86400.0, c.end_s - c.start_s, tolerance_s) << c.what;
-        EXPECT_DOUBLE_EQ(world->SimStep(), c.n2 ? c.dt2_s : c.dt1_s) << c.what;
+        EXPECT_DOUBLE_EQ(world->Calls().oapiGetSimStep(), c.n2 ? c.dt2_s : c.dt1_s) << c.what;
     }
 }
 

@@ -1,0 +1,83 @@
+// world_view.cpp - the program's view of the World's vessels (world_view.h).
+#include "world_view.h"
+
+#include "world.h"
+
+namespace vhost {
+
+namespace {
+
+// Whether the point is in sunlight: not in the shadow cylinder of Earth or
+// the Moon (bodies of those names; anything else casts none).
+bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m)
+{
+    const Body* sun = objects.BodyNamed("Sun");
+    if (!sun) return true;
+    const Vec3 toSun = sun->pos_global_m - pos_global_m;
+    const double sunDist_m = Norm(toSun);
+    if (sunDist_m <= 0) return true;
+    const Vec3 u = toSun / sunDist_m;
+    for (const char* name : {"Earth", "Moon"}) {
+        const Body* b = objects.BodyNamed(name);
+        if (!b) continue;
+        const Vec3 c = b->pos_global_m - pos_global_m;
+        const double along_m = Dot(c, u);
+        if (along_m <= 0 || along_m >= sunDist_m) continue;  // not between the point and the Sun
+        if (Norm(c - u * along_m) < b->radius_m) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t WorldView::VesselsVersion() const { return world_.Objects().LiveVesselsVersion(); }
+
+OBJHANDLE WorldView::VesselNamed(std::string_view name) const
+{
+    const VesselRecord* v = world_.Objects().VesselNamed(name);
+    return v ? World::HandleOf(*v) : nullptr;
+}
+
+const std::string& WorldView::Name(OBJHANDLE vessel) const { return world_.Record(vessel).name; }
+
+const std::string& WorldView::ClassName(OBJHANDLE vessel) const { return world_.Record(vessel).className; }
+
+int WorldView::HudMode(OBJHANDLE vessel) const { return world_.Record(vessel).view.hudMode; }
+
+OBJHANDLE WorldView::Parent(OBJHANDLE vessel) const
+{
+    const AttachmentRecord* point = FlightModel::ParentPoint(world_.Record(vessel));
+    return point ? point->attached : nullptr;
+}
+
+std::vector<UntakenLine> WorldView::UntakenLines(OBJHANDLE vessel) const
+{
+    const VesselRecord& v = world_.Record(vessel);
+    std::vector<UntakenLine> lines;
+    for (std::size_t i = 0; i < v.unparsed.size(); ++i)
+        lines.push_back(UntakenLine{v.unparsed[i], i < v.unparsedWhy.size() ? v.unparsedWhy[i] : std::string()});
+    return lines;
+}
+
+VesselFlight WorldView::Flight(OBJHANDLE vessel) const
+{
+    const VesselRecord& v = world_.Record(vessel);
+    const Body* ref = world_.Objects().ReferenceBody(v);
+    VesselFlight f;
+    f.body = ref ? ref->name : "";
+    f.landed = v.status == 1;
+    // The difference of the global values: to the global frame's precision
+    // (a few 1e-5 m at Earth's distance from the Sun), where the relative
+    // state the World keeps is exact.
+    const Vec3 pos_global_m = world_.GlobalPosition(vessel);
+    f.pos_m = pos_global_m - (ref ? ref->pos_global_m : Vec3{0, 0, 0});
+    f.vel_m_s = world_.GlobalVelocity(vessel) - (ref ? ref->vel_global_m_s : Vec3{0, 0, 0});
+    f.altitude_m = world_.Altitude(vessel);
+    if (ref) f.groundSpeed_m_s = Norm(f.vel_m_s - Cross(ref->angvel_global_rad_s, f.pos_m));
+    f.emptyMass_kg = v.emptyMass_kg;
+    for (const PropellantRecord& p : v.propellants) f.propellant_kg += p.mass_kg;
+    f.sunlit = Sunlit(world_.Objects(), pos_global_m);
+    return f;
+}
+
+}  // namespace vhost
