@@ -44,6 +44,10 @@ void IntegrationTest::SetUp()
     work_ = base_ / "work";
     fs::create_directories(work_);
     fs::copy(BuildRoot(), root_, fs::copy_options::recursive);
+    // What the modules wrote into the build's root during a user's run (the
+    // spacecraft's transmission report, appended to at every transfer) is not
+    // part of the root the build made: each test starts without it.
+    fs::remove_all(root_ / "Config" / "RZ7");
     for (const fs::path& module : {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
         fs::copy_file(module, root_ / "Modules" / module.filename());
 }
