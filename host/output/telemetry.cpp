@@ -1,6 +1,7 @@
 // telemetry.cpp - the run's telemetry (telemetry.h).
 #include "telemetry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -8,15 +9,18 @@
 #include <sstream>
 
 #include "input/text.h"
+#include "physics/constants.h"
+#include "physics/surface.h"
 
 namespace vhost {
 
 namespace {
 
 // The host's own columns, before the module's.
-const char* const kHostColumns[] = {"time_s",        "vessel", "class",      "ref",        "landed",  "x_m",
-                                    "y_m",           "z_m",    "altitude_m", "speed_m_s",  "mass_kg", "empty_mass_kg",
-                                    "propellant_kg", "sunlit", "message_id", "message_prm"};
+const char* const kHostColumns[] = {
+    "time_s",     "vessel",        "class",         "ref",     "landed",           "x_m",        "y_m", "z_m",
+    "altitude_m", "speed_m_s",     "lat_deg",       "lon_deg", "ground_speed_m_s", "sma_m",      "ecc", "inc_deg",
+    "mass_kg",    "empty_mass_kg", "propellant_kg", "sunlit",  "message_id",       "message_prm"};
 
 // The host's own scenario lines (scenario_lines.h): their values are in the
 // host's columns already.
@@ -47,7 +51,43 @@ std::string Plain(std::string s)
     return s;
 }
 
+// An empty field for a value that is not finite.
+std::string NumberOrEmpty(double x) { return std::isfinite(x) ? Number(x) : std::string(); }
+
 }  // namespace
+
+OverBody FlightOverBody(World& world, OBJHANDLE vessel, const Body& ref)
+{
+    // The body's own axes as the host's frame calls use them
+    // (oapiGlobalToEqu): its rotation made current, the point taken into
+    // them, longitude and latitude read off.
+    const Body& body = world.BodyRecord(World::HandleOf(ref));
+    const Vec3 r_m = world.GlobalPosition(vessel) - body.pos_global_m;
+    const Vec3 v_m_s = world.GlobalVelocity(vessel) - body.vel_global_m_s;
+    const phys::EquatorialCoords equ = phys::EquatorialFromLocal(body.rot.Transposed() * r_m);
+    OverBody out;
+    out.lat_deg = equ.lat_rad / phys::kRadPerDeg;
+    out.lon_deg = equ.lng_rad / phys::kRadPerDeg;
+    // The surface under the vessel moves with w x r (the host's axial
+    // vectors follow the component formula: solar_system.h).
+    out.groundSpeed_m_s = Norm(v_m_s - phys::Cross(body.angvel_global_rad_s, r_m));
+    const double r = Norm(r_m), gm = phys::kG_m3_kg_s2 * body.mass_kg;
+    if (r <= 0 || gm <= 0) return out;
+    const double v2 = Dot(v_m_s, v_m_s);
+    out.sma_m = 1 / (2 / r - v2 / gm);
+    const Vec3 e = (r_m * (v2 - gm / r) - v_m_s * Dot(r_m, v_m_s)) / gm;
+    out.ecc = Norm(e);
+    // Angular momentum by the component formula: an eastward orbit's points
+    // along the body's south pole, as an eastward spin's angular velocity
+    // does, so the inclination is taken from the south pole.
+    const Vec3 h = phys::Cross(r_m, v_m_s);
+    const double hn = Norm(h);
+    if (hn > 0) {
+        const double c = -Dot(h, body.rot.Column(1)) / hn;
+        out.inc_deg = std::acos(std::clamp(c, -1.0, 1.0)) / phys::kRadPerDeg;
+    }
+    return out;
+}
 
 bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m)
 {
@@ -157,9 +197,13 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
 
     std::string row = Number(world.SimTime()) + '\t' + Plain(v.name) + '\t' + Plain(v.className) + '\t' +
                       Plain(ref ? ref->name : "") + '\t' + (v.status == 1 ? "1" : "0");
-    for (double x : {rel_m.x, rel_m.y, rel_m.z, world.Altitude(vessel), Norm(relVel_m_s),
-                     v.emptyMass_kg + propellant_kg, v.emptyMass_kg, propellant_kg})
-        row += '\t' + Number(x);
+    for (double x : {rel_m.x, rel_m.y, rel_m.z, world.Altitude(vessel), Norm(relVel_m_s)}) row += '\t' + Number(x);
+    // Where over the body, and the orbit of a free vessel.
+    const bool landed = v.status == 1;
+    const OverBody over = ref ? FlightOverBody(world, vessel, *ref) : OverBody{};
+    for (double x : {over.lat_deg, over.lon_deg, over.groundSpeed_m_s}) row += '\t' + NumberOrEmpty(x);
+    for (double x : {over.sma_m, over.ecc, over.inc_deg}) row += '\t' + (landed ? "" : NumberOrEmpty(x));
+    for (double x : {v.emptyMass_kg + propellant_kg, v.emptyMass_kg, propellant_kg}) row += '\t' + Number(x);
     row += std::string("\t") + (Sunlit(world.Objects(), world.GlobalPosition(vessel)) ? "1" : "0");
     row += '\t' + std::to_string(m.msgid) + '\t' + std::to_string(m.prm);
 

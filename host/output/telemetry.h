@@ -6,7 +6,16 @@
 //   time_s, vessel, class                      who and when
 //   ref, landed                                 reference body, 1 when landed
 //   x_m, y_m, z_m                               position relative to ref, global axes
-//   altitude_m, speed_m_s                       as the host answers them (speed relative to ref)
+//   altitude_m, speed_m_s                       as the host answers them: altitude over ref's
+//                                               mean radius, speed relative to ref's centre in
+//                                               the global (non-rotating) axes
+//   lat_deg, lon_deg                            over ref, in its own rotating axes (as
+//                                               oapiGlobalToEqu answers; longitude east, -180..180)
+//   ground_speed_m_s                            speed relative to ref's turning surface
+//   sma_m, ecc, inc_deg                         a free vessel's orbit about ref (two bodies):
+//                                               semi-major axis (negative when hyperbolic),
+//                                               eccentricity, inclination to ref's equator
+//                                               (0 eastward, 180 westward); empty when landed
 //   mass_kg, empty_mass_kg, propellant_kg       the vessel's own masses
 //   sunlit                                      1 in sunlight, 0 in the shadow of Earth or the Moon
 //   message_id, message_prm                     the last generic message the vessel received
@@ -33,6 +42,7 @@
 #define VHOST_TELEMETRY_H
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +92,15 @@ private:
     std::map<std::string, LastMessage> messages_;  // by receiver
     std::size_t dropped_ = 0;
 };
+
+// Where a vessel is over its reference body and its orbit about it (the
+// telemetry's columns lat_deg to inc_deg); NaN where a value has no meaning.
+struct OverBody {
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    double lat_deg = kNone, lon_deg = kNone, groundSpeed_m_s = kNone;
+    double sma_m = kNone, ecc = kNone, inc_deg = kNone;
+};
+OverBody FlightOverBody(World& world, OBJHANDLE vessel, const Body& ref);
 
 // Whether the point is in sunlight: not in the shadow cylinder of Earth or
 // the Moon (bodies of those names; anything else casts none).
