@@ -163,14 +163,15 @@ void TelemetryRecorder::NoteMessage(const char* receiver, int msgid, int prm)
     m.prm = prm;
 }
 
-void TelemetryRecorder::Sample(World& world)
+bool TelemetryRecorder::Sample(World& world)
 {
     const double t_s = world.SimTime();
-    if (!work_ || t_s + kTimeSlack_s < start_s_ + static_cast<double>(taken_) * period_s_) return;
+    if (!work_ || t_s + kTimeSlack_s < start_s_ + static_cast<double>(taken_) * period_s_) return false;
     for (OBJHANDLE v : world.Vessels()) WriteRow(world, v);
     // A period shorter than the step: one sample per step, the count kept
     // in step with the clock.
     taken_ = static_cast<long long>(std::floor((t_s + kTimeSlack_s - start_s_) / period_s_)) + 1;
+    return true;
 }
 
 std::size_t TelemetryRecorder::ColumnOf(const std::string& name)

@@ -62,8 +62,8 @@ public:
     bool Open(const std::string& workPath, std::string& error);
     // Notes a generic message received (for the message columns).
     void NoteMessage(const char* receiver, int msgid, int prm);
-    // Takes the samples due at the World's time.
-    void Sample(World& world);
+    // Takes the samples due at the World's time; true when it took them.
+    bool Sample(World& world);
     // Writes the CSV from the working file and removes it.  False, with the
     // reason, when either cannot be read or written in full.
     bool Finish(const std::string& csvPath, std::string& error);
