@@ -143,14 +143,15 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
     const std::size_t vesselCol = indexOf("vessel"), classCol = indexOf("class"), refCol = indexOf("ref");
 
     // The slider's stops: every q-th frame, q the least power of two that
-    // keeps within both bounds.
+    // keeps within both bounds (one stop, the first, when a single sample
+    // has more vessels than kMaxPoints).
     std::size_t q = 1;
     auto keptRows = [this](std::size_t every) {
         std::uint64_t n = 0;
         for (std::size_t i = 0; i < frames_.size(); i += every) n += frames_[i].rows;
         return n;
     };
-    while ((frames_.size() + q - 1) / q > kMaxTimes || keptRows(q) > kMaxPoints) q *= 2;
+    while (q < frames_.size() && ((frames_.size() + q - 1) / q > kMaxTimes || keptRows(q) > kMaxPoints)) q *= 2;
     std::vector<const Frame*> kept;
     for (std::size_t i = 0; i < frames_.size(); i += q) kept.push_back(&frames_[i]);
 
