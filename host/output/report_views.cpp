@@ -85,6 +85,7 @@ void FlightViewsRecorder::NoteSample(World& world)
             if (!bodies[i]) continue;
             const Body& b = world.BodyRecord(World::HandleOf(*bodies[i]));
             f.present[i] = true;
+            radius_m_[i] = b.radius_m;
             f.rot[i] = b.rot;
             if (bodies[phys::kSun]) f.sunDir[i] = phys::Unit(bodies[phys::kSun]->pos_global_m - b.pos_global_m);
             if (bodies[phys::kMoon]) f.moonDir[i] = phys::Unit(bodies[phys::kMoon]->pos_global_m - b.pos_global_m);
@@ -114,14 +115,9 @@ void FlightViewsRecorder::NoteMessage(const char* sender, const char* receiver, 
     intervals.emplace_back(simt_s, simt_s);
 }
 
-bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<std::string>& plotFiles, ReportViews& out,
-                                std::string& error) const
+bool FlightViewsRecorder::Data(const std::string& csvPath, std::string& json, std::uint64_t& every,
+                               std::string& error) const
 {
-    const WebAssets& assets = ReportWebAssets();
-    if (assets.script.empty()) {
-        out = ReportViewsMissing(std::string(assets.missing));
-        return true;
-    }
     std::ifstream in(csvPath, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line)) {
@@ -146,9 +142,9 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
     // keeps within both bounds (one stop, the first, when a single sample
     // has more vessels than kMaxPoints).
     std::size_t q = 1;
-    auto keptRows = [this](std::size_t every) {
+    auto keptRows = [this](std::size_t step) {
         std::uint64_t n = 0;
-        for (std::size_t i = 0; i < frames_.size(); i += every) n += frames_[i].rows;
+        for (std::size_t i = 0; i < frames_.size(); i += step) n += frames_[i].rows;
         return n;
     };
     while (q < frames_.size() && ((frames_.size() + q - 1) / q > kMaxTimes || keptRows(q) > kMaxPoints)) q *= 2;
@@ -189,7 +185,8 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
     }
 
     // The data.
-    std::string json = "{\"times\":[";
+    every = q * stride_;
+    json = "{\"times\":[";
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (i) json += ',';
         AppendNumber(json, kept[i]->t_s, 10);
@@ -201,7 +198,7 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
         if (!firstBody) json += ',';
         firstBody = false;
         json += "{\"name\":" + JsonString(phys::GetBodyConstants(b).name) + ",\"radius_m\":";
-        AppendNumber(json, phys::GetBodyConstants(b).meanRadius_m, 10);
+        AppendNumber(json, radius_m_[b], 10);
         json += ",\"rot\":[";
         for (std::size_t i = 0; i < kept.size(); ++i)
             for (int r = 0; r < 3; ++r)
@@ -267,7 +264,20 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
         json += "]}";
     }
     json += "]}";
+    return true;
+}
 
+bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<std::string>& plotFiles, ReportViews& out,
+                                std::string& error) const
+{
+    const WebAssets& assets = ReportWebAssets();
+    if (assets.script.empty()) {
+        out = ReportViewsMissing(std::string(assets.missing));
+        return true;
+    }
+    std::string json;
+    std::uint64_t every = 1;
+    if (!Data(csvPath, json, every, error)) return false;
     out.flight =
         "<section id=\"flight\"><h2>The flight</h2>\n<div id=\"flight-controls\"><button id=\"flight-play\" "
         "type=\"button\">&#9654; play</button><input id=\"flight-slider\" type=\"range\" min=\"0\" max=\"0\" "
@@ -275,7 +285,7 @@ bool FlightViewsRecorder::Build(const std::string& csvPath, const std::vector<st
         "<div id=\"ground-tracks\"></div>\n<figure id=\"orbit-figure\"><div id=\"orbit-view\"></div>"
         "<figcaption id=\"orbit-caption\"></figcaption></figure>\n<h3>Each vessel at the slider's time</h3>\n" +
         std::string(kReadoutHead);
-    if (const std::uint64_t every = q * stride_; every > 1) {
+    if (every > 1) {
         char note[160];
         std::snprintf(note, sizeof note,
                       "<p class=\"note\">The views show every %llu%s sample of the telemetry (telemetry.csv has "

@@ -56,8 +56,12 @@ public:
     // A generic message a vessel sent another.
     void NoteMessage(const char* sender, const char* receiver, double simt_s);
 
-    // The views from the telemetry CSV.  False, with the reason, when it
-    // cannot be read.
+    // The views' data from the telemetry CSV (the JSON the page embeds, as
+    // web/src/flight_data.js reads it), and which samples it keeps: every
+    // every-th.  False, with the reason, when the CSV cannot be read.
+    bool Data(const std::string& csvPath, std::string& json, std::uint64_t& every, std::string& error) const;
+    // The views from the telemetry CSV, or the line saying why there are
+    // none.  False, with the reason, when the CSV cannot be read.
     bool Build(const std::string& csvPath, const std::vector<std::string>& plotFiles, ReportViews& out,
                std::string& error) const;
 
@@ -77,6 +81,7 @@ private:
 
     double mergeGap_s_;
     std::vector<Frame> frames_;  // every stride_-th sample
+    std::array<double, kBodies> radius_m_{};
     std::uint64_t samples_ = 0, rows_ = 0;
     std::uint64_t stride_ = 1;
     // By sender; found without making a string (a message comes every step

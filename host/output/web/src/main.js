@@ -90,7 +90,7 @@ function start() {
     cap.textContent =
       body.name === "Earth"
         ? "Ground tracks over Earth (land: Natural Earth 1:110m). Orange: sunlit, blue dashed: in shadow, green: sending to another vessel; squares: landed vessels, each with the circle in which the spacecraft, at its mean altitude, is above their horizon."
-        : `Over ${body.name} (a graticule of 30°; no outlines). Squares: landed vessels.`;
+        : `Over the ${body.name} (a graticule of 30°; no outlines of it). Squares: landed vessels.`;
     fig.appendChild(cap);
     maps.appendChild(fig);
   }
