@@ -53,9 +53,10 @@ TEST_F(ReportViewsData, EachVesselFromItsFirstSampleWithTheBodiesAtEverySample)
         csv += t + ",A,Probe,Earth,0,7000000," + t + ",0,629000,0." + t + ",5,1," + std::to_string(90 - k) + "\n";
         if (k < 5) csv += t + ",B,Probe,Earth,1,6371000,0,0,0,0,0,0,\n";
     }
-    for (double t : {3.0, 3.5, 4.0, 8.0}) views.NoteMessage("A", "B", t);
+    for (double t : {3.0, 3.5, 4.0}) views.NoteMessage("A", "B", t);
     views.NoteMessage("A", "A", 6);
     views.NoteMessage("", "B", 6);
+    views.NoteMessage("A", "B", 8);
     WriteCsv(csv);
 
     std::string json, error;
