@@ -178,6 +178,9 @@ function start() {
     bodyPoint(lat, lon) {
       return orbit ? orbit.bodyPoint(lat, lon) : null;
     },
+    scenePoint(lat, lon) {
+      return orbit ? orbit.scenePoint(lat, lon) : null;
+    },
     coverage() {
       return tracks.flatMap((g) =>
         g.coverage.map((c) => ({

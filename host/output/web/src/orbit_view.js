@@ -258,7 +258,11 @@ export class OrbitView {
   // Where the scene has the body-fixed point at a latitude and longitude:
   // its direction in the host's axes (for the page's test hook).
   bodyPoint(latDeg, lonDeg) {
+    return viewFromHost(this.scenePoint(latDeg, lonDeg));
+  }
+  // The same in the scene's own (right-handed) axes.
+  scenePoint(latDeg, lonDeg) {
     const p = new THREE.Vector3(...viewFromHost(hostUnitFromLatLon(latDeg, lonDeg))).applyMatrix4(this.bodyFrame.matrix);
-    return viewFromHost([p.x, p.y, p.z]);
+    return [p.x, p.y, p.z];
   }
 }

@@ -155,6 +155,14 @@ for (const t of TIMES) {
   check(cursors.length >= 2 && cursors.every((c) => Math.abs(c.time - t) < 1e-6), `Stargazer's plot cursors at ${t} s`);
 }
 
+// The 3D view is no mirror image: in its right-handed axes, the prime
+// meridian crossed with longitude 90 deg east is the north pole.
+{
+  const [x, e, n] = await page.evaluate(() => [[0, 0], [0, 90], [90, 0]].map(([la, lo]) => window.flightViews.scenePoint(la, lo)));
+  const c = [x[1] * e[2] - x[2] * e[1], x[2] * e[0] - x[0] * e[2], x[0] * e[1] - x[1] * e[0]];
+  check(Math.hypot(c[0] - n[0], c[1] - n[1], c[2] - n[2]) < 1e-6, "the 3D view's Earth is turned the right way (east of the prime meridian, north up)");
+}
+
 // ---- The transfer and the station's coverage ------------------------------
 
 const coverage = await page.evaluate(() => window.flightViews.coverage());
@@ -166,6 +174,13 @@ const inside = sendingPoints.filter((p) => insidePolygon(p, station.circlePx)).l
 check(
   inside > 0 && inside < sendingPoints.length,
   `the track crosses the coverage circle while it sends: ${inside} of ${sendingPoints.length} points inside`,
+);
+// The green stretch is the sending one: the samples in messages.log's
+// interval, and the one after it where the line goes on.
+const sendingSamples = times.filter((t) => t >= sent[0] && t <= sent[sent.length - 1]).length;
+check(
+  sendingPoints.length >= sendingSamples + 1 && sendingPoints.length <= sendingSamples + 3,
+  `the sending stretch has ${sendingPoints.length} points for the ${sendingSamples} samples sent in`,
 );
 const pageSending = await page.evaluate(() => {
   const v = JSON.parse(document.getElementById("flight-data").textContent).vessels.find((x) => x.name === "Stargazer");
@@ -186,6 +201,16 @@ await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 const picked = await page.evaluate(() => window.flightViews.state().time);
 const middle = (times[0] + times[times.length - 1]) / 2;
 check(Math.abs(picked - middle) < 0.05 * (times[times.length - 1] - times[0]), `a click mid-plot moves the slider to ${picked} s`);
+
+// The cursors move together: over one of the spacecraft's plots at a
+// quarter of its width, every chart's cursor is at that plot's time.
+await page.mouse.move(box.x + box.width / 4, box.y + box.height / 2);
+const hovered = (await page.evaluate(() => window.flightViews.state().cursors)).filter((c) => c.vessel === "Stargazer");
+check(
+  hovered.length >= 2 && hovered.every((c) => c.time !== null && Math.abs(c.time - hovered[0].time) < 1e-6) &&
+    Math.abs(hovered[0].time - (times[0] + (times[times.length - 1] - times[0]) / 4)) < 0.05 * (times[times.length - 1] - times[0]),
+  `the plots' cursors move together (at ${hovered.map((c) => c.time).join(", ")} s)`,
+);
 
 await page.evaluate(() => window.flightViews.setTime(0));
 await page.click("#flight-play");
