@@ -18,7 +18,8 @@ case "${1:-}" in
   -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
 esac
 
-ensure_packages build
+ensure_packages build web
+ensure_web_packages
 build=build/demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVHOST_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vessel-host
@@ -37,8 +38,9 @@ out="$build/mission"
 echo
 echo "The mission has flown.  Open the report page: $out/report.html"
 echo "Its outputs, in $out:"
-echo "  report.html        the whole run on one page: what happened when, the displays,"
-echo "                     the plots, the transmission report and the saved scenario"
+echo "  report.html        the whole run on one page: what happened when, the ground track,"
+echo "                     the 3D orbit view and the plots with a time slider, the displays,"
+echo "                     the transmission report and the saved scenario"
 echo "  final.scn          the scenario saved at the end (load it again with"
 echo "                     $build/bin/vessel-host $out/final.scn --root $root)"
 echo "  hud-*.png, .txt    the displays, as pictures and as texts"

@@ -24,7 +24,8 @@ for arg in "$@"; do
   esac
 done
 
-ensure_packages build test bench browser
+ensure_packages build test bench browser web
+ensure_web_packages
 jobs=$(nproc)
 
 run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
@@ -38,7 +39,9 @@ run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
 # The Linux tree builds the benchmarks too and runs each once (bench/run measures).
 run_tree linux -DVHOST_BUILD_BENCH=ON
 if [ "$quick" = 1 ]; then exit 0; fi
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON
+# The sanitizer tree is built without the report page's flight views, so
+# that the page a machine without the JavaScript packages gets is tested too.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON -DVHOST_REPORT_VIEWS=OFF
 if [ -f cmake/mingw-i686.cmake ]; then
   ensure_packages windows
   # A test whose Wine process itself dies (seen once in many runs, never

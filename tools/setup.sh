@@ -1,6 +1,7 @@
 # Package set-up shared by test.sh and demo.sh.  ensure_packages GROUP...
 # installs the Debian packages of the groups that are missing (as root) or
-# names them and exits (as another user).
+# names them and exits (as another user).  ensure_web_packages installs the
+# report page's JavaScript packages (host/output/web) with npm ci.
 #
 # A group may also need Debian source packages, which its build fetches with
 # `apt-get source` (the Windows tree builds ERFA from the source package
@@ -12,6 +13,9 @@ declare -A VHOST_PACKAGES=(
   [test]="libgtest-dev binutils"
   # The report page's browser test (skipped without it): headless chromium.
   [browser]="chromium"
+  # The report page's flight views: Node.js and npm install and bundle their
+  # JavaScript packages (ensure_web_packages).
+  [web]="nodejs npm"
   [windows]="g++-mingw-w64-i686 wine wine32 dpkg-dev"
   # The fuzzing tree (tools/fuzz.sh): clang with libFuzzer and the sanitizers' runtime.
   [fuzz]="clang libclang-rt-14-dev"
@@ -19,6 +23,13 @@ declare -A VHOST_PACKAGES=(
   [memory]="valgrind"
   # The benchmarks (bench/): Google Benchmark, and callgrind for bench/run.
   [bench]="libbenchmark-dev valgrind"
+)
+
+# Packages that count as installed when their command is there: a Node.js
+# from elsewhere (one that brings its own npm) does as well as Debian's.
+declare -A VHOST_PACKAGE_COMMANDS=(
+  [nodejs]=node
+  [npm]=npm
 )
 
 declare -A VHOST_SOURCE_PACKAGES=(
@@ -49,6 +60,9 @@ ensure_packages() {
   local missing=() sources=() need_i386=0 group pkg
   for group in "$@"; do
     for pkg in ${VHOST_PACKAGES[$group]}; do
+      if [ -n "${VHOST_PACKAGE_COMMANDS[$pkg]:-}" ] && command -v "${VHOST_PACKAGE_COMMANDS[$pkg]}" >/dev/null; then
+        continue
+      fi
       if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
         [ "$pkg" = wine32 ] && need_i386=1
@@ -85,4 +99,24 @@ ensure_packages() {
       exit 1
     fi
   done
+}
+
+# The report page's JavaScript packages, as host/output/web/package-lock.json
+# pins them, in host/output/web/node_modules (where CMake looks for them):
+# installed with npm ci unless the ones there were installed from this very
+# lock file.  Their install scripts are not run (none is needed: esbuild's
+# binary comes as a package of its own).  A failed install leaves the page
+# without its flight views (the page says so) rather than stop the build.
+ensure_web_packages() {
+  local web stamp lock_sum
+  web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/host/output/web"
+  stamp="$web/node_modules/.vessel-host-lock-sum"
+  lock_sum=$(sha256sum "$web/package-lock.json" | cut -d' ' -f1)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$lock_sum" ] && return 0
+  echo "installing the report page's JavaScript packages (npm ci in host/output/web)"
+  if (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null); then
+    echo "$lock_sum" >"$stamp"
+  else
+    echo "npm ci failed in $web: the report page will have no flight views" >&2
+  fi
 }

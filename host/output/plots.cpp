@@ -20,11 +20,7 @@ namespace vhost {
 
 namespace {
 
-struct Plotted {
-    const char* column;
-    const char* label;  // the quantity and its unit, as the axis shows it
-    double scale;       // column value times scale gives the unit of the label
-};
+using Plotted = PlottedColumn;
 
 // The columns worth a plot, in panel order.
 const Plotted kPlotted[] = {
@@ -182,6 +178,18 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
 
 }  // namespace
 
+const std::vector<PlottedColumn>& PlottedColumns()
+{
+    static const std::vector<PlottedColumn> columns(std::begin(kPlotted), std::end(kPlotted));
+    return columns;
+}
+
+bool ChangesEnoughToPlot(double lo, double hi)
+{
+    // More than the rounding of a still value.
+    return hi - lo > 1e-7 * std::max(std::fabs(hi), std::fabs(lo));
+}
+
 bool PlotsAvailable()
 {
 #if defined(VHOST_HAVE_CAIRO)
@@ -239,8 +247,7 @@ bool DrawPlots(const std::string& csvPath, const std::function<std::string(const
         for (const auto& [i, s] : d.series) {
             if (s.v.size() < 2) continue;
             const auto [lo, hi] = std::minmax_element(s.v.begin(), s.v.end());
-            // A change worth a plot: more than the rounding of a still value.
-            if (*hi - *lo > 1e-7 * std::max(std::fabs(*hi), std::fabs(*lo))) panels.push_back(i);
+            if (ChangesEnoughToPlot(*lo, *hi)) panels.push_back(i);
         }
         if (panels.empty()) continue;
         PlotFile file{vessel, "plot-" + FilePart(vessel) + ".png", {}};

@@ -21,6 +21,18 @@
 
 namespace vhost {
 
+// A column worth a plot, as its axis shows it.
+struct PlottedColumn {
+    const char* column;
+    const char* label;  // the quantity and its unit, as the axis shows it
+    double scale;       // column value times scale gives the unit of the label
+};
+// The columns worth a plot (the same on the report page's interactive
+// plots), in panel order.
+const std::vector<PlottedColumn>& PlottedColumns();
+// Whether a series from lo to hi changes enough to be plotted.
+bool ChangesEnoughToPlot(double lo, double hi);
+
 // Whether this build draws plots (it needs cairo).
 bool PlotsAvailable();
 

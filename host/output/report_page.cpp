@@ -184,21 +184,23 @@ bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)
     for (const RunEvent& e : in.events)
         page += "<tr><td>" + Seconds(e.simt_s) + "</td><td>" + HtmlEscaped(e.vessel) + "</td><td>" +
                 HtmlEscaped(e.what) + "</td></tr>\n";
-    page += "</table></section>\n";
+    page += "</table></section>\n" + in.flight;
 
     page += "<section id=\"displays\"><h2>The displays</h2>\n";
     if (in.displays.empty()) page += "<p>No display was drawn (see --hud).</p>\n";
     for (const ReportPicture& p : in.displays)
         if (!Picture(p, page, error)) return false;
     page += "</section>\n<section id=\"plots\"><h2>Telemetry</h2>\n";
-    if (in.plots.empty()) page += "<p>No plots were drawn (see --sample and --plot).</p>\n";
+    if (!in.interactivePlots.empty()) page += in.interactivePlots;
+    if (in.plots.empty() && in.interactivePlots.empty())
+        page += "<p>No plots were drawn (see --sample and --plot).</p>\n";
     for (const ReportPicture& p : in.plots)
-        if (!Picture(p, page, error)) return false;
+        if (in.interactivePlots.empty() && !Picture(p, page, error)) return false;
     page += "</section>\n<section id=\"transmission\"><h2>Transmission report</h2>\n";
     page += in.transmissionReport.empty() ? "<p>No transfer was completed in this run.</p>\n"
                                           : "<pre>" + PreText(in.transmissionReport) + "</pre>\n";
     page += "</section>\n<section id=\"scenario\"><h2>The saved scenario (final.scn)</h2>\n<pre>" +
-            PreText(in.finalScenario) + "</pre></section>\n</body></html>\n";
+            PreText(in.finalScenario) + "</pre></section>\n" + in.scripts + "</body></html>\n";
     return true;
 }
 

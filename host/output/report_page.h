@@ -4,14 +4,17 @@
 //   summary        what was flown: the scenario, the simulated time, the vessels
 //   timeline       the run's events (run_events.h) and the displays drawn, on
 //                  a time axis (inline SVG) and in a table
+//   flight         the flight views (report_views.h), or why there are none
 //   displays       the --hud pictures, each with its time and vessel
-//   plots          the telemetry's plots (plots.h)
+//   plots          the telemetry's plots: interactive (report_views.h), or
+//                  the pictures (plots.h)
 //   transmission   the transmission reports the spacecraft wrote during the run
 //   scenario       the saved scenario, final.scn
-// Pictures are embedded as data: URIs (base64 PNG); the page loads nothing
-// else, so it can be mailed or opened anywhere.  A text section longer than
-// kMaxText bytes shows its first kMaxText bytes and says so; a picture larger
-// than kMaxPicture bytes is named, not embedded.
+// Pictures are embedded as data: URIs (base64 PNG), the views' scripts and
+// data inline; the page loads nothing else, so it can be mailed or opened
+// anywhere.  A text section longer than kMaxText bytes shows its first
+// kMaxText bytes and says so; a picture larger than kMaxPicture bytes is
+// named, not embedded.
 #ifndef VHOST_REPORT_PAGE_H
 #define VHOST_REPORT_PAGE_H
 
@@ -38,6 +41,9 @@ struct ReportInputs {
     std::vector<ReportPicture> displays;
     std::vector<ReportPicture> plots;
     std::string transmissionReport;  // "" : none written
+    std::string flight;              // the flight section (report_views.h); "" : none
+    std::string interactivePlots;    // the plots section in place of the pictures; "" : the pictures
+    std::string scripts;             // at the end of the body
     std::string finalScenario;
 };
 

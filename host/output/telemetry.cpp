@@ -1,6 +1,7 @@
 // telemetry.cpp - the run's telemetry (telemetry.h).
 #include "telemetry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -15,9 +16,10 @@ namespace vhost {
 namespace {
 
 // The host's own columns, before the module's.
-const char* const kHostColumns[] = {"time_s",        "vessel", "class",      "ref",        "landed",  "x_m",
-                                    "y_m",           "z_m",    "altitude_m", "speed_m_s",  "mass_kg", "empty_mass_kg",
-                                    "propellant_kg", "sunlit", "message_id", "message_prm"};
+const char* const kHostColumns[] = {
+    "time_s",     "vessel",        "class",         "ref",     "landed",           "x_m",        "y_m", "z_m",
+    "altitude_m", "speed_m_s",     "lat_deg",       "lon_deg", "ground_speed_m_s", "sma_m",      "ecc", "inc_deg",
+    "mass_kg",    "empty_mass_kg", "propellant_kg", "sunlit",  "message_id",       "message_prm"};
 
 // The host's own scenario lines (scenario_lines.h): their values are in the
 // host's columns already.
@@ -47,6 +49,9 @@ std::string Plain(std::string s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return s;
 }
+
+// An empty field for a value that is not finite.
+std::string NumberOrEmpty(double x) { return std::isfinite(x) ? Number(x) : std::string(); }
 
 }  // namespace
 
@@ -105,14 +110,15 @@ void TelemetryRecorder::NoteMessage(const char* receiver, int msgid, int prm)
     m.prm = prm;
 }
 
-void TelemetryRecorder::Sample(World& world)
+bool TelemetryRecorder::Sample(World& world)
 {
     const double t_s = world.SimTime();
-    if (!work_ || t_s + kTimeSlack_s < start_s_ + static_cast<double>(taken_) * period_s_) return;
+    if (!work_ || t_s + kTimeSlack_s < start_s_ + static_cast<double>(taken_) * period_s_) return false;
     for (OBJHANDLE v : world.Vessels()) WriteRow(world, v);
     // A period shorter than the step: one sample per step, the count kept
     // in step with the clock.
     taken_ = static_cast<long long>(std::floor((t_s + kTimeSlack_s - start_s_) / period_s_)) + 1;
+    return true;
 }
 
 std::size_t TelemetryRecorder::ColumnOf(const std::string& name)
@@ -136,9 +142,12 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
 
     std::string row = Number(world.SimTime()) + '\t' + Plain(name) + '\t' + Plain(view.ClassName(vessel)) + '\t' +
                       Plain(f.body) + '\t' + (f.landed ? "1" : "0");
-    for (double x : {f.pos_m.x, f.pos_m.y, f.pos_m.z, f.altitude_m, phys::Norm(f.vel_m_s),
-                     f.emptyMass_kg + f.propellant_kg, f.emptyMass_kg, f.propellant_kg})
-        row += '\t' + Number(x);
+    for (double x : {f.pos_m.x, f.pos_m.y, f.pos_m.z, f.altitude_m, phys::Norm(f.vel_m_s)}) row += '\t' + Number(x);
+    // Where over the body, and the orbit of a free vessel.
+    for (double x : {f.lat_deg, f.lon_deg, f.body.empty() ? VesselFlight::kNone : f.groundSpeed_m_s})
+        row += '\t' + NumberOrEmpty(x);
+    for (double x : {f.sma_m, f.ecc, f.inc_deg}) row += '\t' + (f.landed ? "" : NumberOrEmpty(x));
+    for (double x : {f.emptyMass_kg + f.propellant_kg, f.emptyMass_kg, f.propellant_kg}) row += '\t' + Number(x);
     row += std::string("\t") + (f.sunlit ? "1" : "0");
     row += '\t' + std::to_string(m.msgid) + '\t' + std::to_string(m.prm);
 

@@ -6,7 +6,16 @@
 //   time_s, vessel, class                      who and when
 //   ref, landed                                 reference body, 1 when landed
 //   x_m, y_m, z_m                               position relative to ref, global axes
-//   altitude_m, speed_m_s                       as the host answers them (speed relative to ref)
+//   altitude_m, speed_m_s                       as the host answers them: altitude over ref's
+//                                               mean radius, speed relative to ref's centre in
+//                                               the global (non-rotating) axes
+//   lat_deg, lon_deg                            over ref, in its own rotating axes (as
+//                                               oapiGlobalToEqu answers; longitude east, -180..180)
+//   ground_speed_m_s                            speed relative to ref's turning surface
+//   sma_m, ecc, inc_deg                         a free vessel's orbit about ref (two bodies):
+//                                               semi-major axis (negative when hyperbolic),
+//                                               eccentricity, inclination to ref's equator
+//                                               (0 eastward, 180 westward); empty when landed
 //   mass_kg, empty_mass_kg, propellant_kg       the vessel's own masses
 //   sunlit                                      1 in sunlight, 0 in the shadow of Earth or the Moon
 //   message_id, message_prm                     the last generic message the vessel received
@@ -33,6 +42,7 @@
 #define VHOST_TELEMETRY_H
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,8 +64,8 @@ public:
     bool Open(const std::string& workPath, std::string& error);
     // Notes a generic message received (for the message columns).
     void NoteMessage(const char* receiver, int msgid, int prm);
-    // Takes the samples due at the World's time.
-    void Sample(World& world);
+    // Takes the samples due at the World's time; true when it took them.
+    bool Sample(World& world);
     // Writes the CSV from the working file and removes it.  False, with the
     // reason, when either cannot be read or written in full.
     bool Finish(const std::string& csvPath, std::string& error);

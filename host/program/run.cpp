@@ -23,6 +23,7 @@
 #include "output/output_folder.h"
 #include "output/plots.h"
 #include "output/report_page.h"
+#include "output/report_views.h"
 #include "output/telemetry.h"
 #include "physics/ephemeris.h"
 #include "scenario/key_script.h"
@@ -132,6 +133,7 @@ public:
         world_->SetMessageHook([this](const World::GenericMessage& m) {
             messages_.Note(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
             if (telemetry_) telemetry_->NoteMessage(m.receiver, m.msgid, m.prm);
+            if (views_) views_->NoteMessage(m.sender, m.receiver, m.simt_s);
         });
         if (!StartMissionOutputs()) return 1;
 
@@ -153,7 +155,7 @@ public:
 
         NoteDebugLine();
         DrawDueDisplays(focus);
-        if (telemetry_) telemetry_->Sample(*world_);
+        SampleTelemetry();
         // The live list's version the focus was last found live (or none
         // live) at: until a vessel is made live or unlinked, it stays so.
         std::uint64_t focusFoundAt = 0;
@@ -172,7 +174,7 @@ public:
             if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
             NoteDebugLine();
             DrawDueDisplays(focus);
-            if (telemetry_) telemetry_->Sample(*world_);
+            SampleTelemetry();
             if (terminal) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - lastProgress > std::chrono::milliseconds(250) && now - started > std::chrono::seconds(1)) {
@@ -222,11 +224,19 @@ private:
         return (fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string();
     }
 
+    // The telemetry's samples due now, and the views' note of them.
+    void SampleTelemetry()
+    {
+        if (telemetry_ && telemetry_->Sample(*world_) && views_) views_->NoteSample(*world_);
+    }
+
     bool StartMissionOutputs()
     {
         reportStart_ = FileSizeOrZero(TransmissionReportPath());
         if (opt_.sample_s <= 0) return true;
         telemetry_ = std::make_unique<TelemetryRecorder>(opt_.sample_s, world_->SimTime());
+        // Messages closer than two steps or a sample apart are one interval of sending.
+        if (opt_.report) views_ = std::make_unique<FlightViewsRecorder>(std::max(2 * opt_.dt_s, opt_.sample_s));
         std::string error;
         if (!telemetry_->Open(outputs_.Path(".telemetry.work"), error)) {
             Fail(error);
@@ -286,6 +296,18 @@ private:
             for (const std::string& c : p.columns) what += (what.empty() ? "" : ", ") + c;
             in.plots.push_back(ReportPicture{in.end_s, p.vessel + ": " + what, outputs_.Path(p.name)});
         }
+        ReportViews views = ReportViewsWithoutTelemetry();
+        if (views_) {
+            std::vector<std::string> plotFiles;
+            for (const PlotFile& p : plots) plotFiles.push_back(p.name);
+            if (!views_->Build(outputs_.Path("telemetry.csv"), plotFiles, views, error)) {
+                Fail(error);
+                return;
+            }
+        }
+        in.flight = std::move(views.flight);
+        in.interactivePlots = std::move(views.plots);
+        in.scripts = std::move(views.script);
         in.transmissionReport = sent;
         in.finalScenario = ReadFileFrom(finalPath, 0, kMaxText + 1);
         std::string page;
@@ -500,6 +522,7 @@ private:
     MessageLog messages_;  // the messages, until they are written to messageLog_
     // Declared before the World, so that its shutdown's messages still find it.
     std::unique_ptr<TelemetryRecorder> telemetry_;
+    std::unique_ptr<FlightViewsRecorder> views_;
     std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
     std::uintmax_t reportStart_ = 0;    // the transmission report's size at the start
     double startTime_s_ = 0;

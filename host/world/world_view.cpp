@@ -1,6 +1,11 @@
 // world_view.cpp - the program's view of the World's vessels (world_view.h).
 #include "world_view.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "physics/constants.h"
+#include "physics/surface.h"
 #include "world.h"
 
 namespace vhost {
@@ -28,7 +33,45 @@ bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m)
     return true;
 }
 
+// Where over the body the vessel is, and its orbit about it (the fields
+// lat_deg to inc_deg of f, from f's position and velocity).  The body's
+// rotation is its current one (BodyRecord makes it so).
+void OverBody(const Body& body, VesselFlight& f)
+{
+    const phys::EquatorialCoords equ = phys::EquatorialFromLocal(body.rot.Transposed() * f.pos_m);
+    f.lat_deg = equ.lat_rad / phys::kRadPerDeg;
+    f.lon_deg = equ.lng_rad / phys::kRadPerDeg;
+    const double r = Norm(f.pos_m), gm = phys::kG_m3_kg_s2 * body.mass_kg;
+    if (r <= 0 || gm <= 0) return;
+    const double v2 = Dot(f.vel_m_s, f.vel_m_s);
+    f.sma_m = 1 / (2 / r - v2 / gm);
+    const Vec3 e = (f.pos_m * (v2 - gm / r) - f.vel_m_s * Dot(f.pos_m, f.vel_m_s)) / gm;
+    f.ecc = Norm(e);
+    // Angular momentum by the component formula: an eastward orbit's points
+    // along the body's south pole, as an eastward spin's angular velocity
+    // does, so the inclination is taken from the south pole.
+    const Vec3 h = Cross(f.pos_m, f.vel_m_s);
+    const double hn = Norm(h);
+    if (hn > 0) {
+        const double c = -Dot(h, body.rot.Column(1)) / hn;
+        f.inc_deg = std::acos(std::clamp(c, -1.0, 1.0)) / phys::kRadPerDeg;
+    }
+}
+
 }  // namespace
+
+BodyState WorldView::Body(std::string_view name) const
+{
+    BodyState out;
+    const vhost::Body* found = world_.Objects().BodyNamed(std::string(name).c_str());
+    if (!found) return out;
+    const vhost::Body& b = world_.BodyRecord(World::HandleOf(*found));
+    out.present = true;
+    out.radius_m = b.radius_m;
+    out.pos_global_m = b.pos_global_m;
+    out.rot = b.rot;
+    return out;
+}
 
 std::uint64_t WorldView::VesselsVersion() const { return world_.Objects().LiveVesselsVersion(); }
 
@@ -62,7 +105,7 @@ std::vector<UntakenLine> WorldView::UntakenLines(OBJHANDLE vessel) const
 VesselFlight WorldView::Flight(OBJHANDLE vessel) const
 {
     const VesselRecord& v = world_.Record(vessel);
-    const Body* ref = world_.Objects().ReferenceBody(v);
+    const vhost::Body* ref = world_.Objects().ReferenceBody(v);
     VesselFlight f;
     f.body = ref ? ref->name : "";
     f.landed = v.status == 1;
@@ -73,7 +116,10 @@ VesselFlight WorldView::Flight(OBJHANDLE vessel) const
     f.pos_m = pos_global_m - (ref ? ref->pos_global_m : Vec3{0, 0, 0});
     f.vel_m_s = world_.GlobalVelocity(vessel) - (ref ? ref->vel_global_m_s : Vec3{0, 0, 0});
     f.altitude_m = world_.Altitude(vessel);
-    if (ref) f.groundSpeed_m_s = Norm(f.vel_m_s - Cross(ref->angvel_global_rad_s, f.pos_m));
+    if (ref) {
+        f.groundSpeed_m_s = Norm(f.vel_m_s - Cross(ref->angvel_global_rad_s, f.pos_m));
+        OverBody(world_.BodyRecord(World::HandleOf(*ref)), f);
+    }
     f.emptyMass_kg = v.emptyMass_kg;
     for (const PropellantRecord& p : v.propellants) f.propellant_kg += p.mass_kg;
     f.sunlit = Sunlit(world_.Objects(), pos_global_m);

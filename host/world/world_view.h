@@ -15,6 +15,7 @@
 #define VHOST_WORLD_VIEW_H
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ struct VesselFlight {
     // Relative to the ground below, which turns with the body (0 without a
     // body).
     double groundSpeed_m_s = 0;
+    // Where over the body: the latitude and longitude of the point below, in
+    // the body's own axes (those of oapiGlobalToEqu), degrees; NaN without a
+    // body.
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    double lat_deg = kNone, lon_deg = kNone;
+    // The two-body orbit about the reference body of a point with this
+    // position and velocity: semi-major axis (negative when unbound),
+    // eccentricity, and inclination to the body's equator (0 to 180 degrees,
+    // an eastward orbit below 90); NaN without a body.
+    double sma_m = kNone, ecc = kNone, inc_deg = kNone;
     // Its own masses: attached vessels are left out; the propellant of all
     // its tanks.
     double emptyMass_kg = 0;
@@ -50,6 +61,15 @@ struct VesselFlight {
     // behind it, away from the Sun (no penumbra, a point Sun; lit when there
     // is no Sun).
     bool sunlit = true;
+};
+
+// A celestial body at the World's time, global frame.
+struct BodyState {
+    bool present = false;  // the World has a body of that name
+    double radius_m = 0;
+    phys::Vec3 pos_global_m{0, 0, 0};
+    // Its own axes as columns (global = rot * body), as its surface turns.
+    phys::Mat3 rot{};
 };
 
 // A scenario line the host was left to take and did not, with the reason
@@ -80,6 +100,8 @@ public:
     // order read.
     std::vector<UntakenLine> UntakenLines(OBJHANDLE vessel) const;
     VesselFlight Flight(OBJHANDLE vessel) const;
+    // The body of that name (exact, as the solar system names them).
+    BodyState Body(std::string_view name) const;
 
 private:
     World& world_;

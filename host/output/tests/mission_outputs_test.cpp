@@ -14,6 +14,7 @@
 #include "output/hud_output.h"
 #include "output/plots.h"
 #include "output/report_page.h"
+#include "output/report_views.h"
 #include "output/telemetry.h"
 
 namespace host_tests {
@@ -165,6 +166,56 @@ TEST_F(MissionOutputsFiles, AFileIsReadFromItsOffsetUpToTheBound)
         EXPECT_LE(read.capacity(), std::max<std::size_t>(read.size(), 15)) << c.offset << " " << c.maxBytes;
     }
     EXPECT_EQ(vhost::ReadFileFrom(Path("missing"), 0, 100), "");
+}
+
+TEST_F(MissionOutputsFiles, TheFlightViewsTakeTheirPlacesAndThePlotsOfThePictures)
+{
+    // The flight section after the timeline, the interactive plots in place
+    // of the plot pictures (the displays stay pictures), the scripts last.
+    Write("a.png", "PNGBYTES");
+    Write("plot.png", "PLOTBYTES");
+    vhost::ReportInputs in;
+    in.displays = {{30, "Stargazer's display at 30 s", Path("a.png")}};
+    in.plots = {{100, "Stargazer", Path("plot.png")}};
+    in.flight = "<section id=\"flight\">FLIGHT</section>";
+    in.interactivePlots = "<div id=\"interactive-plots\"></div>";
+    in.scripts = "<script>SCRIPTS</script>";
+    std::string page, error;
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    const std::size_t timeline = page.find("<section id=\"timeline\">"), flight = page.find("FLIGHT"),
+                      displays = page.find("<section id=\"displays\">"), plots = page.find("<section id=\"plots\">"),
+                      charts = page.find("<div id=\"interactive-plots\">"), scripts = page.find("SCRIPTS");
+    EXPECT_LT(timeline, flight);
+    EXPECT_LT(flight, displays);
+    EXPECT_LT(plots, charts);
+    EXPECT_LT(charts, scripts);
+    EXPECT_EQ(page.compare(scripts - 8, 40, "<script>SCRIPTS</script></body></html>\n"), 0);
+    EXPECT_NE(page.find(vhost::Base64("PNGBYTES")), std::string::npos);
+    EXPECT_EQ(page.find(vhost::Base64("PLOTBYTES")), std::string::npos);
+    EXPECT_EQ(page.find("No plots were drawn"), std::string::npos);
+}
+
+TEST(MissionOutputs, TheViewsDataAndScriptsCannotEndTheirElements)
+{
+    struct Case {
+        std::string text, json;
+    };
+    const Case json[] = {
+        {"Stargazer", "\"Stargazer\""},
+        {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+        {"</script>", "\"\\u003c/script\\u003e\""},
+        {"a\nb\t&", "\"a\\u000ab\\u0009\\u0026\""},
+    };
+    for (const Case& c : json) EXPECT_EQ(vhost::JsonString(c.text), c.json) << c.text;
+    struct Script {
+        const char* text;
+        const char* safe;
+    };
+    const Script scripts[] = {
+        {"a</script>b", "a<\\/script>b"}, {"x=\"</SCRIPT \"", "x=\"<\\/SCRIPT \""}, {"</style>", "<\\/style>"},
+        {"a</div><b", "a</div><b"},       {"ends with </", "ends with </"},
+    };
+    for (const Script& s : scripts) EXPECT_EQ(vhost::ScriptSafe(s.text), s.safe) << s.text;
 }
 
 }  // namespace

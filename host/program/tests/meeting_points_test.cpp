@@ -15,6 +15,8 @@
 #include "input/text.h"
 #include "integration_fixture.h"
 #include "output/telemetry.h"
+#include "physics/constants.h"
+#include "physics/solar_system.h"
 #include "world/world.h"
 
 namespace integration {
@@ -204,6 +206,79 @@ TEST_F(MeetingPointsTest, TheBatteryDrainsInShadowAndChargesInSunlight)
     }
     EXPECT_GT(falling, 20);  // over half an hour of shadow
     EXPECT_GT(rising, 20);
+}
+
+TEST_F(MeetingPointsTest, TheTelemetrySaysWhereOverTheBodyAndWhichOrbit)
+{
+    // Covers at the scenario's date in orbits set up in Earth's own axes
+    // (found from the host's solar system): each at 400 km over latitude 30
+    // deg and longitude -100 deg, moving east, west, north or slowly east
+    // (at its apoapsis); the station landed in Florida.  One sample at 0 s.
+    vhost::Mat3 rot;
+    vhost::Vec3 spin;
+    {
+        vhost::World world(Root().string());
+        world.EnableSolarSystem();
+        world.SetMJD(56300.52);
+        vhost::Body& earth = world.BodyRecord(vhost::World::HandleOf(*world.Objects().BodyNamed("Earth")));
+        rot = earth.rot;
+        spin = earth.angvel_global_rad_s;
+    }
+    const double lat = 30 * vhost::phys::kRadPerDeg, lon = -100 * vhost::phys::kRadPerDeg, r_m = 6771010;
+    const double gm = vhost::phys::GetBodyConstants(vhost::phys::kEarth).gm_m3_s2;
+    // Unit vectors in Earth's axes: up, east and north at the point.
+    const vhost::Vec3 up{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+    const vhost::Vec3 east{-std::sin(lon), 0, std::cos(lon)};
+    const vhost::Vec3 north = vhost::phys::Cross(east, up) * -1.0;  // left-handed axes
+    const double circular = std::sqrt(gm / r_m), slow = 7000;
+    const double surface = vhost::phys::Norm(spin) * r_m * std::cos(lat);  // the ground's speed there
+    struct Case {
+        const char* name;
+        vhost::Vec3 vel_local;
+        double inc_deg, groundSpeed_m_s, sma_m, ecc;
+    };
+    const double slowSma = 1 / (2 / r_m - slow * slow / gm);
+    const Case cases[] = {
+        {"East", east * circular, 30, circular - surface, r_m, 0},
+        {"West", east * -circular, 150, circular + surface, r_m, 0},
+        {"North", north * circular, 90, std::hypot(circular, surface), r_m, 0},
+        {"Slow", east * slow, 30, slow - surface, slowSma, r_m / slowSma - 1},
+    };
+    std::string ships;
+    const vhost::Vec3 pos = rot * (up * r_m);
+    for (const Case& c : cases) {
+        const vhost::Vec3 vel = rot * c.vel_local;
+        char ship[320];
+        std::snprintf(ship, sizeof ship,
+                      "%s:baylid\n  STATUS Orbiting Earth\n  RPOS %.4f %.4f %.4f\n  RVEL %.6f %.6f %.6f\n"
+                      "  AROT 0 0 0\nEND\n",
+                      c.name, pos.x, pos.y, pos.z, vel.x, vel.y, vel.z);
+        ships += ship;
+    }
+    std::string head = kHead;
+    head.replace(head.find("Ship Stargazer"), 14, "Ship East");
+    Fly(head + ships + "Outpost:Outpost\n  STATUS Landed Earth\n  POS -80.604 28.608\nEND\nEND_SHIPS\n", "",
+        {"--steps", "0", "--sample", "1"});
+    for (const Case& c : cases) {
+        const std::vector<Row> rows = Of(c.name);
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        const Row& row = rows[0];
+        EXPECT_NEAR(Num(row, "lat_deg"), 30, 1e-6) << c.name;
+        EXPECT_NEAR(Num(row, "lon_deg"), -100, 1e-6) << c.name;
+        EXPECT_NEAR(Num(row, "inc_deg"), c.inc_deg, 1e-6) << c.name;
+        EXPECT_NEAR(Num(row, "ground_speed_m_s"), c.groundSpeed_m_s, 1e-3) << c.name;
+        EXPECT_NEAR(Num(row, "sma_m"), c.sma_m, 1) << c.name;
+        EXPECT_NEAR(Num(row, "ecc"), c.ecc, 1e-6) << c.name;
+    }
+    // The station turns with Earth: a ground speed of nothing, the whole
+    // surface speed relative to Earth's centre, and no orbit.
+    const std::vector<Row> station = Of("Outpost");
+    ASSERT_EQ(station.size(), 1u);
+    EXPECT_NEAR(Num(station[0], "lat_deg"), 28.608, 1e-6);
+    EXPECT_NEAR(Num(station[0], "lon_deg"), -80.604, 1e-6);
+    EXPECT_NEAR(Num(station[0], "ground_speed_m_s"), 0, 1e-3);
+    EXPECT_GT(Num(station[0], "speed_m_s"), 400);
+    for (const char* column : {"sma_m", "ecc", "inc_deg"}) EXPECT_EQ(station[0].at(column), "") << column;
 }
 
 }  // namespace

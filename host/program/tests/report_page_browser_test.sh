@@ -4,11 +4,14 @@
 # page, takes a screenshot (WORK/report.png, to look at) and dumps the page
 # as it stands after loading.  The page must have each of its sections,
 # every picture embedded and decoded, and nothing in the browser's console.
-# Skipped (exit 77) when chromium is not installed.
+# KIND says how vessel-host was built: "views", with the flight views (the
+# plots are then interactive, their own test is report_views_browser_test.sh),
+# or "plain", without them (the plots are pictures, and the page says why
+# there are no views).  Skipped (exit 77) when chromium is not installed.
 #
-#   report_page_browser_test.sh VESSEL_HOST ROOT WORK
+#   report_page_browser_test.sh VESSEL_HOST ROOT WORK KIND
 set -euo pipefail
-host=$1 root=$2 work=$3
+host=$1 root=$2 work=$3 kind=${4:-plain}
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ]; then
   echo "skipped: chromium is not installed (tools/setup.sh, group browser)"
@@ -24,7 +27,7 @@ root="$work/root"
 grep -q "the report page is .*report.html" "$work/run.txt"
 
 # A copy of the page with a probe (no & in it: sed) that, once everything has loaded, notes
-# how many pictures decoded; the page itself has no script.
+# how many pictures decoded.
 probe='<script>addEventListener("load",()=>{const i=[...document.images];'
 probe+='const p=document.createElement("p");p.id="probe";'
 probe+='p.textContent=i.filter(x=>x.naturalWidth>0).length+" of "+i.length+" decoded";'
@@ -32,19 +35,38 @@ probe+='document.body.append(p);});</script>'
 sed "s|</body>|$probe</body>|" "$work/out/report.html" >"$work/probe.html"
 
 run_browser() {  # arguments for chromium; its log goes to $work/console.txt
-  HOME="$work" timeout 120 "$browser" --headless --no-sandbox --disable-gpu --no-first-run \
+  # WebGL (the 3D view) through SwiftShader; without --disable-gpu, which
+  # would read every WebGL frame back and say so in the console.
+  local sandbox=()
+  [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
+  rm -rf "$work/profile"
+  HOME="$work" timeout 120 "$browser" --headless "${sandbox[@]}" --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --use-angle=swiftshader --enable-unsafe-swiftshader \
     --user-data-dir="$work/profile" --enable-logging=stderr --v=0 "$@" 2>>"$work/console.txt"
 }
 run_browser --window-size=1100,2400 --screenshot="$work/report.png" "file://$work/out/report.html" >/dev/null
 run_browser --dump-dom "file://$work/probe.html" >"$work/dom.html"
 
 fail=0
-for section in summary timeline displays plots transmission scenario; do
-  grep -q "<section id=\"$section\">" "$work/dom.html" || { echo "no section $section"; fail=1; }
+for section in summary timeline flight displays plots transmission scenario; do
+  grep -qE "<section id=\"$section\"( [^>]*)?>" "$work/dom.html" || { echo "no section $section"; fail=1; }
 done
 pictures=$(grep -o 'src="data:image/png;base64,' "$work/dom.html" | wc -l)
-# Two displays and the plots of the spacecraft, the stage and the fairing halves.
-[ "$pictures" -ge 5 ] || { echo "only $pictures pictures embedded"; fail=1; }
+if [ "$kind" = views ]; then
+  # Two displays; the plots are drawn by the page (a chart per plotted
+  # column of the spacecraft, the stage and the fairing halves).
+  [ "$pictures" -ge 2 ] || { echo "only $pictures pictures embedded"; fail=1; }
+  charts=$(grep -o 'class="uplot' "$work/dom.html" | wc -l)
+  [ "$charts" -ge 4 ] || { echo "only $charts interactive plots"; fail=1; }
+  grep -q 'id="flight-missing"' "$work/dom.html" && { echo "the page says its views are missing"; fail=1; }
+else
+  # Two displays and the plots of the spacecraft, the stage and the fairing halves.
+  [ "$pictures" -ge 5 ] || { echo "only $pictures pictures embedded"; fail=1; }
+  grep -q '<p id="flight-missing">The ground track, the 3D orbit view and the interactive plots are not on this page: ' \
+    "$work/dom.html" || { echo "the page does not say why it has no flight views"; fail=1; }
+  grep -q '<script' "$work/out/report.html" && { echo "the page has a script"; fail=1; }
+fi
 grep -q "<p id=\"probe\">$pictures of $pictures decoded</p>" "$work/dom.html" ||
   { echo "not every picture decoded: $(grep -o '<p id="probe">[^<]*' "$work/dom.html")"; fail=1; }
 if grep -E ':CONSOLE' "$work/console.txt"; then
