@@ -29,6 +29,15 @@ bool IsHostKey(const std::string& key)
     return false;
 }
 
+// A line the host kept for the vessel (scenario_lines.h): it is the
+// scenario's, not a value of the module.
+bool IsKeptLine(const VesselRecord& v, const std::string& line)
+{
+    for (const VesselRecord::KeptLine& kept : v.keptLines)
+        if (kept.text == line) return true;
+    return false;
+}
+
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
 
@@ -167,7 +176,7 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
     for (const std::string& line : world.SaveVessel(vessel)) {
         std::istringstream words(line);
         std::string key;
-        if (!(words >> key) || IsHostKey(key)) continue;
+        if (!(words >> key) || IsHostKey(key) || IsKeptLine(v, line)) continue;
         if (++seen[key] > 1) key += "#" + std::to_string(seen[key]);
         std::vector<std::string> values;
         for (std::string w; words >> w;) values.push_back(w);

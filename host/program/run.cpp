@@ -193,7 +193,7 @@ public:
 
         const std::string finalPath = outputs_.Path("final.scn");
         try {
-            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario.description, focus));
+            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario, focus));
         } catch (const std::exception& e) {
             return Fail(e.what());
         }

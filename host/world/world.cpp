@@ -251,6 +251,8 @@ std::string World::FindModuleFile(const std::string& moduleName) const { return 
 
 std::string World::FindClassConfig(const std::string& className) const { return classes_.FindClassConfig(className); }
 
+bool World::KnowsClass(const std::string& className) const { return classes_.Knows(className); }
+
 bool World::ResolveClass(const std::string& className, VesselClass& cls)
 {
     ModuleLibrary* opened = nullptr;

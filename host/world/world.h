@@ -117,6 +117,9 @@ public:
     // class (class_resolver.h); "" if there is none.
     std::string FindModuleFile(const std::string& moduleName) const;
     std::string FindClassConfig(const std::string& className) const;
+    // Whether the class looks servable (class_resolver.h, Knows); nothing
+    // is loaded.
+    bool KnowsClass(const std::string& className) const;
     // Why the last vessel creation failed ("" after a success).
     const std::string& LastError() const { return lastError_; }
 
