@@ -1,5 +1,6 @@
 // input_error.h - an error in a file the user gave the host (a scenario, a
-// key script), reported as "file:line: what is wrong".
+// key script), reported as "file:line: what is wrong"; and a warning, for
+// what the host reads past without refusing it.
 #ifndef VHOST_INPUT_ERROR_H
 #define VHOST_INPUT_ERROR_H
 
@@ -23,6 +24,16 @@ public:
 private:
     std::string file_;
     int line_;
+};
+
+// Something in an input file the host keeps or reads past rather than
+// refuses (an unknown block of a scenario, say), told as "file:line: what".
+struct InputWarning {
+    std::string file;
+    int line = 0;
+    std::string what;  // input quoted only as an excerpt (text.h)
+
+    std::string Text() const { return file + ":" + std::to_string(line) + ": " + what; }
 };
 
 }  // namespace vhost

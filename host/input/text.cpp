@@ -121,6 +121,15 @@ void FormatNumberTo(std::string& out, double x)
     out.append(buf.data(), r.ptr);
 }
 
+std::size_t FindControl(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7f) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string Excerpt(const std::string& s)
 {
     static const char kHex[] = "0123456789abcdef";

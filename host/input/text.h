@@ -34,6 +34,11 @@ bool ParseNumber(const std::string& text, double& out);
 std::string FormatNumber(double x);
 // Appends FormatNumber(x) to out (no text of its own made).
 void FormatNumberTo(std::string& out, double x);
+// The place of the first control character in s (a byte below 0x20 other
+// than tab, or 0x7f), or npos.  Lines the host writes back as it read them
+// must hold none: a carriage return or form feed in them could read back as
+// another line or another text.
+std::size_t FindControl(std::string_view s);
 
 // ---- Quoting input in messages ----------------------------------------------
 

@@ -177,7 +177,13 @@ bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)
     if (!in.description.empty()) page += "<p>" + HtmlEscaped(in.description) + "</p>\n";
     page += "<p>Vessels at the end:</p><ul>\n";
     for (const std::string& v : in.vessels) page += "<li>" + HtmlEscaped(v) + "</li>\n";
-    page += "</ul></section>\n";
+    page += "</ul>";
+    if (!in.warnings.empty()) {
+        page += "\n<p>Warnings about the scenario:</p><ul class=\"warnings\">\n";
+        for (const std::string& w : in.warnings) page += "<li>" + HtmlEscaped(w) + "</li>\n";
+        page += "</ul>";
+    }
+    page += "</section>\n";
 
     page += "<section id=\"timeline\"><h2>What happened when</h2>\n" + TimelineSvg(in) +
             "<table><tr><th>time</th><th>vessel</th><th>what</th></tr>\n";

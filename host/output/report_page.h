@@ -1,7 +1,8 @@
 // report_page.h - OUT/report.html: the run told on one self-contained page.
 //
 // The page has these sections, each a <section> with its id:
-//   summary        what was flown: the scenario, the simulated time, the vessels
+//   summary        what was flown: the scenario, the simulated time, the
+//                  vessels, the scenario's warnings
 //   timeline       the run's events (run_events.h) and the displays drawn, on
 //                  a time axis (inline SVG) and in a table
 //   flight         the flight views (report_views.h), or why there are none
@@ -38,6 +39,7 @@ struct ReportInputs {
     double start_s = 0, end_s = 0;
     std::vector<std::string> vessels;  // the vessels at the end, with their classes
     RunEvents events;
+    std::vector<std::string> warnings;  // the scenario's, "file:line: what"
     std::vector<ReportPicture> displays;
     std::vector<ReportPicture> plots;
     std::string transmissionReport;  // "" : none written

@@ -32,6 +32,15 @@ bool IsHostKey(const std::string& key)
     return false;
 }
 
+// A line the host kept for the vessel (scenario_lines.h): it is the
+// scenario's, not a value of the module.
+bool IsKeptLine(const std::vector<KeptLine>& keptLines, const std::string& line)
+{
+    for (const KeptLine& kept : keptLines)
+        if (kept.text == line) return true;
+    return false;
+}
+
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
 
@@ -152,10 +161,11 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
     row += '\t' + std::to_string(m.msgid) + '\t' + std::to_string(m.prm);
 
     std::map<std::string, int> seen;  // keys of this save, for repeats
+    const std::vector<KeptLine> keptLines = view.KeptLines(vessel);
     for (const std::string& line : world.SaveVessel(vessel)) {
         std::istringstream words(line);
         std::string key;
-        if (!(words >> key) || IsHostKey(key)) continue;
+        if (!(words >> key) || IsHostKey(key) || IsKeptLine(keptLines, line)) continue;
         if (++seen[key] > 1) key += "#" + std::to_string(seen[key]);
         std::vector<std::string> values;
         for (std::string w; words >> w;) values.push_back(w);

@@ -41,6 +41,8 @@ constexpr const char* kProgram = "vessel-host";
 constexpr const char* kBundledMission = "Mission.scn";
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
+// The most warnings the summary and the report page list one by one.
+constexpr std::size_t kMaxWarningsShown = 50;
 
 bool IsTerminal(std::FILE* f)
 {
@@ -117,7 +119,7 @@ public:
         try {
             scenario = ReadScenarioFile(FindScenario(opt_.scenario, opt_.root));
             if (!opt_.keys.empty()) presses = ReadKeyScript(opt_.keys);
-            focus = LoadScenario(*world_, scenario);
+            focus = LoadScenario(*world_, scenario, &warnings_);
         } catch (const InputError& e) {
             return Fail(e.what());
         }
@@ -195,7 +197,7 @@ public:
 
         const std::string finalPath = outputs_.Path("final.scn");
         try {
-            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario.description, focus));
+            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario, focus));
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
@@ -290,6 +292,7 @@ private:
         for (OBJHANDLE v : world_->Vessels())
             in.vessels.push_back(world_->View().Name(v) + " (" + world_->View().ClassName(v) + ")");
         in.events = world_->Events();
+        in.warnings = WarningLines();
         in.displays = drawn_;
         for (const PlotFile& p : plots) {
             std::string what;
@@ -335,7 +338,8 @@ private:
                     "or check its state in the scenario (nothing was saved)");
     }
 
-    // What happened when: every event the World noted, one line each.
+    // What happened when: every event the World noted, one line each; then
+    // the scenario's warnings.
     void PrintSummary()
     {
         const RunEvents& events = world_->Events();
@@ -343,6 +347,21 @@ private:
                      events.size(), events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
             std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
+        if (warnings_.empty()) return;
+        std::fprintf(out_, "%s: %zu warning%s\n", kProgram, warnings_.size(), warnings_.size() == 1 ? "" : "s");
+        for (const std::string& line : WarningLines()) std::fprintf(out_, "  %s\n", line.c_str());
+    }
+
+    // The scenario's warnings as they are shown: the first kMaxWarningsShown,
+    // then how many more there are.
+    std::vector<std::string> WarningLines() const
+    {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < warnings_.size() && i < kMaxWarningsShown; ++i)
+            lines.push_back(warnings_[i].Text());
+        if (warnings_.size() > kMaxWarningsShown)
+            lines.push_back("... and " + std::to_string(warnings_.size() - kMaxWarningsShown) + " more");
+        return lines;
     }
 
     int Fail(const std::string& what)
@@ -529,6 +548,7 @@ private:
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
+    std::vector<InputWarning> warnings_;  // the scenario's, in line order
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };

@@ -5,6 +5,7 @@
 #include "physics/ephemeris.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -51,25 +52,61 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
+// The host's own blocks, by the name after BEGIN_ and END_.
+const char* const kHostBlocks[] = {"DESC", "ENVIRONMENT", "FOCUS", "SHIPS"};
+// The blocks the simulator writes beside the ships, kept without a warning.
+const char* const kSimulatorBlocks[] = {"CAMERA", "HUD", "MFD", "PANEL", "VC"};
+// The environment items the simulator writes besides System and Date.
+const char* const kSimulatorItems[] = {"Context", "Script", "Help"};
+
+template <std::size_t N>
+bool OneOf(std::string_view word, const char* const (&words)[N])
+{
+    for (const char* w : words)
+        if (EqualNoCase(word, w)) return true;
+    return false;
+}
+
+bool StartsWithBegin(std::string_view line) { return line.size() >= 6 && EqualNoCase(line.substr(0, 6), "BEGIN_"); }
+
+// A line that opens or closes one of the host's blocks.
+bool IsHostBlockLine(std::string_view line)
+{
+    std::string_view name;
+    if (line.size() > 6 && EqualNoCase(line.substr(0, 6), "BEGIN_")) {
+        name = line.substr(6);
+    } else if (line.size() > 4 && EqualNoCase(line.substr(0, 4), "END_")) {
+        name = line.substr(4);
+    } else {
+        return false;
+    }
+    return OneOf(name, kHostBlocks);
+}
+
 class Parser {
 public:
     Parser(const std::string& text, const std::string& file) : lines_(SplitLines(text)) { out_.file = file; }
 
     Scenario Run()
     {
+        using Kind = ScenarioBlock::Kind;
         while (Next()) {
             if (line_.empty()) continue;
             const int begin = number_;
             if (Is(line_, "BEGIN_DESC")) {
                 Description(begin);
+                Host(Kind::Description, begin);
             } else if (Is(line_, "BEGIN_ENVIRONMENT")) {
                 Environment(begin);
+                Host(Kind::Environment, begin);
             } else if (Is(line_, "BEGIN_FOCUS")) {
                 Focus(begin);
+                Host(Kind::Focus, begin);
             } else if (Is(line_, "BEGIN_SHIPS")) {
                 Ships(begin);
-            } else if (Lower(std::string(line_)).rfind("begin_", 0) == 0) {
-                Fail(number_, "unknown block " + Excerpt(std::string(line_)));
+                Host(Kind::Ships, begin);
+            } else if (StartsWithBegin(line_)) {
+                Kept(begin);
             } else {
                 Fail(number_, "unexpected line outside a block: " + Quoted(line_));
             }
@@ -90,6 +127,63 @@ private:
 
     [[noreturn]] void Fail(int line, const std::string& what) const { throw InputError(out_.file, line, what); }
 
+    void Warn(int line, const std::string& what) { out_.warnings.push_back(InputWarning{out_.file, line, what}); }
+
+    void Host(ScenarioBlock::Kind kind, int begin)
+    {
+        ScenarioBlock block;
+        block.kind = kind;
+        block.line = begin;
+        out_.blocks.push_back(std::move(block));
+    }
+
+    // A line kept as written (raw_) must hold no control character.
+    void CheckKeepable() const
+    {
+        const std::size_t at = FindControl(raw_);
+        if (at != std::string_view::npos)
+            Fail(number_, "a control character (" + Excerpt(std::string(1, raw_[at])) +
+                              ") in a line the host keeps as written: " + Quoted(raw_));
+    }
+
+    // "BEGIN_ENVIRONMENT has no END_ENVIRONMENT before BEGIN_SHIPS on line 9"
+    [[noreturn]] void Unclosed(int begin, const std::string& opening, const std::string& end) const
+    {
+        Fail(begin, opening + " has no " + end + " before " + Excerpt(std::string(line_)) + " on line " +
+                        std::to_string(number_));
+    }
+
+    // A block the host keeps as written, from its BEGIN_<NAME> line to its
+    // END_<NAME> line.
+    void Kept(int begin)
+    {
+        std::string_view word, rest;
+        SplitWord(line_, word, rest);
+        const std::string_view name = word.substr(6);
+        if (name.empty()) Fail(number_, "a block needs a name (BEGIN_<NAME>): " + Quoted(line_));
+        if (OneOf(name, kHostBlocks))
+            Fail(number_, "nothing may follow BEGIN_" + Excerpt(std::string(name)) + ": " + Quoted(line_));
+        CheckKeepable();
+        ScenarioBlock block;
+        block.kind = ScenarioBlock::Kind::Kept;
+        block.line = begin;
+        block.name = std::string(name);
+        block.lines.emplace_back(raw_);
+        const std::string opening = "BEGIN_" + Excerpt(block.name);
+        const std::string end = "END_" + block.name;
+        while (Next()) {
+            if (IsHostBlockLine(line_)) Unclosed(begin, opening, "END_" + Excerpt(block.name));
+            CheckKeepable();
+            block.lines.emplace_back(raw_);
+            if (Is(line_, end.c_str())) {
+                if (!OneOf(name, kSimulatorBlocks)) Warn(begin, "unknown block " + opening + ", kept as written");
+                out_.blocks.push_back(std::move(block));
+                return;
+            }
+        }
+        Fail(begin, opening + " has no END_" + Excerpt(block.name));
+    }
+
     void Description(int begin)
     {
         while (Next()) {
@@ -101,13 +195,17 @@ private:
 
     void Environment(int begin)
     {
+        using Kind = EnvironmentItem::Kind;
         while (Next()) {
             if (line_.empty()) continue;
             if (Is(line_, "END_ENVIRONMENT")) return;
+            if (IsHostBlockLine(line_) || StartsWithBegin(line_))
+                Unclosed(begin, "BEGIN_ENVIRONMENT", "END_ENVIRONMENT");
             std::string_view item, rest;
             SplitWord(line_, item, rest);
             if (Is(item, "System")) {
                 if (!Is(rest, "Sol")) Fail(number_, "unknown system " + Quoted(rest) + " (the host knows Sol)");
+                out_.environment.push_back(EnvironmentItem{Kind::System, number_, std::string()});
             } else if (Is(item, "Date")) {
                 std::string_view kind, value;
                 SplitWord(rest, kind, value);
@@ -118,8 +216,12 @@ private:
                 out_.hasDate = true;
                 out_.mjd = mjd;
                 out_.dateLine = number_;
+                out_.environment.push_back(EnvironmentItem{Kind::Date, number_, std::string()});
             } else {
-                Fail(number_, "unknown environment item " + Quoted(line_));
+                CheckKeepable();
+                out_.environment.push_back(EnvironmentItem{Kind::Kept, number_, std::string(raw_)});
+                if (!OneOf(item, kSimulatorItems))
+                    Warn(number_, "unknown environment item " + Quoted(line_) + ", kept as written");
             }
         }
         Fail(begin, "BEGIN_ENVIRONMENT has no END_ENVIRONMENT");
@@ -173,6 +275,7 @@ private:
                 return;
             }
             if (Is(line_, "END_SHIPS")) Fail(number_, "vessel " + Quoted(v.name) + " has no END before END_SHIPS");
+            if (IsHostBlockLine(line_)) Unclosed(v.line, "vessel " + Quoted(v.name), "END");
             if (line_.empty()) continue;
             v.lines.emplace_back(line_);
             v.lineNumbers.push_back(number_);
@@ -243,10 +346,46 @@ void CheckOrbitingPlace(const WorldView& view, bool solarSystem, const Scenario&
     throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
 }
 
+// The indent of a vessel's lines in a written scenario.
+constexpr const char* kVesselIndent = "  ";
+constexpr std::size_t kVesselIndentLength = 2;
+
+// The vessel's kept lines: each short enough to be written back, none the
+// "name:class" line of another vessel (its END is missing: the lines after
+// it would go to this vessel), the unknown ones warned about.
+void CheckKeptLines(World& world, const Scenario& scenario, const ScenarioVessel& sv, OBJHANDLE vessel,
+                    std::vector<InputWarning>* warnings)
+{
+    std::size_t from = 0;
+    for (const KeptLine& kept : world.View().KeptLines(vessel)) {
+        const int line = LineOf(sv, kept.text, from);
+        if (kept.text.size() + kVesselIndentLength > kMaxInputLineLength)
+            throw InputError(scenario.file, line,
+                             "vessel " + Quoted(sv.name) + ": the line " + Quoted(kept.text) + " is " +
+                                 std::to_string(kept.text.size()) +
+                                 " characters long, too long to be written back (at most " +
+                                 std::to_string(kMaxInputLineLength - kVesselIndentLength) + ")");
+        if (!kept.unknown) continue;
+        const std::size_t colon = kept.text.find(':');
+        if (colon != std::string::npos && colon > 0) {
+            const std::string className = Trim(kept.text.substr(colon + 1));
+            if (!className.empty() && world.KnowsClass(className))
+                throw InputError(
+                    scenario.file, line,
+                    "vessel " + Quoted(sv.name) + " has no END before the vessel line " + Quoted(kept.text));
+        }
+        if (warnings)
+            warnings->push_back(InputWarning{scenario.file, line,
+                                             "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) +
+                                                 "): unknown line " + Quoted(kept.text) + ", kept as written"});
+    }
+}
+
 }  // namespace
 
-OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
+OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<InputWarning>* warnings)
 {
+    if (warnings) *warnings = scenario.warnings;
     if (scenario.hasDate && world.SolarSystemEnabled() && !phys::Ephemeris::Covers(scenario.mjd))
         throw InputError(scenario.file, scenario.dateLine,
                          "the date MJD " + FormatNumber(scenario.mjd) + " is not one the host's ephemerides cover (" +
@@ -263,8 +402,12 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
                              "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " +
                                  Quoted(first.text) + (first.why.empty() ? std::string() : ": " + first.why));
         }
+        CheckKeptLines(world, scenario, sv, h, warnings);
         CheckOrbitingPlace(world.View(), world.SolarSystemEnabled(), scenario, sv, h);
     }
+    if (warnings)
+        std::stable_sort(warnings->begin(), warnings->end(),
+                         [](const InputWarning& a, const InputWarning& b) { return a.line < b.line; });
     if (!scenario.focus.empty()) {
         if (const OBJHANDLE v = world.View().VesselNamed(scenario.focus)) return v;
         throw InputError(scenario.file, scenario.focusLine,
@@ -280,21 +423,60 @@ std::string CoveredDates()
            ", the years 1900 to 2100";
 }
 
+namespace {
+
 // Room for a usual saved vessel block, so that the text is not copied as
 // it grows.
 constexpr std::size_t kUsualBlockBytes = 256;
 
-std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus)
+void AppendLine(std::string& out, std::string_view line)
 {
-    std::string out = "BEGIN_DESC\n";
-    for (const std::string& line : description) out += line + "\n";
-    out += "END_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n";
-    out += "  Date MJD " + FormatNumber(world.MJD()) + "\n";
-    out += "END_ENVIRONMENT\n\n";
-    const WorldView view = world.View();
-    if (focus && world.IsLiveVessel(focus)) out += "BEGIN_FOCUS\n  Ship " + view.Name(focus) + "\nEND_FOCUS\n\n";
-    out += "BEGIN_SHIPS\n";
+    out += line;
+    out += '\n';
+}
 
+void AppendDescription(std::string& out, const std::vector<std::string>& description)
+{
+    out += "BEGIN_DESC\n";
+    for (const std::string& line : description) AppendLine(out, line);
+    out += "END_DESC\n";
+}
+
+// System and Date in their places among the kept items; either one the file
+// did not have first (System before Date).  A second Date is left out: the
+// date is the World's.
+void AppendEnvironment(std::string& out, const World& world, const std::vector<EnvironmentItem>& items)
+{
+    using Kind = EnvironmentItem::Kind;
+    const std::string system = "  System Sol";
+    const std::string date = "  Date MJD " + FormatNumber(world.MJD());
+    bool hasSystem = false, hasDate = false;
+    for (const EnvironmentItem& item : items) {
+        hasSystem = hasSystem || item.kind == Kind::System;
+        hasDate = hasDate || item.kind == Kind::Date;
+    }
+    out += "BEGIN_ENVIRONMENT\n";
+    if (!hasSystem) AppendLine(out, system);
+    if (!hasDate) AppendLine(out, date);
+    bool systemWritten = false, dateWritten = false;
+    for (const EnvironmentItem& item : items) {
+        if (item.kind == Kind::Kept) {
+            AppendLine(out, item.text);
+        } else if (item.kind == Kind::System && !systemWritten) {
+            AppendLine(out, system);
+            systemWritten = true;
+        } else if (item.kind == Kind::Date && !dateWritten) {
+            AppendLine(out, date);
+            dateWritten = true;
+        }
+    }
+    out += "END_ENVIRONMENT\n";
+}
+
+void AppendShips(std::string& out, World& world)
+{
+    const WorldView view = world.View();
+    out += "BEGIN_SHIPS\n";
     // Parents first: a child's ATTACHED line names a vessel loaded before it.
     const std::vector<OBJHANDLE> vessels = world.Vessels();
     std::unordered_set<OBJHANDLE> written;
@@ -321,13 +503,96 @@ std::string FormatScenario(World& world, const std::vector<std::string>& descrip
         out += view.ClassName(h);
         out += '\n';
         for (const std::string& line : world.SaveVessel(h)) {
-            out += "  ";
+            out += kVesselIndent;
             out += line;
             out += '\n';
         }
         out += "END\n";
     }
     out += "END_SHIPS\n";
+}
+
+// A kept block as it was read, but for a camera target that named a vessel
+// of the loaded scenario that is gone: it names the focus vessel (when
+// there is one, and the line stays within the length limit).
+void AppendKept(std::string& out, World& world, const Scenario& loaded, const ScenarioBlock& block,
+                const std::string* focus)
+{
+    const bool camera = EqualNoCase(block.name, "CAMERA");
+    for (const std::string& line : block.lines) {
+        std::string_view word, rest;
+        SplitWord(TrimView(line), word, rest);
+        if (camera && focus && EqualNoCase(word, "TARGET") && !world.View().VesselNamed(rest)) {
+            const bool loadedVessel =
+                std::any_of(loaded.vessels.begin(), loaded.vessels.end(),
+                            [rest](const ScenarioVessel& v) { return EqualNoCase(v.name, rest); });
+            std::size_t indent = 0;
+            while (indent < line.size() && IsBlank(line[indent])) ++indent;
+            const std::string target = line.substr(0, indent) + std::string(word) + " " + *focus;
+            if (loadedVessel && target.size() <= kMaxInputLineLength) {
+                AppendLine(out, target);
+                continue;
+            }
+        }
+        AppendLine(out, line);
+    }
+}
+
+}  // namespace
+
+std::string FormatScenario(World& world, const Scenario& loaded, OBJHANDLE focus)
+{
+    using Kind = ScenarioBlock::Kind;
+    const std::string* focusVessel = focus && world.IsLiveVessel(focus) ? &world.View().Name(focus) : nullptr;
+    // The host's blocks in their order, which of them are to be written and
+    // which the loaded file had.
+    constexpr Kind kHostOrder[] = {Kind::Description, Kind::Environment, Kind::Focus, Kind::Ships};
+    constexpr std::size_t kHostBlockCount = sizeof kHostOrder / sizeof kHostOrder[0];
+    auto index = [](Kind k) { return static_cast<std::size_t>(k); };  // the host's kinds come first, in this order
+    bool present[kHostBlockCount] = {}, written[kHostBlockCount] = {};
+    for (const ScenarioBlock& b : loaded.blocks)
+        if (b.kind != Kind::Kept) present[index(b.kind)] = true;
+
+    std::string out;
+    auto separate = [&out] {
+        if (!out.empty()) out += '\n';
+    };
+    auto host = [&](Kind k) {
+        if (written[index(k)]) return;
+        written[index(k)] = true;
+        if (k == Kind::Focus && !focusVessel) return;
+        separate();
+        switch (k) {
+        case Kind::Description:
+            AppendDescription(out, loaded.description);
+            break;
+        case Kind::Environment:
+            AppendEnvironment(out, world, loaded.environment);
+            break;
+        case Kind::Focus:
+            out += "BEGIN_FOCUS\n  Ship " + *focusVessel + "\nEND_FOCUS\n";
+            break;
+        case Kind::Ships:
+            AppendShips(out, world);
+            break;
+        case Kind::Kept:
+            break;
+        }
+    };
+    for (const ScenarioBlock& b : loaded.blocks) {
+        if (b.kind == Kind::Kept) {
+            separate();
+            AppendKept(out, world, loaded, b, focusVessel);
+            continue;
+        }
+        // The host's blocks the file did not have, that come before this one.
+        for (Kind k : kHostOrder) {
+            if (k == b.kind) break;
+            if (!present[index(k)]) host(k);
+        }
+        host(b.kind);
+    }
+    for (Kind k : kHostOrder) host(k);
     return out;
 }
 

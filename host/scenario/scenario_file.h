@@ -1,23 +1,46 @@
 // scenario_file.h - scenario files: reading, loading into a World, writing.
 //
-// A scenario is a text file of blocks (the README's "Scenario files" has an example):
+// A scenario is a text file of blocks (the README's "Scenario files" has an
+// example).  The host's own blocks:
 //
 //   BEGIN_DESC            free text, kept line by line
 //   END_DESC
-//   BEGIN_ENVIRONMENT     "System Sol" (the only system) and "Date MJD <date>"
-//   END_ENVIRONMENT
+//   BEGIN_ENVIRONMENT     "System Sol" (the only system) and "Date MJD <date>";
+//   END_ENVIRONMENT       any other item is kept
 //   BEGIN_FOCUS           "Ship <name>": the vessel that gets the keys and
 //   END_FOCUS             whose display is drawn (default: the first vessel)
 //   BEGIN_SHIPS           one block per vessel: "<name>:<class>", the
 //   ...                   vessel's scenario lines, "END"
 //   END_SHIPS
 //
-// Block names and END compare without regard to case; blank lines outside
-// the description are skipped; leading and trailing blanks of a line are not
-// part of it.  Every block is optional.  Every error names the file and the
-// line: an unknown block or line, a vessel line without ':', a block without
-// its end, a bad number, a name given twice, a class that cannot be served,
-// a scenario line that neither the vessel's class nor the host takes.
+// Any other block, BEGIN_<NAME> [words] ... END_<NAME>, is kept as written:
+// the simulator's camera, head-up display, multi-function display, panel and
+// virtual cockpit blocks (CAMERA, HUD, MFD, PANEL, VC) and the blocks of
+// other add-ons.  Block names and END compare without regard to case; blank
+// lines outside the description and kept blocks are skipped; leading and
+// trailing blanks of a line are not part of it, except in the description
+// and kept blocks.  Every block is optional.
+//
+// Kept is not refused: an environment item other than System, Date,
+// Context, Script and Help, a block other than the simulator's, and a
+// vessel line that neither the vessel's class nor the host knows
+// (scenario_lines.h) are kept and reported as warnings with their line.
+// Every error names the file and the line: a line outside a block, a
+// vessel line without ':', a block without its end (a kept block or the
+// environment that runs into one of the host's block lines has none), a bad
+// number, a name given twice, a class that cannot be served, a line of the
+// host's with a bad value, a kept line with a control character (text.h,
+// FindControl) or one too long to be written back.
+//
+// Written back, the host's blocks come from the World and the kept ones as
+// they were read, in the order of the file: blocks between the same
+// neighbours, environment items in their place, a vessel's kept lines after
+// the host's own lines of it.  A host block the file did not have goes
+// before the first of the host's blocks that follows it in the order above
+// (at the end when none does).  Focus and camera stay consistent: the focus
+// block names the focus vessel at the save, and a camera block's
+// "TARGET <name>" that named a vessel of the loaded scenario that is gone
+// names the focus vessel instead; any other camera target is kept as it is.
 #ifndef VHOST_SCENARIO_FILE_H
 #define VHOST_SCENARIO_FILE_H
 
@@ -39,6 +62,24 @@ struct ScenarioVessel {
     std::vector<int> lineNumbers;    // their line numbers
 };
 
+// A block of the file: one of the host's, or one it keeps as written.
+struct ScenarioBlock {
+    enum class Kind { Description, Environment, Focus, Ships, Kept };
+    Kind kind = Kind::Kept;
+    int line = 0;                    // its BEGIN_ line
+    std::string name;                // kept: the name after BEGIN_ ("CAMERA", "MFD")
+    std::vector<std::string> lines;  // kept: its lines, BEGIN_ to END_, as written
+};
+
+// An item of the environment: System and Date are the host's (written from
+// the World), any other is kept as written.
+struct EnvironmentItem {
+    enum class Kind { System, Date, Kept };
+    Kind kind = Kind::Kept;
+    int line = 0;
+    std::string text;  // kept: the line as written
+};
+
 struct Scenario {
     std::string file;                      // the name errors are reported under
     std::vector<std::string> description;  // as written
@@ -47,7 +88,10 @@ struct Scenario {
     int dateLine = 0;   // the line of the date, when given
     std::string focus;  // "" when the file names none
     int focusLine = 0;
-    std::vector<ScenarioVessel> vessels;  // in file order
+    std::vector<ScenarioVessel> vessels;       // in file order
+    std::vector<ScenarioBlock> blocks;         // every block, in file order
+    std::vector<EnvironmentItem> environment;  // the items of every environment block, in file order
+    std::vector<InputWarning> warnings;        // the unknown items and blocks kept, in line order
 };
 
 // Parses scenario text; file is the name used in error messages.  Throws
@@ -63,17 +107,22 @@ Scenario ReadScenarioFile(const std::string& path);
 // vessels.  Throws InputError; the vessels made so far stay in the World.
 // With the solar system a date the ephemerides do not cover is an error,
 // and so is an orbiting vessel without RPOS or at its body's centre (a
-// vessel attached to a parent takes its place from the parent).
-OBJHANDLE LoadScenario(World& world, const Scenario& scenario);
+// vessel attached to a parent takes its place from the parent), and a kept
+// line that reads as the "name:class" line of a class the World knows (the
+// END before it is missing).  warnings, when given, gets the scenario's
+// warnings and those of the unknown lines its vessels kept, in line order.
+OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<InputWarning>* warnings = nullptr);
 
 // The dates the ephemerides cover, in words: "MJD 15019.5 to 88069.5, ...".
 std::string CoveredDates();
 
-// The World's scenario: the description, the environment at the current
-// date, the focus (when not null) and every live vessel's lines from its
-// clbkSaveState, parents before their attached children, otherwise in the
-// World's order.
-std::string FormatScenario(World& world, const std::vector<std::string>& description, OBJHANDLE focus);
+// The World's scenario, in the layout of the scenario it loaded (an empty
+// one for the host's own layout): its description, the environment at the
+// current date, the focus (when not null), every live vessel's lines from
+// its clbkSaveState, parents before their attached children, otherwise in
+// the World's order, and every block and item the loaded scenario kept.
+// Blocks are separated by one blank line.
+std::string FormatScenario(World& world, const Scenario& loaded, OBJHANDLE focus);
 
 // Writes text to path through a temporary file beside it that is renamed
 // over path only once it is complete, so that path holds either its old

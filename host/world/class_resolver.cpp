@@ -95,6 +95,13 @@ std::string ClassResolver::FindClassConfig(const std::string& className) const
     return FindFileNoCase(std::filesystem::path(root_) / "Config" / "Vessels", className + ".cfg");
 }
 
+bool ClassResolver::Knows(const std::string& className) const
+{
+    const std::string key = Lower(className);
+    return registered_.count(key) > 0 || resolved_.count(key) > 0 || !FindClassConfig(className).empty() ||
+           !FindModuleFile(className).empty();
+}
+
 bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, ModuleLibrary*& opened, std::string& error)
 {
     opened = nullptr;

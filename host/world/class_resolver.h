@@ -45,6 +45,11 @@ public:
     // The class configuration file of a class; "" if there is none.
     std::string FindClassConfig(const std::string& className) const;
 
+    // Whether the class looks servable, without loading anything: it is
+    // linked in or served already, or has a class configuration file or a
+    // module of its own name.
+    bool Knows(const std::string& className) const;
+
     // The class's exports, loading its module when it is not loaded yet
     // (opened is then the library just opened, whose InitModule the caller
     // runs; null otherwise).  False, with the reason in error, when the

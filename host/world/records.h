@@ -325,6 +325,14 @@ struct VesselRecord : ObjectRecord {
     // and for each the reason.
     std::vector<std::string> unparsed;
     std::vector<std::string> unparsedWhy;
+    // Scenario lines the host keeps without modelling them, as read, in
+    // order: written back after the host's own lines (scenario_lines.h).
+    // unknown: not one of the simulator's own lines either.
+    struct KeptLine {
+        std::string text;
+        bool unknown = false;
+    };
+    std::vector<KeptLine> keptLines;
 
     // Lifecycle
     VESSEL* instance = nullptr;

@@ -197,6 +197,30 @@ void KeepAttached(VesselRecord& v, FlightModel& flight)
     flight.FollowParent(v);
 }
 
+// The simulator's own vessel lines that the host keeps without modelling
+// them: radio, transponder, docking, autopilot and altitude settings.
+bool IsSimulatorLine(std::string_view key)
+{
+    static const char* const kKeys[] = {"NAVFREQ", "XPDR", "DOCKINFO", "IDS", "AFCMODE", "NAVMODE", "RCSMODE", "ALT"};
+    for (const char* k : kKeys)
+        if (EqualNoCase(key, k)) return true;
+    return false;
+}
+
+// Keeps a line the host does not model, to be written back as it is.  A
+// line with a control character is refused: written back, a carriage return
+// in it could read as a line break to whoever reads the saved file next.
+std::string KeepLine(VesselRecord& v, std::string_view key, std::string_view raw)
+{
+    const std::string_view line = TrimView(raw);
+    const std::size_t control = FindControl(line);
+    if (control != std::string_view::npos)
+        return "a control character (" + Excerpt(std::string(1, line[control])) +
+               ") in a line the host would keep as written";
+    v.keptLines.push_back(VesselRecord::KeptLine{std::string(line), !IsSimulatorLine(key)});
+    return "";
+}
+
 }  // namespace
 
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects)
@@ -266,6 +290,7 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
             }
         }
     }
+    for (const VesselRecord::KeptLine& kept : v.keptLines) lines.push_back(kept.text);
     return lines;
 }
 
@@ -349,6 +374,13 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         if (v.status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
         return "";
     }
+    if (EqualNoCase(key, "FUEL")) {
+        Cursor p(rest);
+        double level;
+        if (!ReadNumber(p, level) || !OnlyBlanks(p)) return "FUEL needs one number, the level of every tank";
+        for (PropellantRecord& tank : v.propellants) tank.mass_kg = ClampLevel(level) * tank.maxMass_kg;
+        return "";
+    }
     if (EqualNoCase(key, "PRPLEVEL") || EqualNoCase(key, "THLEVEL")) {
         std::vector<std::pair<long, double>> levels;
         if (!ReadLevels(rest, levels)) return std::string(key) + " needs index:level pairs";
@@ -385,7 +417,7 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
             return "the attachment point is taken or the vessel has a parent already";
         return "";
     }
-    return "not a line of the vessel's class or of the host";
+    return KeepLine(v, key, raw);
 }
 
 }  // namespace vhost

@@ -19,6 +19,9 @@
 //   THLEVEL i:l ..  every thruster whose level is not 0, when there is one
 //   ATTACHED p:c,N  attached to vessel N: its child point p (index among
 //                   N's child points), this vessel's to-parent point c
+// then the kept lines (below).  Read, not written:
+//   FUEL l          every tank's level, the older form of PRPLEVEL (saved
+//                   as PRPLEVEL)
 // An attached vessel is written as orbiting, with the place it has at its
 // parent's point; loaded, it stands there again whatever its own position
 // lines say (the parent comes first in a scenario, so that the place comes
@@ -28,9 +31,15 @@
 // (FormatNumber; a negative zero as 0), so that save, load and save give
 // the same lines.  Loading accepts the keys in any case and in any
 // order (a landed vessel without POS stands below its RPOS, which the World
-// sees to at the end of loading); a line with another key, a malformed
-// value, an unknown body or parent is refused with the reason and changes
-// nothing.
+// sees to at the end of loading); a malformed value, an unknown body or
+// parent is refused with the reason and changes nothing.
+//
+// Kept lines: a line with another key is not modelled but kept, trimmed and
+// otherwise as read, in the vessel's keptLines, and written back after the
+// host's own lines: the simulator's own lines the host does not model
+// (NAVFREQ, XPDR, DOCKINFO, IDS, AFCMODE, NAVMODE, RCSMODE, ALT) and any
+// other, which is marked unknown.  Their values are not read.  A line that
+// holds a control character (text.h, FindControl) is refused instead.
 //
 // Frames: the global axes are the J2000 ecliptic's, +x the vernal equinox,
 // +y the ecliptic north pole, +z completing a left-handed set (ecliptic
@@ -55,8 +64,9 @@ namespace vhost {
 // The host's own lines for the vessel, in order.
 std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTable& objects);
 
-// Applies one of the host's own lines to the vessel: "" when applied,
-// otherwise the reason it was refused (nothing changed then).
+// Applies one of the host's own lines to the vessel, or keeps a line that
+// is none of them: "" when applied or kept, otherwise the reason it was
+// refused (nothing changed then).
 std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view line, const ObjectTable& objects,
                                   FlightModel& flight);
 

@@ -247,6 +247,8 @@ void World::RegisterClass(const std::string& className, OvcInitFn init, OvcExitF
 
 std::string World::FindModuleFile(const std::string& moduleName) const { return classes_.FindModuleFile(moduleName); }
 
+bool World::KnowsClass(const std::string& className) const { return classes_.Knows(className); }
+
 bool World::ResolveClass(const std::string& className, VesselClass& cls)
 {
     ModuleLibrary* opened = nullptr;

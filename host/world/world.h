@@ -119,6 +119,9 @@ public:
     void RegisterClass(const std::string& className, OvcInitFn init, OvcExitFn exit);
     // The module file of a module name (class_resolver.h); "" if there is none.
     std::string FindModuleFile(const std::string& moduleName) const;
+    // Whether the class looks servable (class_resolver.h, Knows); nothing
+    // is loaded.
+    bool KnowsClass(const std::string& className) const;
     // Why the last vessel creation failed ("" after a success).
     const std::string& LastError() const { return lastError_; }
 

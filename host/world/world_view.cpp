@@ -102,6 +102,14 @@ std::vector<UntakenLine> WorldView::UntakenLines(OBJHANDLE vessel) const
     return lines;
 }
 
+std::vector<KeptLine> WorldView::KeptLines(OBJHANDLE vessel) const
+{
+    std::vector<KeptLine> lines;
+    for (const VesselRecord::KeptLine& kept : world_.Record(vessel).keptLines)
+        lines.push_back(KeptLine{kept.text, kept.unknown});
+    return lines;
+}
+
 VesselFlight WorldView::Flight(OBJHANDLE vessel) const
 {
     const VesselRecord& v = world_.Record(vessel);

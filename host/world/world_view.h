@@ -79,6 +79,14 @@ struct UntakenLine {
     std::string why;
 };
 
+// A scenario line of a vessel that neither its class nor the host models,
+// kept to be written back as it was read; unknown: not one of the
+// simulator's own lines either (warned about).
+struct KeptLine {
+    std::string text;
+    bool unknown = false;
+};
+
 class WorldView {
 public:
     explicit WorldView(World& world) : world_(world) {}
@@ -99,6 +107,8 @@ public:
     // Its scenario lines that neither its class nor the host took, in the
     // order read.
     std::vector<UntakenLine> UntakenLines(OBJHANDLE vessel) const;
+    // Its kept scenario lines, in the order read.
+    std::vector<KeptLine> KeptLines(OBJHANDLE vessel) const;
     VesselFlight Flight(OBJHANDLE vessel) const;
     // The body of that name (exact, as the solar system names them).
     BodyState Body(std::string_view name) const;

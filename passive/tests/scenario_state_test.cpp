@@ -17,7 +17,8 @@ const std::vector<std::string> kFlightLines = {
     "STATUS Orbiting", "RPOS 1000 2000 -3000", "RVEL 1.5 0 -2.25", "AROT 0 0 0", "VROT 0 0 0",
 };
 const char* const kTankLine = "PRPLEVEL 0:0.5";
-// A line of no key the host knows: it still goes to the host's parser.
+// A line of no key the host knows: it still goes to the host's parser,
+// which keeps it.
 const char* const kForeignLine = "SKIN gold";
 
 struct ScenarioCase {
@@ -31,7 +32,8 @@ const ScenarioCase kScenarioCases[] = {
 };
 
 // Every line of the block, the unknown one included, reaches the host's
-// parser unchanged and in order; saving gives back exactly the host's lines.
+// parser unchanged and in order; saving gives back exactly the host's lines,
+// the unknown one (which the host keeps) after the others.
 TEST_F(PassiveScenarioStateTest, LinesPassThroughToTheHostAndBack)
 {
     for (const ScenarioCase& c : kScenarioCases) {
@@ -51,11 +53,12 @@ TEST_F(PassiveScenarioStateTest, LinesPassThroughToTheHostAndBack)
         }
         expected.push_back("oapiReadScenario_nextline(file)");
         ExpectCalls(CallsInside("v", "clbkLoadStateEx"), expected);
-        ASSERT_EQ(W().Record(h).unparsed.size(), 1u);
-        EXPECT_EQ(W().Record(h).unparsed[0], kForeignLine);
+        EXPECT_TRUE(W().Record(h).unparsed.empty());
 
         W().Log().Clear();
-        EXPECT_EQ(W().SaveVessel(h), hostLines);
+        std::vector<std::string> saved = hostLines;
+        saved.push_back(kForeignLine);
+        EXPECT_EQ(W().SaveVessel(h), saved);
         ExpectCalls(CallsInside("v", "clbkSaveState"), {"SaveDefaultState(file)"});
 
         W().DestroyVessel(h);

@@ -184,6 +184,47 @@ const std::vector<BadInput>& Rows()
          1,
          "bad.scn:3: vessel \"Rover\" (class Moonbuggy) cannot take \"STATUS Landed \\x05arth\": unknown body "
          "\"\\x05arth\""},
+        {"a kept block without its end", kPortable,
+         [](const Paths& p) { return With({Scenario(p, "BEGIN_CAMERA\n  TARGET Stargazer\n")}, p, {}); }, 1,
+         "bad.scn:1: BEGIN_CAMERA has no END_CAMERA"},
+        {"a kept block that runs into the ships", kPortable,
+         [](const Paths& p) { return With({Scenario(p, "BEGIN_ADDON\nBEGIN_SHIPS\nEND_SHIPS\nEND_ADDON\n")}, p, {}); },
+         1, "bad.scn:1: BEGIN_ADDON has no END_ADDON before BEGIN_SHIPS on line 2"},
+        {"a second END_SHIPS", kPortable,
+         [](const Paths& p) { return With({Scenario(p, "BEGIN_SHIPS\nEND_SHIPS\nEND_SHIPS\n")}, p, {}); }, 1,
+         "bad.scn:3: unexpected line outside a block: \"END_SHIPS\""},
+        {"raw bytes in a kept block", kPortable,
+         [](const Paths& p) {
+             return With({Scenario(p, "BEGIN_HUD\n  TYPE \x1b]0;owned\x07" + std::string(300, 'y') + "\nEND_HUD\n")}, p,
+                         {});
+         },
+         1,
+         "bad.scn:2: a control character (\\x1b) in a line the host keeps as written: \"  TYPE \\x1b]0;owned\\x07yyy"},
+        {"raw bytes in a kept vessel line", kPortable,
+         [](const Paths& p) {
+             return With({Scenario(p,
+                                   "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\n  SKIN gold\rEND_SHIPS\nEND\n"
+                                   "END_SHIPS\n")},
+                         p, {});
+         },
+         1,
+         "bad.scn:4: vessel \"Rover\" (class Moonbuggy) cannot take \"SKIN gold\\rEND_SHIPS\": a control character "
+         "(\\r)"},
+        {"a kept vessel line too long to be written back", kPortable,
+         [](const Paths& p) {
+             return With({Scenario(p, "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\n" + std::string(4095, 'W') +
+                                          "\nEND\nEND_SHIPS\n")},
+                         p, {});
+         },
+         1, "is 4095 characters long, too long to be written back (at most 4094)"},
+        {"a vessel block without END before the next vessel", kPortable,
+         [](const Paths& p) {
+             return With({Scenario(p,
+                                   "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\nBase:Landerbase\nEND\n"
+                                   "END_SHIPS\n")},
+                         p, {});
+         },
+         1, "bad.scn:4: vessel \"Rover\" has no END before the vessel line \"Base:Landerbase\""},
         {"a key script with an unknown key", kPortable,
          [](const Paths& p) {
              return With({"--keys", Keys(p, "2 G\n7 NOSUCHKEY\n")}, p, {});

@@ -49,7 +49,7 @@ protected:
             world.Step(kStep_s);
         }
         Flown flown;
-        flown.saved = vhost::FormatScenario(world, scenario.description, focus);
+        flown.saved = vhost::FormatScenario(world, scenario, focus);
         flown.calls = world.Faults().CallCount(kind);
         return flown;
     }

@@ -48,7 +48,8 @@ void IntegrationTest::SetUp()
     // spacecraft's transmission report, appended to at every transfer) is not
     // part of the root the build made: each test starts without it.
     fs::remove_all(root_ / "Config" / "RZ7");
-    for (const fs::path& module : {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
+    for (const fs::path& module :
+         {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE), fs::path(TANKER_MODULE)})
         fs::copy_file(module, root_ / "Modules" / module.filename());
 }
 
@@ -58,7 +59,7 @@ void IntegrationTest::TearDown()
     fs::remove_all(base_, ec);
 }
 
-int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
+int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err, std::string* out)
 {
     std::vector<const char*> argv{"vessel-host"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -68,11 +69,12 @@ int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
         if (err) *err = error;
         return 2;
     }
-    std::FILE* out = std::tmpfile();
+    std::FILE* outStream = std::tmpfile();
     std::FILE* errStream = std::tmpfile();
-    const int status = vhost::RunHost(opt, out, errStream);
+    const int status = vhost::RunHost(opt, outStream, errStream);
     if (err) *err = Drain(errStream);
-    std::fclose(out);
+    if (out) *out = Drain(outStream);
+    std::fclose(outStream);
     std::fclose(errStream);
     return status;
 }

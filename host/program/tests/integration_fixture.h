@@ -1,7 +1,7 @@
 // integration_fixture.h - a private simulator root for each test: a copy of
 // the build's root (the add-on's module libraries, configuration and bundled
-// mission) with the Spawner, Messenger and Payload test modules added, in a
-// fresh temporary folder.
+// mission) with the Spawner, Messenger, Payload and Tanker test modules
+// added, in a fresh temporary folder.
 #ifndef HOST_INTEGRATION_FIXTURE_H
 #define HOST_INTEGRATION_FIXTURE_H
 
@@ -27,8 +27,8 @@ protected:
     // Runs the program's options and run (as main does, in this process)
     // with the arguments after the program name; --root is the test's root
     // unless the arguments give one.  Returns the exit status; err gets what
-    // the run reported.
-    int RunProgram(std::vector<std::string> args, std::string* err = nullptr);
+    // the run reported, out what it printed (its summary).
+    int RunProgram(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr);
 
 private:
     std::filesystem::path base_, root_, work_;

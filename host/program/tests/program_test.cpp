@@ -314,7 +314,10 @@ struct BadScenario {
 };
 
 const BadScenario kBadScenarios[] = {
-    {"unknown block", "BEGIN_WEATHER\nEND_WEATHER\n", 1, "unknown block"},
+    {"kept block without its end", "BEGIN_WEATHER\n  calm\n", 1, "BEGIN_WEATHER has no END_WEATHER"},
+    {"kept block running into the ships",
+     "BEGIN_CAMERA\n  TARGET Rover\nBEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\nEND\nEND_SHIPS\nEND_CAMERA\n",
+     1, "BEGIN_CAMERA has no END_CAMERA before BEGIN_SHIPS on line 3"},
     {"bad date", "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD soon\nEND_ENVIRONMENT\n", 3, "bad number"},
     {"vessel line without a class", "BEGIN_SHIPS\nLonely\nEND\nEND_SHIPS\n", 2, ""},
     {"vessel block without END", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\nEND_SHIPS\n", 4, "no END"},
@@ -323,8 +326,12 @@ const BadScenario kBadScenarios[] = {
     {"class name with a Windows path", "BEGIN_SHIPS\nX:..\\Stargazer\nEND\nEND_SHIPS\n", 2, "not a plain name"},
     {"host line with too few numbers",
      "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 1 2\nEND\nEND_SHIPS\n", 4, "RPOS"},
-    {"line no one takes", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\n  WHEELS 6\nEND\nEND_SHIPS\n", 4,
-     "WHEELS"},
+    {"vessel block without END before the next vessel",
+     "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Moon\nBase:Landerbase\n  STATUS Landed Moon\nEND\nEND_SHIPS\n", 4,
+     "vessel \"Rover\" has no END before the vessel line \"Base:Landerbase\""},
+    {"bad fuel level",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 7e6 0 0\n  FUEL full\nEND\nEND_SHIPS\n", 5,
+     "FUEL needs one number"},
     {"unknown body", "BEGIN_SHIPS\nRover:Moonbuggy\n  STATUS Landed Mars\nEND\nEND_SHIPS\n", 3, "Mars"},
     {"name given twice", "BEGIN_SHIPS\nA:Moonbuggy\n  STATUS Landed Moon\nEND\na:Landerbase\nEND\nEND_SHIPS\n", 5, ""},
     {"focus on no vessel",

@@ -96,7 +96,18 @@ TEST(ScenarioParse, EveryErrorNamesTheFileAndTheLine)
         const char* what;
     };
     const Case cases[] = {
-        {"\nBEGIN_FOO\nEND_FOO\n", 2, "unknown block BEGIN_FOO"},
+        {"\nBEGIN_FOO\nstuff\n", 2, "BEGIN_FOO has no END_FOO"},
+        {"BEGIN_CAMERA\n  TARGET P\nBEGIN_SHIPS\nP:Probe\nEND\nEND_SHIPS\nEND_CAMERA\n", 1,
+         "BEGIN_CAMERA has no END_CAMERA before BEGIN_SHIPS on line 3"},
+        {"BEGIN_X\n  end_desc\nEND_X\n", 1, "BEGIN_X has no END_X before end_desc on line 2"},
+        {"BEGIN_\nEND_\n", 1, "a block needs a name (BEGIN_<NAME>): \"BEGIN_\""},
+        {"BEGIN_SHIPS now\nEND_SHIPS\n", 1, "nothing may follow BEGIN_SHIPS: \"BEGIN_SHIPS now\""},
+        {"BEGIN_HUD\n  TYPE \x1b[2J\nEND_HUD\n", 2,
+         "a control character (\\x1b) in a line the host keeps as written: \"  TYPE \\x1b[2J\""},
+        {"BEGIN_HUD\r\n  TYPE Orbit\r\r\nEND_HUD\r\n", 2,
+         "a control character (\\r) in a line the host keeps as written: \"  TYPE Orbit\\r\""},
+        {"BEGIN_MFD Left\nEND_MFD\nEND_MFD\n", 3, "unexpected line outside a block: \"END_MFD\""},
+        {"BEGIN_SHIPS\nEND_SHIPS\nEND_SHIPS\n", 3, "unexpected line outside a block: \"END_SHIPS\""},
         {"\n\nhello\n", 3, "unexpected line outside a block: \"hello\""},
         {"BEGIN_SHIPS\nEND_SHIPS\nEND\n", 3, "unexpected line outside a block: \"END\""},
         {"\nBEGIN_DESC\nsome text\n", 2, "BEGIN_DESC has no END_DESC"},
@@ -109,8 +120,13 @@ TEST(ScenarioParse, EveryErrorNamesTheFileAndTheLine)
         {"BEGIN_ENVIRONMENT\nDate MJD nan\nEND_ENVIRONMENT\n", 2, "bad number \"nan\" for the date"},
         {"BEGIN_ENVIRONMENT\nDate MJD 1e999\nEND_ENVIRONMENT\n", 2, "bad number \"1e999\" for the date"},
         {"BEGIN_ENVIRONMENT\nDate MJD 1 2\nEND_ENVIRONMENT\n", 2, "bad number \"1 2\" for the date"},
-        {"BEGIN_ENVIRONMENT\nContext Launch\nEND_ENVIRONMENT\n", 2, "unknown environment item \"Context Launch\""},
+        {"BEGIN_ENVIRONMENT\nContext \x01\nEND_ENVIRONMENT\n", 2,
+         "a control character (\\x01) in a line the host keeps as written: \"Context \\x01\""},
         {"\nBEGIN_ENVIRONMENT\nSystem Sol\n", 2, "BEGIN_ENVIRONMENT has no END_ENVIRONMENT"},
+        {"BEGIN_ENVIRONMENT\n  System Sol\nBEGIN_SHIPS\nEND_SHIPS\n", 1,
+         "BEGIN_ENVIRONMENT has no END_ENVIRONMENT before BEGIN_SHIPS on line 3"},
+        {"BEGIN_ENVIRONMENT\nBEGIN_CAMERA\nEND_CAMERA\nEND_ENVIRONMENT\n", 1,
+         "BEGIN_ENVIRONMENT has no END_ENVIRONMENT before BEGIN_CAMERA on line 2"},
         {"BEGIN_FOCUS\nVessel P\nEND_FOCUS\n", 2, "the focus must be given as \"Ship <name>\""},
         {"BEGIN_FOCUS\nShip\nEND_FOCUS\n", 2, "the focus must be given as \"Ship <name>\""},
         {"BEGIN_FOCUS\nShip P\n", 1, "BEGIN_FOCUS has no END_FOCUS"},
@@ -122,6 +138,8 @@ TEST(ScenarioParse, EveryErrorNamesTheFileAndTheLine)
          "a vessel named \"PROBE\" is given already on line 2"},
         {"BEGIN_SHIPS\nP:Probe\n  RPOS 1 2 3\nEND_SHIPS\n", 4, "vessel \"P\" has no END before END_SHIPS"},
         {"BEGIN_SHIPS\nP:Probe\n  RPOS 1 2 3\n", 2, "vessel \"P\" has no END"},
+        {"BEGIN_SHIPS\nP:Probe\n  RPOS 1 2 3\nBEGIN_DESC\nEND_DESC\nEND\nEND_SHIPS\n", 2,
+         "vessel \"P\" has no END before BEGIN_DESC on line 4"},
         {"\n\nBEGIN_SHIPS\nP:Probe\nEND\n", 3, "BEGIN_SHIPS has no END_SHIPS"},
     };
     for (const Case& c : cases) {
@@ -223,8 +241,13 @@ TEST_F(ScenarioFileTest, LoadingErrorsNameTheLineOfTheVesselOrOfItsBadLine)
          "vessel \"A\" (class Probe) cannot take \"AROT 1 2\": AROT needs three numbers"},
         {"BEGIN_SHIPS\nA:Probe\nEND\nB:Old\n  STATUS Orbiting Vulcan\nEND\nEND_SHIPS\n", 5,
          "vessel \"B\" (class Old) cannot take \"STATUS Orbiting Vulcan\": unknown body \"Vulcan\""},
-        {"BEGIN_SHIPS\nA:Probe\n  NOSUCHKEY 1\nEND\nEND_SHIPS\n", 3,
-         "vessel \"A\" (class Probe) cannot take \"NOSUCHKEY 1\": not a line of the vessel's class or of the host"},
+        {"BEGIN_SHIPS\nA:Probe\n  NOSUCHKEY \x1b[2J\nEND\nEND_SHIPS\n", 3,
+         "vessel \"A\" (class Probe) cannot take \"NOSUCHKEY \\x1b[2J\": a control character (\\x1b) in a line "
+         "the host would keep as written"},
+        // The END is missing: the next vessel's line and its lines would go
+        // to this vessel.
+        {"BEGIN_SHIPS\nA:Probe\n  RPOS 1 2 3\nB : old\n  RPOS 4 5 6\nEND\nEND_SHIPS\n", 4,
+         "vessel \"A\" has no END before the vessel line \"B : old\""},
         {"BEGIN_FOCUS\n\n  Ship Nobody\nEND_FOCUS\nBEGIN_SHIPS\nA:Probe\nEND\nEND_SHIPS\n", 3,
          "the focus vessel \"Nobody\" is not in the scenario"},
     };
@@ -239,6 +262,24 @@ TEST_F(ScenarioFileTest, LoadingErrorsNameTheLineOfTheVesselOrOfItsBadLine)
             EXPECT_EQ(e.Line(), c.line) << c.text;
         }
     }
+    // A kept line too long to be written back with its indent.
+    FreshWorld();
+    try {
+        vhost::LoadScenario(
+            *world,
+            vhost::ParseScenario("BEGIN_SHIPS\nA:Probe\n" + std::string(4095, 'W') + "\nEND\nEND_SHIPS\n", "bad.scn"));
+        ADD_FAILURE() << "loaded a line too long to be written back";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.Line(), 3);
+        EXPECT_NE(std::string(e.what()).find("is 4095 characters long, too long to be written back (at most 4094)"),
+                  std::string::npos)
+            << e.what();
+    }
+    FreshWorld();
+    EXPECT_NO_THROW(vhost::LoadScenario(
+        *world,
+        vhost::ParseScenario("BEGIN_SHIPS\nA:Probe\n" + std::string(4094, 'W') + "\nEND\nEND_SHIPS\n", "ok.scn")));
+
     // An unknown class reports why the World refused it.
     FreshWorld();
     try {
@@ -269,7 +310,9 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     world->SetMJD(51544.75);
 
     const Lines description = {"Parents first.", "  indented line", ""};
-    const std::string text = vhost::FormatScenario(*world, description, kid);
+    Scenario described;
+    described.description = description;
+    const std::string text = vhost::FormatScenario(*world, described, kid);
     const std::string fresh =
         "  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
         "  AROT 0 0 0\n  VROT 0 0 0\n"
@@ -308,7 +351,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     EXPECT_EQ(again.description, description);
     OBJHANDLE focus = vhost::LoadScenario(*world, again);
     EXPECT_EQ(world->Record(focus).name, "Kid");
-    EXPECT_EQ(vhost::FormatScenario(*world, again.description, focus), text);
+    EXPECT_EQ(vhost::FormatScenario(*world, again, focus), text);
     EXPECT_EQ(
         world->Calls().GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
         Named("Kid"));
@@ -369,6 +412,196 @@ TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
     vhost::LoadScenario(*world, vhost::ParseScenario(saved, "saved.scn"));
     expectAtThePoint("reloaded");
     EXPECT_EQ(vhost::FormatScenario(*world, {}, nullptr), saved);
+}
+
+// The simulator's blocks and items besides the host's: kept as written and
+// in file order; the unknown ones (an add-on's block, an item of no known
+// name) warned about once, with their line.
+TEST(ScenarioParse, KeepsEveryOtherBlockAndItemAsWrittenAndWarnsOfTheUnknown)
+{
+    const std::string text =
+        "BEGIN_ENVIRONMENT\n"                                              // 1
+        "  Context Demo\n"                                                 // 2
+        "  System Sol\n"                                                   // 3
+        "\tScript  Demo\\intro \n"                                         // 4  kept with its blanks
+        "  Date MJD 51544.5\n"                                             // 5
+        "  Weather calm\n"                                                 // 6
+        "  help Demo\\page\n"                                              // 7
+        "END_ENVIRONMENT\n"                                                // 8
+        "BEGIN_CAMERA\n"                                                   // 9
+        "  TARGET P\n"                                                     // 10
+        "\n"                                                               // 11 kept too
+        "end_camera\r\n"                                                   // 12
+        "  BEGIN_MFD Left  \n"                                             // 13
+        "  TYPE Orbit\n"                                                   // 14
+        "  BEGIN_PRESET\n"                                                 // 15 a block inside: text of the outer one
+        "  END_PRESET\n"                                                   // 16
+        "END_MFD\n"                                                        // 17
+        "BEGIN_SHIPS\n"                                                    // 18
+        "P:Probe\n"                                                        // 19
+        "END\n"                                                            // 20
+        "END_SHIPS\n"                                                      // 21
+        "BEGIN_FlightLog note\n"                                           // 22
+        "END_FLIGHTLOG\n"                                                  // 23
+        "BEGIN_hud\nEND_HUD\nBEGIN_PANEL\nEND_PANEL\nBEGIN_VC\nEND_VC\n";  // 24-29
+    const Scenario s = vhost::ParseScenario(text, "f.scn");
+    using Kind = vhost::ScenarioBlock::Kind;
+    using Item = vhost::EnvironmentItem::Kind;
+    ASSERT_EQ(s.environment.size(), 6u);
+    const std::pair<Item, const char*> items[] = {
+        {Item::Kept, "  Context Demo"},         {Item::System, ""},
+        {Item::Kept, "\tScript  Demo\\intro "}, {Item::Date, ""},
+        {Item::Kept, "  Weather calm"},         {Item::Kept, "  help Demo\\page"}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.environment[i].kind, items[i].first) << i;
+        EXPECT_EQ(s.environment[i].text, items[i].second) << i;
+        EXPECT_EQ(s.environment[i].line, static_cast<int>(i) + 2) << i;
+    }
+    EXPECT_EQ(s.mjd, 51544.5);
+    ASSERT_EQ(s.blocks.size(), 8u);
+    const Kind kinds[] = {Kind::Environment, Kind::Kept, Kind::Kept, Kind::Ships,
+                          Kind::Kept,        Kind::Kept, Kind::Kept, Kind::Kept};
+    const int lines[] = {1, 9, 13, 18, 22, 24, 26, 28};
+    const char* const names[] = {"", "CAMERA", "MFD", "", "FlightLog", "hud", "PANEL", "VC"};
+    for (std::size_t i = 0; i < s.blocks.size(); ++i) {
+        EXPECT_EQ(s.blocks[i].kind, kinds[i]) << i;
+        EXPECT_EQ(s.blocks[i].line, lines[i]) << i;
+        EXPECT_EQ(s.blocks[i].name, names[i]) << i;
+    }
+    EXPECT_EQ(s.blocks[1].lines, (Lines{"BEGIN_CAMERA", "  TARGET P", "", "end_camera"}));
+    EXPECT_EQ(s.blocks[2].lines,
+              (Lines{"  BEGIN_MFD Left  ", "  TYPE Orbit", "  BEGIN_PRESET", "  END_PRESET", "END_MFD"}));
+    EXPECT_TRUE(s.blocks[0].lines.empty());
+    ASSERT_EQ(s.vessels.size(), 1u);
+
+    ASSERT_EQ(s.warnings.size(), 2u);
+    EXPECT_EQ(s.warnings[0].Text(), "f.scn:6: unknown environment item \"Weather calm\", kept as written");
+    EXPECT_EQ(s.warnings[1].Text(), "f.scn:22: unknown block BEGIN_FlightLog, kept as written");
+}
+
+// Written back, every kept block and item is as read and in its place, the
+// host's blocks from the World; a host block the file lacked goes before
+// the next of the host's blocks that it has, or at the end; save, load and
+// save gives the same text.
+TEST_F(ScenarioFileTest, KeptBlocksAndItemsAreWrittenBackInTheirPlaces)
+{
+    const struct {
+        const char* what;
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"the simulator's order",
+         "BEGIN_DESC\nd\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\n  Context Demo\n"
+         "END_ENVIRONMENT\n\nBEGIN_FOCUS\n  Ship P\nEND_FOCUS\n\nBEGIN_CAMERA\n  TARGET P\nEND_CAMERA\n\n"
+         "BEGIN_HUD\n  TYPE Orbit\nEND_HUD\n\nBEGIN_SHIPS\nP:Plain\nEND\nEND_SHIPS\n\nBEGIN_X\nEND_X\n",
+         "BEGIN_DESC\nd\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\n  Context Demo\n"
+         "END_ENVIRONMENT\n\nBEGIN_FOCUS\n  Ship P\nEND_FOCUS\n\nBEGIN_CAMERA\n  TARGET P\nEND_CAMERA\n\n"
+         "BEGIN_HUD\n  TYPE Orbit\nEND_HUD\n\nBEGIN_SHIPS\nP:Plain\nEND\nEND_SHIPS\n\nBEGIN_X\nEND_X\n"},
+        {"kept blocks only: the host's after them", "BEGIN_X\n   a \nEND_X\n\n\n\nBEGIN_Y\nEND_Y\n",
+         "BEGIN_X\n   a \nEND_X\n\nBEGIN_Y\nEND_Y\n\nBEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n"
+         "  Date MJD 51544.5\nEND_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n"},
+        {"missing host blocks before the next one there",
+         "BEGIN_X\nEND_X\nBEGIN_SHIPS\nP:Plain\nEND\nEND_SHIPS\nBEGIN_DESC\nd\nEND_DESC\n",
+         "BEGIN_X\nEND_X\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\nEND_ENVIRONMENT\n\n"
+         "BEGIN_FOCUS\n  Ship P\nEND_FOCUS\n\nBEGIN_SHIPS\nP:Plain\nEND\nEND_SHIPS\n\nBEGIN_DESC\nd\nEND_DESC\n"},
+        {"System and Date where they were, missing ones first, one Date",
+         "BEGIN_ENVIRONMENT\n  Context Demo\n  Date MJD 51544.5\n  Help h\n  Date MJD 51544.5\nEND_ENVIRONMENT\n",
+         "BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Context Demo\n  Date MJD 51544.5\n  Help h\n"
+         "END_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n"},
+        {"a second environment block: written in the first",
+         "BEGIN_ENVIRONMENT\n  Context A\nEND_ENVIRONMENT\nBEGIN_Z\nEND_Z\nBEGIN_ENVIRONMENT\n  Script B\n"
+         "END_ENVIRONMENT\n",
+         "BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\n  Context A\n  Script B\n"
+         "END_ENVIRONMENT\n\nBEGIN_Z\nEND_Z\n\nBEGIN_SHIPS\nEND_SHIPS\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld();
+        world->SetMJD(51544.5);
+        const Scenario loaded = vhost::ParseScenario(c.read, "in.scn");
+        const OBJHANDLE focus = vhost::LoadScenario(*world, loaded);
+        const std::string text = vhost::FormatScenario(*world, loaded, focus);
+        EXPECT_EQ(text, c.written);
+        FreshWorld();
+        const Scenario again = vhost::ParseScenario(text, "final.scn");
+        EXPECT_EQ(vhost::FormatScenario(*world, again, vhost::LoadScenario(*world, again)), text);
+    }
+}
+
+// Focus and camera stay consistent: the focus block names the focus at the
+// save; a camera target that named a vessel of the loaded scenario that is
+// gone names the focus instead (its indent kept), any other stays.
+TEST_F(ScenarioFileTest, ACameraOnAVesselThatIsGoneFollowsTheFocus)
+{
+    const Scenario loaded = vhost::ParseScenario(
+        "BEGIN_FOCUS\n  Ship A\nEND_FOCUS\n"
+        "BEGIN_CAMERA\n\tTARGET a\n  MODE Extern\nEND_CAMERA\n"
+        "BEGIN_CAMERA\n  target B\nEND_CAMERA\n"
+        "BEGIN_CAMERA\n  TARGET Earth\nEND_CAMERA\n"
+        "BEGIN_ADDON\n  TARGET A\nEND_ADDON\n"
+        "BEGIN_SHIPS\nA:Probe\nEND\nB:Probe\nEND\nEND_SHIPS\n",
+        "c.scn");
+    const OBJHANDLE a = vhost::LoadScenario(*world, loaded);
+    const OBJHANDLE b = Named("B");
+    const std::string cameras =
+        "BEGIN_CAMERA\n\tTARGET a\n  MODE Extern\nEND_CAMERA\n\nBEGIN_CAMERA\n  target B\n"
+        "END_CAMERA\n\nBEGIN_CAMERA\n  TARGET Earth\nEND_CAMERA\n\nBEGIN_ADDON\n  TARGET A\n"
+        "END_ADDON\n";
+    EXPECT_NE(vhost::FormatScenario(*world, loaded, a).find("BEGIN_FOCUS\n  Ship A\nEND_FOCUS\n\n" + cameras),
+              std::string::npos);
+
+    // A goes; the focus moves to B.
+    world->DestroyVessel(a);
+    const std::string text = vhost::FormatScenario(*world, loaded, b);
+    const std::string moved =
+        "BEGIN_FOCUS\n  Ship B\nEND_FOCUS\n\nBEGIN_CAMERA\n\tTARGET B\n  MODE Extern\n"
+        "END_CAMERA\n\nBEGIN_CAMERA\n  target B\nEND_CAMERA\n\nBEGIN_CAMERA\n  TARGET Earth\n"
+        "END_CAMERA\n\nBEGIN_ADDON\n  TARGET A\nEND_ADDON\n";
+    EXPECT_NE(text.find(moved), std::string::npos) << text;
+    // No vessel left: no focus, and nothing to point the camera at.
+    world->DestroyVessel(b);
+    EXPECT_NE(vhost::FormatScenario(*world, loaded, nullptr).find("BEGIN_ENVIRONMENT"), std::string::npos);
+    EXPECT_NE(vhost::FormatScenario(*world, loaded, nullptr).find("END_ENVIRONMENT\n\n" + cameras), std::string::npos);
+}
+
+// A vessel's kept lines go with it: written after the host's lines while it
+// lives, gone with it; a vessel made during the run has none.  The unknown
+// ones are warned about once each, with the scenario's own warnings, in
+// line order.
+TEST_F(ScenarioFileTest, VesselsKeepTheirLinesAndTheUnknownOnesAreWarnedAbout)
+{
+    const Scenario loaded = vhost::ParseScenario(
+        "BEGIN_ENVIRONMENT\n  Context Demo\n  Weather calm\nEND_ENVIRONMENT\n"     // 1-4
+        "BEGIN_SHIPS\n"                                                            // 5
+        "A:Probe\n  NAVFREQ 0 0\n  WHEELS 6\n  RPOS 1 2 3\n  SEE: Nowhere\nEND\n"  // 6-11
+        "B:Old\n  wheels 6\nEND\n"                                                 // 12-14
+        "END_SHIPS\n"                                                              // 15
+        "BEGIN_ADDON\nEND_ADDON\nBEGIN_CAMERA\nEND_CAMERA\n",                      // 16-19
+        "w.scn");
+    std::vector<vhost::InputWarning> warnings;
+    vhost::LoadScenario(*world, loaded, &warnings);
+    Lines texts;
+    for (const vhost::InputWarning& w : warnings) texts.push_back(w.Text());
+    EXPECT_EQ(texts, (Lines{"w.scn:3: unknown environment item \"Weather calm\", kept as written",
+                            "w.scn:8: vessel \"A\" (class Probe): unknown line \"WHEELS 6\", kept as written",
+                            "w.scn:10: vessel \"A\" (class Probe): unknown line \"SEE: Nowhere\", kept as written",
+                            "w.scn:13: vessel \"B\" (class Old): unknown line \"wheels 6\", kept as written",
+                            "w.scn:16: unknown block BEGIN_ADDON, kept as written"}));
+
+    world->CreateVessel("C", "Probe");
+    const std::string text = vhost::FormatScenario(*world, loaded, nullptr);
+    EXPECT_NE(text.find("A:Probe\n  STATUS Orbiting\n  RPOS 1 2 3\n  RVEL 0 0 0\n  AROT 0 0 0\n  VROT 0 0 0\n"
+                        "  PRPLEVEL 0:1\n  NAVFREQ 0 0\n  WHEELS 6\n  SEE: Nowhere\nEND\n"
+                        "B:Old\n  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n  AROT 0 0 0\n  VROT 0 0 0\n"
+                        "  wheels 6\nEND\n"
+                        "C:Probe\n  STATUS Orbiting\n  RPOS 0 0 0\n  RVEL 0 0 0\n  AROT 0 0 0\n  VROT 0 0 0\n"
+                        "  PRPLEVEL 0:1\nEND\n"),
+              std::string::npos)
+        << text;
+    world->DestroyVessel(Named("A"));
+    const std::string without = vhost::FormatScenario(*world, loaded, nullptr);
+    EXPECT_EQ(without.find("WHEELS"), std::string::npos) << without;
+    EXPECT_NE(without.find("  wheels 6\n"), std::string::npos) << without;
 }
 
 // Found by fuzz/scenario_file_fuzz: a date of more digits than the writer's

@@ -193,7 +193,11 @@ TEST_F(ScenarioLinesTest, RefusedLinesGiveTheirReasonAndChangeNothing)
         {"ATTACHED 1:0,Mother", "no such attachment point"},
         {"ATTACHED 0:0,", "no vessel \"\" to attach to (a parent comes before its children)"},
         {"HEADING north", "HEADING needs one number, degrees"},
-        {"FOO 1", "not a line of the vessel's class or of the host"},
+        {"FUEL", "FUEL needs one number, the level of every tank"},
+        {"FUEL 0.5 1", "FUEL needs one number, the level of every tank"},
+        {"FOO 1\r2", "a control character (\\r) in a line the host would keep as written"},
+        {"FOO \x1b[2J", "a control character (\\x1b) in a line the host would keep as written"},
+        {"FOO \x7f", "a control character (\\x7f) in a line the host would keep as written"},
     };
     NewVessel("Mother");
     int n = 0;
@@ -202,7 +206,66 @@ TEST_F(ScenarioLinesTest, RefusedLinesGiveTheirReasonAndChangeNothing)
         const Lines before = vhost::HostScenarioLines(v, objects_);
         EXPECT_EQ(Apply(v, {c.line}), Lines{c.why}) << c.line;
         EXPECT_EQ(vhost::HostScenarioLines(v, objects_), before) << c.line;
+        EXPECT_TRUE(v.keptLines.empty()) << c.line;
     }
+}
+
+// FUEL sets every tank to one level (limited to 0 ... 1), saved as PRPLEVEL;
+// PRPLEVEL after it sets its own tanks.
+TEST_F(ScenarioLinesTest, FuelSetsEveryTankToOneLevel)
+{
+    const struct {
+        Lines read;
+        const char* written;
+    } cases[] = {
+        {{"FUEL 0.25"}, "PRPLEVEL 0:0.25 1:0.25"},
+        {{"fuel 1.5"}, "PRPLEVEL 0:1 1:1"},
+        {{"FUEL -1"}, "PRPLEVEL 0:0 1:0"},
+        {{"FUEL 0.25", "PRPLEVEL 1:0.5"}, "PRPLEVEL 0:0.25 1:0.5"},
+        {{"PRPLEVEL 1:0.5", "FUEL 0.75"}, "PRPLEVEL 0:0.75 1:0.75"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        vhost::VesselRecord& v = NewVessel("F" + std::to_string(n++));
+        vhost::PropellantRecord small;
+        small.maxMass_kg = small.mass_kg = 40;
+        objects_.AddPropellant(v, small);
+        EXPECT_EQ(Apply(v, c.read), Lines{}) << c.read[0];
+        EXPECT_EQ(vhost::HostScenarioLines(v, objects_).back(), c.written) << c.read[0];
+        EXPECT_TRUE(v.keptLines.empty());
+    }
+    vhost::VesselRecord& single = NewVessel("Single");
+    EXPECT_EQ(Apply(single, {"FUEL 0.25"}), Lines{});
+    EXPECT_DOUBLE_EQ(single.propellants[0].mass_kg, 25);
+}
+
+// A line that is not one of the host's is kept as read (trimmed), in order,
+// and written after the host's own lines; the simulator's own lines are
+// known, any other is marked unknown.  Read again, the written lines keep
+// the same lines.
+TEST_F(ScenarioLinesTest, OtherLinesAreKeptAndWrittenAfterTheHostsOwn)
+{
+    vhost::VesselRecord& v = NewVessel("Keeper");
+    EXPECT_EQ(
+        Apply(v, {"  NAVFREQ 402 94 ", "STATUS Orbiting", "WHEELS 6", "xpdr 466", "DOCKINFO 0:0,Mother", "IDS 0:588 10",
+                  "AFCMODE 7", "NAVMODE 1 4", "RCSMODE 2", "ALT 1.5", "ALTITUDE 3", "SKIN\tgold  leaf", "RPOSX 1 2 3"}),
+        Lines{});
+    const Lines kept = {"NAVFREQ 402 94", "WHEELS 6",   "xpdr 466",         "DOCKINFO 0:0,Mother",
+                        "IDS 0:588 10",   "AFCMODE 7",  "NAVMODE 1 4",      "RCSMODE 2",
+                        "ALT 1.5",        "ALTITUDE 3", "SKIN\tgold  leaf", "RPOSX 1 2 3"};
+    const std::vector<bool> unknown = {false, true, false, false, false, false, false, false, false, true, true, true};
+    ASSERT_EQ(v.keptLines.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(v.keptLines[i].text, kept[i]) << i;
+        EXPECT_EQ(v.keptLines[i].unknown, unknown[i]) << kept[i];
+    }
+    Lines written = {"STATUS Orbiting", "RPOS 0 0 0", "RVEL 0 0 0", "AROT 0 0 0", "VROT 0 0 0", "PRPLEVEL 0:1"};
+    written.insert(written.end(), kept.begin(), kept.end());
+    EXPECT_EQ(vhost::HostScenarioLines(v, objects_), written);
+
+    vhost::VesselRecord& again = NewVessel("Again");
+    EXPECT_EQ(Apply(again, written), Lines{});
+    EXPECT_EQ(vhost::HostScenarioLines(again, objects_), written);
 }
 
 // Numbers are written in the fewest digits that read back as the same

@@ -25,19 +25,19 @@ protected:
 
 TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
 {
-    const Lines block = {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06",
-                         "RVEL 1.5 7700.25 -3",   "AROT 10 -20 30",
-                         "VROT 0.5 0 -1",         "PRPLEVEL 0:0.5",
-                         "THLEVEL 1:0.25",        "FOO bar baz"};
+    // A line that is not the host's is kept and written after the host's.
+    const Lines block = {"STATUS Orbiting Earth", "FOO bar baz",    "RPOS 6671000.123456 -12.5 1e-06",
+                         "RVEL 1.5 7700.25 -3",   "AROT 10 -20 30", "VROT 0.5 0 -1",
+                         "PRPLEVEL 0:0.5",        "THLEVEL 1:0.25"};
     OBJHANDLE p = world->LoadVessel("P", "Probe", block);
     ASSERT_NE(p, nullptr);
     const Lines expected = {"STATUS Orbiting Earth", "RPOS 6671000.123456 -12.5 1e-06",
                             "RVEL 1.5 7700.25 -3",   "AROT 10 -20 30",
                             "VROT 0.5 0 -1",         "PRPLEVEL 0:0.5",
-                            "THLEVEL 1:0.25"};
+                            "THLEVEL 1:0.25",        "FOO bar baz"};
     const Lines saved = world->SaveVessel(p);
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(world->Record(p).unparsed, Lines{"FOO bar baz"});
+    EXPECT_EQ(world->Record(p).unparsed, Lines{});
     EXPECT_EQ(world->Record(p).surfaceRef, earth);
     EXPECT_DOUBLE_EQ(world->Record(p).propellants[0].mass_kg, 50);
 
@@ -80,7 +80,10 @@ TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
         {"POS 10", "POS needs two numbers: longitude (east) and latitude, degrees"},
         {"POS 10 91", "POS latitude must lie in -90 ... 90"},
         {"HEADING north", "HEADING needs one number, degrees"},
-        {"RPOSX 1 2 3", "not a line of the vessel's class or of the host"}};
+        {"FUEL half", "FUEL needs one number, the level of every tank"},
+        {"RPOSX 1 \x0c"
+         "2 3",
+         "a control character (\\x0c) in a line the host would keep as written"}};
     int n = 0;
     for (const Case& c : cases) {
         const char* line = c.line;

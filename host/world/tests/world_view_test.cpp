@@ -54,16 +54,20 @@ TEST_F(HostTest, TheViewSeesTheDisplayModeTheParentAndTheUntakenLines)
     ASSERT_TRUE(world->Calls().DetachChild(parent, point, 0));
     EXPECT_EQ(view.Parent(child), nullptr);
 
-    // A vessel of the default callbacks leaves every line to the host.
+    // A vessel of the default callbacks leaves every line to the host, which
+    // keeps a line it does not know and refuses a bad one of its own.
     OBJHANDLE loaded = world->LoadVessel("Loaded", "Old", {"WHEELS 6", "RPOS 1 2 3", "AROT 1 2"});
     ASSERT_NE(loaded, nullptr) << world->LastError();
     const std::vector<vhost::UntakenLine> untaken = view.UntakenLines(loaded);
-    ASSERT_EQ(untaken.size(), 2u);
-    EXPECT_EQ(untaken[0].text, "WHEELS 6");
-    EXPECT_EQ(untaken[0].why, "not a line of the vessel's class or of the host");
-    EXPECT_EQ(untaken[1].text, "AROT 1 2");
-    EXPECT_EQ(untaken[1].why, "AROT needs three numbers");
+    ASSERT_EQ(untaken.size(), 1u);
+    EXPECT_EQ(untaken[0].text, "AROT 1 2");
+    EXPECT_EQ(untaken[0].why, "AROT needs three numbers");
+    const std::vector<vhost::KeptLine> kept = view.KeptLines(loaded);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].text, "WHEELS 6");
+    EXPECT_TRUE(kept[0].unknown);
     EXPECT_TRUE(view.UntakenLines(parent).empty());
+    EXPECT_TRUE(view.KeptLines(parent).empty());
 }
 
 TEST_F(HostTest, TheViewsFlightIsRelativeToTheReferenceBody)
