@@ -437,13 +437,8 @@ private:
         return nullptr;
     }
 
-    // The displays due by now: tested every frame (inline), drawn seldom
-    // (out of line).
+    // Draws the displays due by now (huds_ is in time order).
     void DrawDueDisplays(OBJHANDLE focus)
-    {
-        if (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) DrawDisplaysDue(focus);
-    }
-    [[gnu::noinline]] void DrawDisplaysDue(OBJHANDLE focus)
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
