@@ -44,6 +44,10 @@ void IntegrationTest::SetUp()
     work_ = base_ / "work";
     fs::create_directories(work_);
     fs::copy(BuildRoot(), root_, fs::copy_options::recursive);
+    // The root as built: without the transmission reports that runs of
+    // vessel-host from the build's root (the soak, a reference run) wrote
+    // into its configuration folder.
+    fs::remove(root_ / "Config" / "RZ7" / "sendreport.txt");
     for (const fs::path& module : {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE)})
         fs::copy_file(module, root_ / "Modules" / module.filename());
 }
