@@ -13,9 +13,9 @@
 # function whose costs follow) and "cfn=" lines (the function a call goes
 # to); a "calls=COUNT ..." line follows a "cfn=" line, and the line after
 # it holds the position and the inclusive cost of those calls.
-function name(spec,   id, rest) {
-  id = spec; sub(/\).*/, "", id); sub(/^\(/, "", id)
-  rest = spec
+function name(text,   id, rest) {
+  id = text; sub(/\).*/, "", id); sub(/^\(/, "", id)
+  rest = text
   if (sub(/^\([0-9]+\) /, "", rest)) names[id] = rest
   return names[id]
 }
