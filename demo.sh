@@ -2,7 +2,7 @@
 # Builds the add-on and its host, then flies the bundled mission: two hours
 # of Scenarios/Mission.scn with the pilot's keys of Scenarios/Mission.keys,
 # drawing the displays at the moments that matter, recording the telemetry
-# every 10 s with its plots, and writing the report page.
+# every 10 s with its plots, and writing the report page (tools/demo_run.sh).
 #
 #   ./demo.sh                 build and fly
 #   ./demo.sh OPTIONS...      further vessel-host options (see --help), e.g.
@@ -21,19 +21,13 @@ esac
 ensure_packages build web
 ensure_web_packages
 build=build/demo
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVHOST_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vessel-host
+cmake --preset demo >/dev/null
+cmake --build --preset demo -j "$(nproc)" --target vessel-host
 
 root="$build/root"
 out="$build/mission"
-# The displays: the countdown (60 s), the aiming view's reticle (305 s),
-# the battery in the eclipse (3600 s), the station waiting while the
-# transfer is held (4600 s), the transfer under way and the station
-# acquiring it (5050 s).
-"$build/bin/vessel-host" "$root/Scenarios/Mission.scn" --root "$root" \
-  --time 7200 --keys "$root/Scenarios/Mission.keys" \
-  --hud 60 --hud 305 --hud 3600 --hud 4600@Outpost --hud 5050 --hud 5050@Outpost \
-  --sample 10 --plot --report --out "$out" "$@"
+source tools/demo_run.sh
+demo_run "$build/bin/vessel-host" "$root" "$out" "$@"
 
 echo
 echo "The mission has flown.  Open the report page: $out/report.html"

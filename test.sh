@@ -28,25 +28,25 @@ ensure_packages build test bench browser web
 ensure_web_packages
 jobs=$(nproc)
 
-run_tree() {  # name, extra cmake arguments... (CTEST_EXTRA: more ctest options)
-  local dir="build/$1"; shift
-  echo "== $dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_EXTRA:-}
+run_tree() {  # preset of CMakePresets.json, its tree build/PRESET (CTEST_EXTRA: more ctest options)
+  echo "== build/$1"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs" ${CTEST_EXTRA:-}
 }
 
 # The Linux tree builds the benchmarks too and runs each once (bench/run measures).
-run_tree linux -DVHOST_BUILD_BENCH=ON
+run_tree linux
 if [ "$quick" = 1 ]; then exit 0; fi
-# The sanitizer tree is built without the report page's flight views, so
-# that the page a machine without the JavaScript packages gets is tested too.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan -DVHOST_SANITIZE=ON -DVHOST_REPORT_VIEWS=OFF
+# The sanitizer tree is built without the report page's flight views
+# (its preset), so that the page a machine without the JavaScript packages
+# gets is tested too.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tree asan
 if [ -f cmake/mingw-i686.cmake ]; then
   ensure_packages windows
   # A test whose Wine process itself dies (seen once in many runs, never
   # reproduced) gets one more run; a test that fails twice fails the tree.
-  CTEST_EXTRA="--repeat until-pass:2" run_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+  CTEST_EXTRA="--repeat until-pass:2" run_tree windows
 fi
 echo "== memcheck"
 ensure_packages memory

@@ -1,44 +1,39 @@
-// bench_world.cpp - the measured worlds.
+// bench_world.cpp - the flown worlds.
 #include "bench_world.h"
+
+#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
+#include "program/run.h"
 #include "scenario/scenario_file.h"
 
 namespace bench {
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error("cannot read " + path);
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
+namespace fs = std::filesystem;
 
-// The mission's spacecraft and ground station blocks.
-const char* const kSpacecraftAndStation =
-    "Stargazer:Stargazer\n"
-    "  STATUS Orbiting Earth\n"
-    "  RPOS 6516010.000000 0.000000 0.000000\n"
-    "  RVEL 0.000000 0.000000 7821.283295\n"
-    "  AROT 0.000000 0.000000 0.000000\n"
-    "  VROT 0.000000 0.000000 0.000000\n"
-    "  PRPLEVEL 0:1.000000\n"
-    "  LAUNCHTIME 56300.500000\n"
-    "  BATTERY 100.000000\n"
-    "END\n"
-    "Outpost:Outpost\n"
-    "  STATUS Landed Earth\n"
-    "  POS -80.604000 28.608000\n"
-    "  HEADING 90.000000\n"
-    "END\n";
+// Earth's gravitational parameter, m^3/s^2, for the crowd's circular orbit.
+constexpr double kEarthGM_m3_s2 = 3.986004418e14;
+// The crowd's orbit: a circle of the radius of the mission's spacecraft's
+// orbit (400 km up, above the air).
+constexpr double kOrbitRadius_m = 6771000.0;
+
+const double kOrbitSpeed_m_s = std::sqrt(kEarthGM_m3_s2 / kOrbitRadius_m);
+
+// The times are reached when the clock is within this of them.
+constexpr double kTimeSlack_s = 1e-9;
+
+std::string Print(const char* format, double x)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, x);
+    return buf;
+}
 
 }  // namespace
 
@@ -52,81 +47,93 @@ std::unique_ptr<vhost::World> NewWorld()
     return world;
 }
 
-MissionFlight::MissionFlight(const std::string& extraKeys) : world_(NewWorld())
+MissionRun::MissionRun(double end_s)
 {
-    const std::string scenarios = Root() + "/Scenarios/";
-    focus_ = vhost::LoadScenario(*world_, vhost::ReadScenarioFile(scenarios + "Mission.scn"));
-    const std::string keys = ReadFile(scenarios + "Mission.keys") + "\n" + extraKeys;
-    keys_ = std::make_unique<vhost::KeyPlayer>(vhost::ParseKeyScript(keys, "Mission.keys"));
-}
-
-void MissionFlight::Frame(double dt_s)
-{
-    if (world_->Objects().LiveVesselsVersion() != focusFoundAt_) {
-        if (!focus_ || !world_->IsLiveVessel(focus_)) {
-            const std::vector<OBJHANDLE> live = world_->Vessels();
-            focus_ = live.empty() ? nullptr : live.front();
-        }
-        focusFoundAt_ = world_->Objects().LiveVesselsVersion();
+    std::string dir = (fs::temp_directory_path() / "vhost-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a folder for the mission's outputs");
+    dir_ = dir;
+    // A root of the run's own, a copy of the build's: the spacecraft writes
+    // its transmission report into the root's Config folder, which the
+    // build's tests copy.
+    const fs::path root = fs::path(dir_) / "root";
+    std::error_code ec;
+    fs::copy(Root(), root, fs::copy_options::recursive, ec);
+    if (ec) {
+        fs::remove_all(dir_, ec);
+        throw std::runtime_error("cannot copy the root " + Root() + " for the mission's run");
     }
-    keys_->Frame(*world_, focus_, world_->SimTime());
-    world_->Step(dt_s);
-}
-
-void MissionFlight::FlyTo(double t_s, double dt_s)
-{
-    while (world_->SimTime() < t_s) Frame(dt_s);
-}
-
-OBJHANDLE MissionFlight::Find(const char* name)
-{
-    for (OBJHANDLE h : world_->Vessels())
-        if (world_->Record(h).name == name) return h;
-    return nullptr;
-}
-
-OBJHANDLE MissionFlight::Vessel(const char* name)
-{
-    const OBJHANDLE h = Find(name);
-    if (!h) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.1f", world_->SimTime());
-        throw std::runtime_error(std::string("the mission has no live vessel \"") + name + "\" at " + at + " s");
+    options_.root = root.string();
+    options_.keys = (root / "Scenarios" / "Mission.keys").string();
+    options_.timeGiven = true;
+    options_.time_s = end_s;
+    options_.dt_s = kFrameStep_s;
+    options_.out = (fs::path(dir_) / "out").string();
+    // Errors go to stderr, the output nowhere: it is not a terminal, so that
+    // no frame shows progress (as in bench/run's day).
+    quiet_ = std::fopen("/dev/null", "w");
+    run_ = std::make_unique<vhost::HostRun>(options_, quiet_ ? quiet_ : stdout, stderr);
+    if (run_->Start() != 0) {
+        Remove();
+        throw std::runtime_error("vessel-host's run of the bundled mission did not start");
     }
-    return h;
 }
 
-std::unique_ptr<MissionFlight> MissionInFullFlight()
+MissionRun::~MissionRun() { Remove(); }
+
+void MissionRun::Remove()
 {
-    auto flight = std::make_unique<MissionFlight>("42 S\n43 S\n");
-    int progress = 0;
-    flight->World().SetMessageHook([&progress](const vhost::World::GenericMessage& m) {
-        if (m.msgid == 18 && m.simt_s > 43.5) ++progress;
-    });
-    flight->FlyTo(46.0);
-    flight->World().SetMessageHook(nullptr);
-    if (!flight->Has("baylid")) throw std::runtime_error("the mission at 46 s has no cover in flight");
-    if (progress == 0) throw std::runtime_error("the mission at 46 s runs no transfer");
-    return flight;
+    run_.reset();
+    if (quiet_) std::fclose(quiet_);
+    quiet_ = nullptr;
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
 }
 
-std::unique_ptr<MissionFlight> MissionEarly()
+void MissionRun::Frame()
 {
-    auto flight = std::make_unique<MissionFlight>();
-    flight->FlyTo(5.0);
-    for (const char* half : {"ShroudA", "ShroudB"}) flight->Vessel(half);
-    return flight;
+    if (run_->Frame() != 0)
+        throw std::runtime_error("vessel-host's run of the bundled mission ended at " + Print("%.3f", SimTime()) +
+                                 " s");
 }
 
-const MissionVessel kMissionVessels[8] = {
-    {"Stargazer", Moment::FullFlight}, {"Outpost", Moment::FullFlight},    {"Dropstage", Moment::FullFlight},
-    {"ShroudA", Moment::Early},        {"ShroudB", Moment::Early},         {"baylid", Moment::FullFlight},
-    {"Moonbuggy", Moment::FullFlight}, {"Landerbase", Moment::FullFlight},
+void MissionRun::FlyTo(double t_s)
+{
+    while (run_->SimTime() < t_s - kTimeSlack_s) Frame();
+}
+
+double MissionRun::SimTime() const { return run_->SimTime(); }
+
+vhost::World& MissionRun::World() { return run_->FlownWorld(); }
+
+OBJHANDLE MissionRun::Vessel(const char* name)
+{
+    vhost::World& world = World();
+    for (OBJHANDLE h : world.Vessels())
+        if (world.Record(h).name == name) return h;
+    throw std::runtime_error(std::string("the mission has no live vessel \"") + name + "\" at " +
+                             Print("%.1f", SimTime()) + " s");
+}
+
+const Moment kMoments[4] = {
+    {"early_climb", 1.0, 6.0, {"Dropstage", "ShroudA", "ShroudB", nullptr}},
+    {"eclipse", 3600.0, 3610.0, {"Stargazer", nullptr}},
+    {"transfer", 5050.0, 5060.0, {"Stargazer", "Outpost", nullptr}},
+    {"late_day", 80000.0, 80010.0, {"Stargazer", "Dropstage", nullptr}},
 };
 
-std::unique_ptr<MissionFlight> MissionAt(Moment moment)
+const Moment& MomentNamed(const std::string& name)
 {
-    return moment == Moment::Early ? MissionEarly() : MissionInFullFlight();
+    for (const Moment& m : kMoments)
+        if (name == m.name) return m;
+    throw std::invalid_argument("no moment of the mission is named " + name);
+}
+
+std::unique_ptr<MissionRun> MissionAt(const Moment& moment)
+{
+    auto run = std::make_unique<MissionRun>();
+    run->FlyTo(moment.start_s);
+    for (const char* const* name = moment.vessels; *name; ++name) run->Vessel(*name);
+    return run;
 }
 
 std::string CrowdScenario(int n, Crowd kind)
@@ -134,19 +141,27 @@ std::string CrowdScenario(int n, Crowd kind)
     std::string text =
         "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 56300.52\nEND_ENVIRONMENT\n\n"
         "BEGIN_FOCUS\n  Ship Stargazer\nEND_FOCUS\n\nBEGIN_SHIPS\n";
-    text += kSpacecraftAndStation;
     char block[512];
+    // The spacecraft and the ground station as the mission has them, the
+    // spacecraft on the crowd's orbit.
+    std::snprintf(block, sizeof block,
+                  "Stargazer:Stargazer\n  STATUS Orbiting Earth\n  RPOS %.6f 0.000000 0.000000\n"
+                  "  RVEL 0.000000 0.000000 %.6f\n  AROT 0.000000 0.000000 0.000000\n"
+                  "  VROT 0.000000 0.000000 0.000000\n  PRPLEVEL 0:1.000000\n  LAUNCHTIME 56300.500000\n"
+                  "  BATTERY 100.000000\nEND\n"
+                  "Outpost:Outpost\n  STATUS Landed Earth\n  POS -80.604000 28.608000\n  HEADING 90.000000\nEND\n",
+                  kOrbitRadius_m, kOrbitSpeed_m_s);
+    text += block;
     for (int i = 0; i < n; ++i) {
         if (kind == Crowd::Free) {
-            // Spread along the spacecraft's circular orbit, 650 m apart.
-            const double r_m = 6516010.0, v_m_s = 7821.283295;
+            // Spread along the spacecraft's orbit, 680 m apart.
             const double a_rad = 1e-4 * (i + 1);
             std::snprintf(block, sizeof block,
                           "Cover%05d:baylid\n  STATUS Orbiting Earth\n  RPOS %.6f 0.000000 %.6f\n"
                           "  RVEL %.6f 0.000000 %.6f\n  AROT 0.000000 0.000000 0.000000\n"
                           "  VROT 0.000000 0.000000 0.000000\nEND\n",
-                          i, r_m * std::cos(a_rad), r_m * std::sin(a_rad), -v_m_s * std::sin(a_rad),
-                          v_m_s * std::cos(a_rad));
+                          i, kOrbitRadius_m * std::cos(a_rad), kOrbitRadius_m * std::sin(a_rad),
+                          -kOrbitSpeed_m_s * std::sin(a_rad), kOrbitSpeed_m_s * std::cos(a_rad));
         } else {
             std::snprintf(block, sizeof block,
                           "Base%05d:Landerbase\n  STATUS Landed Moon\n  POS %.6f %.6f\n  HEADING 0.000000\nEND\n", i,

@@ -1,27 +1,29 @@
-// bench_world.h - the worlds the benchmarks and the instruction counter
-// measure: the real World with the add-on's real module libraries from the
-// build's simulator root, with the call log off (as vessel-host runs without
-// --calls).
+// bench_world.h - what the benchmarks and the instruction counter fly: the
+// add-on's real module libraries from the build's simulator root, with the
+// call log off (as vessel-host runs without --calls).
 //
-//   - the bundled mission flown with its key script, at 60 steps per second,
-//     up to the moment where the spacecraft tracks the Sun, sends data to
-//     the ground station and its released cover is still in flight, and
-//     up to an early moment where the fairing halves still fly (they leave
-//     their altitude band and delete themselves near 20 s);
+//   - the bundled mission as vessel-host flies it (bench/run's day): its
+//     key script, 60 steps per second, vessel-host's own frame with its logs
+//     (debug.log, messages.log) written to a folder of the run's own; its
+//     frame is measured at named moments;
 //   - a crowd: the spacecraft and the ground station beside N passive
-//     vessels, free (the telescope cover's class, in low Earth orbit) or
-//     landed (lander bases on the Moon);
+//     vessels, free (the telescope cover's class, in the spacecraft's
+//     400 km orbit) or landed (lander bases on the Moon), stepped by the
+//     World;
 //   - scenario texts of N vessels for loading and saving.
 #ifndef BENCH_WORLD_H
 #define BENCH_WORLD_H
 
-#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "scenario/key_script.h"
+#include "program/cli.h"
 #include "world/world.h"
+
+namespace vhost {
+class HostRun;
+}
 
 namespace bench {
 
@@ -31,56 +33,67 @@ std::string Root();
 // 60 steps per second, as the simulator runs.
 constexpr double kFrameStep_s = 1.0 / 60.0;
 
+// A simulated day: the mission's run ends there.
+constexpr double kDay_s = 86400.0;
+
 // A World with the solar system and the call log off.
 std::unique_ptr<vhost::World> NewWorld();
 
-// The bundled mission with its keys, stepped as vessel-host steps it.
-class MissionFlight {
+// vessel-host's run of the bundled mission with its key script at 60
+// steps per second, started (loaded, its outputs open) and flown frame by
+// frame up to end_s, in a folder of its own with a copy of the build's
+// root; the folder goes when the run goes (nothing is saved).
+class MissionRun {
 public:
-    // Loaded, not yet flown; extraKeys is appended to the mission's key
-    // script (same syntax).
-    explicit MissionFlight(const std::string& extraKeys = "");
-    // One frame: the keys, then the World's step of dt.
-    void Frame(double dt_s = kFrameStep_s);
-    // Frames up to simulation time t.
-    void FlyTo(double t_s, double dt_s = kFrameStep_s);
+    // Throws std::runtime_error when the run cannot start.
+    explicit MissionRun(double end_s = kDay_s);
+    ~MissionRun();
+    MissionRun(const MissionRun&) = delete;
+    MissionRun& operator=(const MissionRun&) = delete;
 
-    vhost::World& World() { return *world_; }
+    // vessel-host's frame; throws std::runtime_error when it ends the run.
+    void Frame();
+    // Frames up to simulation time t.
+    void FlyTo(double t_s);
+    double SimTime() const;
+
+    vhost::World& World();
     // The live vessel of that name; throws std::runtime_error when there is
     // none (a vessel deleted by now is not measured by mistake).
     OBJHANDLE Vessel(const char* name);
-    // Whether a live vessel of that name flies.
-    bool Has(const char* name) { return Find(name) != nullptr; }
 
 private:
-    OBJHANDLE Find(const char* name);
+    // The run ended, its folder removed.
+    void Remove();
 
-    std::unique_ptr<vhost::World> world_;
-    std::unique_ptr<vhost::KeyPlayer> keys_;
-    OBJHANDLE focus_ = nullptr;
-    std::uint64_t focusFoundAt_ = 0;  // the live list's version focus_ was found at
+    std::string dir_;             // the run's folder (root/, out/), removed at the end
+    std::FILE* quiet_ = nullptr;  // the run's output
+    vhost::HostOptions options_;
+    std::unique_ptr<vhost::HostRun> run_;
 };
 
-// The mission at 46 s: panels out and tracking the Sun (Shift+C at 40 s),
-// the cover released at 10 s still in flight, and a transfer running (the
-// mission's first one ended near 37 s; S at 42 and 43 s start another).
-// Throws std::runtime_error when the flight does not reach that state.
-std::unique_ptr<MissionFlight> MissionInFullFlight();
-
-// The mission at 5 s: every vessel of the scenario flies, the fairing halves
-// in their band.  Throws std::runtime_error when one of them is gone.
-std::unique_ptr<MissionFlight> MissionEarly();
-
-// The mission's vessels whose step callbacks are measured, each in the
-// flight where it is live: the full flight, or the early one for the
-// vessels gone by 46 s.
-enum class Moment { FullFlight, Early };
-struct MissionVessel {
+// A moment of the mission where its frame is measured: the frames from
+// start_s up to end_s of simulation time, and the vessels that fly there
+// (checked when the mission reaches it).
+struct Moment {
     const char* name;
-    Moment moment;
+    double start_s;
+    double end_s;
+    const char* vessels[4];
 };
-extern const MissionVessel kMissionVessels[8];
-std::unique_ptr<MissionFlight> MissionAt(Moment moment);
+// early_climb (1-6 s: the spent stage burns out, the fairing halves fly in
+// their band, the solar panels run out), eclipse (3600-3610 s: tracking the
+// Sun in the Earth's shadow), transfer (5050-5060 s: the transfer to the
+// ground station under way, the station in view and acquiring it),
+// late_day (80,000-80,010 s: the spacecraft alone in flight, the spent
+// stage landed, the station, the rover and the base at rest).
+extern const Moment kMoments[4];
+// The moment of that name; throws std::invalid_argument for none.
+const Moment& MomentNamed(const std::string& name);
+
+// The mission flown to the moment's start; throws std::runtime_error when
+// a vessel the moment names does not fly then.
+std::unique_ptr<MissionRun> MissionAt(const Moment& moment);
 
 enum class Crowd { Free, Landed };
 

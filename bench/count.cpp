@@ -2,27 +2,30 @@
 // instruction count (bench/run runs it under valgrind --tool=callgrind
 // --collect-atstart=no).
 //
-//   vhost_count CASE [N]
+//   vhost_count mission [END_S]   vessel-host's run of the bundled mission
+//                                 (60 steps per second, its keys and logs)
+//                                 up to END_S (default a day), collected
+//                                 throughout: a dump "mission.MOMENT" for
+//                                 each named moment's frames (bench_world.h),
+//                                 a dump "mission.between" for the frames
+//                                 before, between and after them; prints
+//                                 "MOMENT START_S END_S" for each moment
+//   vhost_count free N | landed N the World's step with the spacecraft, the
+//                                 ground station and N passive vessels
 //
-// Cases: callbacks (each mission vessel's clbkPreStep and clbkPostStep, in
-// full flight or, for the fairing halves, early in the mission, and the
-// spacecraft's whole step in full flight), mission (the bundled
-// mission's frame: keys and step), free N / landed N (the host's whole step
-// with the spacecraft, the ground station and N passive vessels), beside N
-// (the spacecraft's step among N free passive vessels).
-//
-// Each measured region runs twice, for two counts of repetitions, with
-// instruction collection on only inside it; each run ends in a dump named
-// "LABEL@COUNT".  The difference of the two dumps over the difference of
-// the counts is the cost of one repetition, free of whatever a region costs
-// once.  Without valgrind the regions simply run (a smoke test).
+// A crowd's step runs twice, for two counts of repetitions, with collection
+// on only around it; each run ends in a dump named "LABEL@COUNT".  The
+// difference of the two dumps over the difference of the counts is the cost
+// of one step, free of whatever a region costs once.  The mission's frames
+// are counted by the callgrind figures of vhost::HostRun::Frame (its calls
+// and their inclusive cost), and a vessel's step by those of its class's
+// clbkPreStep and clbkPostStep, in each dump.  Without valgrind the cases
+// simply run (a smoke test).
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "bench_world.h"
@@ -30,8 +33,6 @@
 namespace {
 
 using bench::Crowd;
-
-constexpr double kFrozenStep_s = 1e-9;  // as in step_bench.cpp: the transfer never completes
 
 // Runs fn count times with collection on, then dumps "label@count".
 template <typename Fn>
@@ -52,40 +53,24 @@ void Measure(const std::string& label, int few, int many, Fn&& fn)
     Region(label, many, fn);
 }
 
-// A vessel that deletes itself while it is measured leaves nothing to
-// measure: the figure would be the cost of finding no vessel.
-void CheckLive(vhost::World& world, OBJHANDLE h, const char* name)
+void Mission(double end_s)
 {
-    if (!world.IsLiveVessel(h))
-        throw std::runtime_error(std::string("vessel \"") + name + "\" was deleted while its callbacks were measured");
-}
-
-void Callbacks()
-{
-    for (bench::Moment moment : {bench::Moment::FullFlight, bench::Moment::Early}) {
-        auto flight = bench::MissionAt(moment);
-        vhost::World& world = flight->World();
-        world.SetSimStep(kFrozenStep_s);
-        for (const bench::MissionVessel& v : bench::kMissionVessels) {
-            if (v.moment != moment) continue;
-            const OBJHANDLE h = flight->Vessel(v.name);
-            Measure(std::string("pre.") + v.name, 100, 1100, [&] { world.PreStepOne(h); });
-            Measure(std::string("post.") + v.name, 100, 1100, [&] { world.PostStepOne(h); });
-            CheckLive(world, h, v.name);
-        }
-        if (moment != bench::Moment::FullFlight) continue;
-        const OBJHANDLE h = flight->Vessel("Stargazer");
-        Measure("spacecraft", 100, 1100, [&] {
-            world.PreStepOne(h);
-            world.PostStepOne(h);
-        });
+    bench::MissionRun run(end_s);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (const bench::Moment& m : bench::kMoments) {
+        if (m.end_s > end_s) break;
+        run.FlyTo(m.start_s);
+        CALLGRIND_DUMP_STATS_AT("mission.between");
+        for (const char* const* name = m.vessels; *name; ++name) run.Vessel(*name);
+        run.FlyTo(m.end_s);
+        const std::string label = std::string("mission.") + m.name;
+        CALLGRIND_DUMP_STATS_AT(label.c_str());
+        std::printf("%s %g %g\n", m.name, m.start_s, m.end_s);
     }
-}
-
-void Mission()
-{
-    auto flight = bench::MissionInFullFlight();
-    Measure("mission", 60, 660, [&] { flight->Frame(); });
+    run.FlyTo(end_s);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("mission.between");
 }
 
 void CrowdStep(Crowd kind, int n)
@@ -96,20 +81,9 @@ void CrowdStep(Crowd kind, int n)
             [&] { world->Step(bench::kFrameStep_s); });
 }
 
-void Beside(int n)
-{
-    auto world = bench::CrowdWorld(n, Crowd::Free);
-    const OBJHANDLE h = world->Vessels().front();
-    world->SetSimStep(kFrozenStep_s);
-    Measure("beside." + std::to_string(n), 100, 1100, [&] {
-        world->PreStepOne(h);
-        world->PostStepOne(h);
-    });
-}
-
 int Usage()
 {
-    std::fprintf(stderr, "usage: vhost_count callbacks | mission | free N | landed N | beside N\n");
+    std::fprintf(stderr, "usage: vhost_count mission [END_S] | free N | landed N\n");
     return 2;
 }
 
@@ -117,19 +91,15 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return Usage();
+    if (argc < 2 || argc > 3) return Usage();
     const std::string what = argv[1];
-    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
     try {
-        if (what == "callbacks") {
-            Callbacks();
-        } else if (what == "mission") {
-            Mission();
-        } else if ((what == "free" || what == "landed" || what == "beside") && n > 0) {
-            if (what == "beside")
-                Beside(n);
-            else
-                CrowdStep(what == "free" ? Crowd::Free : Crowd::Landed, n);
+        if (what == "mission") {
+            const double end_s = argc > 2 ? std::atof(argv[2]) : bench::kDay_s;
+            if (!(end_s > 0 && end_s <= bench::kDay_s)) return Usage();
+            Mission(end_s);
+        } else if ((what == "free" || what == "landed") && argc == 3 && std::atoi(argv[2]) > 0) {
+            CrowdStep(what == "free" ? Crowd::Free : Crowd::Landed, std::atoi(argv[2]));
         } else {
             return Usage();
         }

@@ -1,6 +1,7 @@
-// display_bench.cpp - drawing the spacecraft's display in full flight: the
-// module's clbkDrawHUD on the recording sketchpad, and the display's text
-// lines and picture as vessel-host writes them.
+// display_bench.cpp - drawing the spacecraft's display during the transfer
+// over the ground station: the module's clbkDrawHUD on the recording
+// sketchpad, and the display's text lines and picture as vessel-host
+// writes them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,9 +17,9 @@ namespace {
 
 void Draw(benchmark::State& state)
 {
-    auto flight = MissionInFullFlight();
-    vhost::World& world = flight->World();
-    const OBJHANDLE h = flight->Vessel("Stargazer");
+    auto run = MissionAt(MomentNamed("transfer"));
+    vhost::World& world = run->World();
+    const OBJHANDLE h = run->Vessel("Stargazer");
     for (auto _ : state) {
         vhost::RecordingSketchpad skp(vhost::kHudColour);
         world.DrawHUD(h, skp, world.Record(h).view.hudMode);
@@ -32,9 +33,9 @@ void Picture(benchmark::State& state)
         state.SkipWithError("this build draws no pictures");
         return;
     }
-    auto flight = MissionInFullFlight();
-    vhost::World& world = flight->World();
-    const OBJHANDLE h = flight->Vessel("Stargazer");
+    auto run = MissionAt(MomentNamed("transfer"));
+    vhost::World& world = run->World();
+    const OBJHANDLE h = run->Vessel("Stargazer");
     vhost::RecordingSketchpad skp(vhost::kHudColour);
     world.DrawHUD(h, skp, world.Record(h).view.hudMode);
     const vhost::HostDisplayFlight shown = vhost::DisplayFlightOf(world.View(), h);

@@ -1,8 +1,9 @@
-// step_bench.cpp - what a step costs: each module's step callbacks per call,
-// the spacecraft's step in full flight and beside a crowd, the host's whole
-// step with 1 ... 10,000 passive vessels, the bundled mission's frame.
+// step_bench.cpp - what a frame and a step cost: vessel-host's frame of the
+// bundled mission at its named moments, the World's step with the
+// spacecraft, the ground station and 1 ... 10,000 passive vessels.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,46 +17,18 @@ void Fail(benchmark::State& state, const std::string& why);
 
 namespace {
 
-// A step so short that the running transfer never completes while a
-// callback is called over and over at the same simulation time.
-constexpr double kFrozenStep_s = 1e-9;
-
-void Callback(benchmark::State& state, MissionVessel vessel, bool post)
+// The moment's frames, each timed as one iteration (the benchmark runs
+// exactly as many, so that it measures the moment and no later time).
+void MissionFrame(benchmark::State& state, const Moment* moment)
 {
-    std::unique_ptr<MissionFlight> flight;
-    OBJHANDLE h = nullptr;
+    std::unique_ptr<MissionRun> run;
     try {
-        flight = MissionAt(vessel.moment);
-        h = flight->Vessel(vessel.name);
+        run = MissionAt(*moment);
     } catch (const std::exception& e) {
         Fail(state, e.what());
         return;
     }
-    vhost::World& world = flight->World();
-    world.SetSimStep(kFrozenStep_s);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(post ? world.PostStepOne(h) : world.PreStepOne(h));
-    }
-    if (!world.IsLiveVessel(h))
-        Fail(state, std::string("vessel \"") + vessel.name + "\" was deleted while its callbacks were measured");
-}
-
-void SpacecraftStep(benchmark::State& state)
-{
-    auto flight = MissionInFullFlight();
-    vhost::World& world = flight->World();
-    const OBJHANDLE h = flight->Vessel("Stargazer");
-    world.SetSimStep(kFrozenStep_s);
-    for (auto _ : state) {
-        world.PreStepOne(h);
-        world.PostStepOne(h);
-    }
-}
-
-void MissionFrame(benchmark::State& state)
-{
-    auto flight = MissionInFullFlight();
-    for (auto _ : state) flight->Frame();
+    for (auto _ : state) run->Frame();
 }
 
 void CrowdStep(benchmark::State& state, Crowd kind)
@@ -68,32 +41,18 @@ void CrowdStep(benchmark::State& state, Crowd kind)
         static_cast<double>(n + 2), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void SpacecraftBeside(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    auto world = CrowdWorld(n, Crowd::Free);
-    const OBJHANDLE h = world->Vessels().front();
-    world->SetSimStep(kFrozenStep_s);
-    for (auto _ : state) {
-        world->PreStepOne(h);
-        world->PostStepOne(h);
-    }
-}
-
 }  // namespace
 
 void RegisterStepBenchmarks()
 {
-    for (const MissionVessel& vessel : kMissionVessels) {
-        const std::string name = std::string("Callback/") + vessel.name;
-        benchmark::RegisterBenchmark((name + "/clbkPreStep").c_str(), Callback, vessel, false);
-        benchmark::RegisterBenchmark((name + "/clbkPostStep").c_str(), Callback, vessel, true);
+    for (const Moment& moment : kMoments) {
+        const auto frames =
+            static_cast<benchmark::IterationCount>(std::lround((moment.end_s - moment.start_s) / kFrameStep_s));
+        benchmark::RegisterBenchmark((std::string("MissionFrame/") + moment.name).c_str(), MissionFrame, &moment)
+            ->Iterations(frames);
     }
-    benchmark::RegisterBenchmark("SpacecraftStep/full_flight", SpacecraftStep);
-    benchmark::RegisterBenchmark("MissionFrame", MissionFrame);
     benchmark::RegisterBenchmark("WorldStep/free", CrowdStep, Crowd::Free)->RangeMultiplier(10)->Range(1, 10000);
     benchmark::RegisterBenchmark("WorldStep/landed", CrowdStep, Crowd::Landed)->RangeMultiplier(10)->Range(1, 10000);
-    benchmark::RegisterBenchmark("SpacecraftBeside/free", SpacecraftBeside)->Arg(1)->Arg(10000);
 }
 
 }  // namespace bench

@@ -1,9 +1,8 @@
 // step.cpp - the ground station's per-step update.
+#include "angles.h"
 #include "outpost.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The camera looks forward and slightly up, tilted a quarter turn.  The
 // direction is a constant of the module, handed over by reference as it is.

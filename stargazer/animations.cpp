@@ -1,12 +1,11 @@
 // animations.cpp - the spacecraft's moving parts, all groups of the body mesh:
 // the five rows of its sequence table and the two animations outside it (the
 // panels' sun tracking and the CAM).
+#include "angles.h"
 #include "key_codes.h"
 #include "stargazer.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // Key codes of the row toggles.
 const int kKeyK = static_cast<int>(keys::K);

@@ -16,12 +16,12 @@
 // pointing).  V and M each toggle only their own flag; leaving either view
 // resets the camera and both flags, and only leaving the aiming view
 // restores the thrust.
+#include "angles.h"
 #include "key_codes.h"
 #include "stargazer.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kRadPerDeg = kPi / 180.0;
 
 // Sun tracking may be switched once the panels are this far out (row 1).

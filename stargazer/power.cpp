@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "angles.h"
 #include "stargazer.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // Both angles are compared in millionths of a radian.
 const double kAngleScale = 1000000.0;

@@ -22,15 +22,13 @@ seconds=$1; shift
 
 ensure_packages build fuzz
 dir=build/fuzz
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVHOST_FUZZ=ON -DVHOST_BUILD_TESTS=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
   read -r -a targets <<<"$(tr ';' ' ' <"$dir/fuzz/targets.txt")"
 fi
-cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$dir/findings"
 summary=()

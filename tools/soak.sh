@@ -11,6 +11,7 @@
 #   tools/soak.sh [DAYS [INTERVAL]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/setup.sh
 
 days=${1:-30}
 interval=${2:-10}
@@ -18,8 +19,9 @@ if ! [[ "$days" =~ ^[1-9][0-9]*$ && "$interval" =~ ^[1-9][0-9]*$ ]]; then
   sed -n '2,12p' "$0" >&2
   exit 2
 fi
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/linux --target vessel-host >/dev/null
+ensure_packages build test bench
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target vessel-host >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

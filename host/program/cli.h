@@ -11,7 +11,7 @@
 // logged when it changed and the display is drawn at the requested times;
 // at the end every vessel is saved to OUT/final.scn.  The README's "Running
 // vessel-host" describes the outputs.  The options are read in cli.cpp, the
-// run is carried out in run.cpp.
+// run is carried out in run.cpp (its parts, run.h).
 #ifndef VHOST_CLI_H
 #define VHOST_CLI_H
 

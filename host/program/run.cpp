@@ -1,6 +1,6 @@
 // run.cpp - one run of vessel-host: the scenario loaded, flown frame after
-// frame with the key script and the displays, and saved (cli.h).
-#include "cli.h"
+// frame with the key script and the displays, and saved (run.h).
+#include "run.h"
 
 #include <algorithm>
 #include <array>
@@ -92,21 +92,22 @@ struct CloseFile {
 };
 using LogFile = std::unique_ptr<std::FILE, CloseFile>;
 
-// One run: the World and what it writes.
-class Run {
+}  // namespace
+
+// One run: the World and what it writes (run.h).
+class HostRun::Run {
 public:
     Run(const HostOptions& opt, std::FILE* out, std::FILE* err) : opt_(opt), out_(out), err_(err) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    int Go()
+    int Start()
     {
         std::error_code ec;
         if (!fs::is_directory(fs::path(opt_.root) / "Modules", ec))
             return Fail("the simulator root " + opt_.root + " has no Modules folder (see --root)");
 
         // Everything the user gave is read before anything is written.
-        Scenario scenario;
         std::vector<KeyPress> presses;
         world_ = std::make_unique<World>(opt_.root);
         // The call log is kept only for --calls: through the loading in the
@@ -115,15 +116,14 @@ public:
         world_->EnableSolarSystem();
         world_->SetViewportSize(opt_.viewportW, opt_.viewportH);
         world_->SetTimeAcceleration(opt_.warp);
-        OBJHANDLE focus = nullptr;
         try {
-            scenario = ReadScenarioFile(FindScenario(opt_.scenario, opt_.root));
+            scenario_ = ReadScenarioFile(FindScenario(opt_.scenario, opt_.root));
             if (!opt_.keys.empty()) presses = ReadKeyScript(opt_.keys);
-            focus = LoadScenario(*world_, scenario, &warnings_);
+            focus_ = LoadScenario(*world_, scenario_, &warnings_);
         } catch (const InputError& e) {
             return Fail(e.what());
         }
-        KeyPlayer keys(std::move(presses));
+        keys_ = KeyPlayer(std::move(presses));
 
         if (!OpenOutputs()) return 1;
         if (opt_.calls) {
@@ -145,63 +145,67 @@ public:
 
         const long long steps = StepCount(opt_);
         startTime_s_ = world_->SimTime();
-        const double endTime_s = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
+        endTime_s_ = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
         const double endMjd = world_->MJD() + static_cast<double>(steps) * opt_.dt_s / 86400.0;
         if (!phys::Ephemeris::Covers(endMjd))
             return Fail("the run would end at MJD " + FormatNumber(endMjd) +
                         ", after the dates the host's ephemerides cover (" + CoveredDates() + "): fly less time");
-        const auto started = std::chrono::steady_clock::now();
-        auto lastProgress = started;
-        bool progressShown = false;
-        const bool terminal = IsTerminal(out_);
+        started_ = std::chrono::steady_clock::now();
+        lastProgress_ = started_;
+        terminal_ = IsTerminal(out_);
 
         NoteDebugLine();
-        DrawDueDisplays(focus);
+        DrawDueDisplays(focus_);
         SampleTelemetry();
-        // The live list's version the focus was last found live (or none
-        // live) at: until a vessel is made live or unlinked, it stays so.
-        std::uint64_t focusFoundAt = 0;
-        for (long long i = 0; i < steps; ++i) {
-            if (StopSignal()) return Stopped();
-            if (world_->View().VesselsVersion() != focusFoundAt) {
-                if (!focus || !world_->IsLiveVessel(focus)) {
-                    // The focus went with its vessel: the first vessel has it.
-                    const std::vector<OBJHANDLE> live = world_->Vessels();
-                    focus = live.empty() ? nullptr : live.front();
-                }
-                focusFoundAt = world_->View().VesselsVersion();
+        return 0;
+    }
+
+    int Frame()
+    {
+        if (StopSignal()) return Stopped();
+        if (world_->View().VesselsVersion() != focusFoundAt_) {
+            if (!focus_ || !world_->IsLiveVessel(focus_)) {
+                // The focus went with its vessel: the first vessel has it.
+                const std::vector<OBJHANDLE> live = world_->Vessels();
+                focus_ = live.empty() ? nullptr : live.front();
             }
-            keys.Frame(*world_, focus, world_->SimTime());
-            world_->Step(opt_.dt_s);
-            if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
-            NoteDebugLine();
-            DrawDueDisplays(focus);
-            SampleTelemetry();
-            if (terminal) {
-                const auto now = std::chrono::steady_clock::now();
-                if (now - lastProgress > std::chrono::milliseconds(250) && now - started > std::chrono::seconds(1)) {
-                    std::fprintf(out_, "\r%s: %.1f of %.1f s simulated", kProgram, world_->SimTime(), endTime_s);
-                    std::fflush(out_);
-                    lastProgress = now;
-                    progressShown = true;
-                }
+            focusFoundAt_ = world_->View().VesselsVersion();
+        }
+        keys_.Frame(*world_, focus_, world_->SimTime());
+        world_->Step(opt_.dt_s);
+        if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
+        NoteDebugLine();
+        DrawDueDisplays(focus_);
+        SampleTelemetry();
+        if (terminal_) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress_ > std::chrono::milliseconds(250) && now - started_ > std::chrono::seconds(1)) {
+                std::fprintf(out_, "\r%s: %.1f of %.1f s simulated", kProgram, world_->SimTime(), endTime_s_);
+                std::fflush(out_);
+                lastProgress_ = now;
+                progressShown_ = true;
             }
         }
-        if (progressShown)
-            std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
+        return 0;
+    }
+
+    int Finish()
+    {
+        if (progressShown_)
+            std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s_);
         if (StopSignal()) return Stopped();
         for (const HudRequest& hud : huds_)
             std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
                          world_->SimTime());
-        if (!world_->IsLiveVessel(focus)) focus = nullptr;
+        const OBJHANDLE focus = world_->IsLiveVessel(focus_) ? focus_ : nullptr;
 
         const std::string finalPath = outputs_.Path("final.scn");
         try {
-            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario, focus));
+            WriteFileReplacing(finalPath, FormatScenario(*world_, scenario_, focus));
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
-        FinishMissionOutputs(scenario, finalPath);
+        FinishMissionOutputs(scenario_, finalPath);
         PrintSummary();
         if (failed_) return 1;  // the outputs are discarded: OUT stays as it was
         // The World's shutdown (every vessel's ovcExit, the modules unloaded)
@@ -215,6 +219,9 @@ public:
                          fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string().c_str());
         return 0;
     }
+
+    double SimTime() const { return world_->SimTime(); }
+    World& FlownWorld() { return *world_; }
 
 private:
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
@@ -471,13 +478,8 @@ private:
         std::fprintf(debugLog_.get(), "%.3f %s\n", world_->SimTime(), lastDebug_.data());
     }
 
-    // The displays due by now: tested every frame (inline), drawn seldom
-    // (out of line).
+    // Draws the displays due by now (huds_ is in time order).
     void DrawDueDisplays(OBJHANDLE focus)
-    {
-        if (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) DrawDisplaysDue(focus);
-    }
-    [[gnu::noinline]] void DrawDisplaysDue(OBJHANDLE focus)
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
@@ -549,16 +551,42 @@ private:
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
     std::vector<InputWarning> warnings_;  // the scenario's, in line order
+    Scenario scenario_;  // as read: its description is saved again
+    KeyPlayer keys_{{}};
+    OBJHANDLE focus_ = nullptr;
+    // The live list's version the focus was last found live (or none live)
+    // at: until a vessel is made live or unlinked, it stays so.
+    std::uint64_t focusFoundAt_ = 0;
+    double endTime_s_ = 0;
+    // The progress line, shown on a terminal once the run takes a second.
+    bool terminal_ = false;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point started_, lastProgress_;
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };
 
-}  // namespace
+HostRun::HostRun(const HostOptions& opt, std::FILE* out, std::FILE* err) : run_(std::make_unique<Run>(opt, out, err)) {}
+
+HostRun::~HostRun() = default;
+
+int HostRun::Start() { return run_->Start(); }
+
+int HostRun::Frame() { return run_->Frame(); }
+
+int HostRun::Finish() { return run_->Finish(); }
+
+double HostRun::SimTime() const { return run_->SimTime(); }
+
+World& HostRun::FlownWorld() { return run_->FlownWorld(); }
 
 int RunHost(const HostOptions& opt, std::FILE* out, std::FILE* err)
 {
-    Run run(opt, out, err);
-    return run.Go();
+    HostRun run(opt, out, err);
+    if (const int status = run.Start()) return status;
+    for (long long i = 0, steps = StepCount(opt); i < steps; ++i)
+        if (const int status = run.Frame()) return status;
+    return run.Finish();
 }
 
 }  // namespace vhost

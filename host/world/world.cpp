@@ -574,67 +574,6 @@ inline bool World::StepCallback(VesselRecord& v)
     return true;
 }
 
-template <bool Post>
-inline bool World::StepOne(OBJHANDLE vessel)
-{
-    // The usual case inline, without a frame of its own: the vessel found
-    // last, still live, nothing to note and nothing waiting.  Its callback
-    // runs out of line; any other case is StepOneFound's.
-    VesselRecord* v = stepOne_.vessel;
-    if (!v || vessel != HandleOf(*v) || !v->live || log_.Recording() || pendingRequests_)
-        return StepOneFound<Post>(vessel);
-    const unsigned bit = Post ? VESSEL2::kPostStepCallback : VESSEL2::kPreStepCallback;
-    if (stepOne_.overridden & bit) return RunStepOne<Post>(*v);
-    return true;  // a default callback does nothing
-}
-
-template <bool Post>
-[[gnu::noinline]] bool World::RunStepOne(VesselRecord& v)
-{
-    // A DriveScope and a CallbackScope, written out: the scopes' objects
-    // would keep the World's address in the frame for the unwinding.
-    ++driveDepth_;
-    VesselRecord* outer = callbacks_.Enter(&v);
-    try {
-        if (Post)
-            static_cast<VESSEL2*>(v.instance)->clbkPostStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-        else
-            static_cast<VESSEL2*>(v.instance)->clbkPreStep(sim_.simt_s, sim_.simdt_s, sim_.mjd);
-    } catch (...) {
-        callbacks_.Leave(outer);
-        EndDrive();
-        throw;
-    }
-    callbacks_.Leave(outer);
-    EndDrive();
-    return true;
-}
-
-template <bool Post>
-[[gnu::noinline]] bool World::StepOneFound(OBJHANDLE vessel)
-{
-    VesselRecord* v = objects_.AnyVessel(vessel);
-    const bool steps = v && v->live && v->instanceVersion >= 2;
-    stepOne_ =
-        steps ? StepOneVessel{v, static_cast<const VESSEL2*>(v->instance)->OverriddenStepCallbacks()} : StepOneVessel{};
-    if (steps && (log_.Recording() || Overrides<Post>(*v))) {
-        DriveScope drive(*this);
-        if (log_.Recording())
-            NotedStepCallback<Post>(*v);
-        else
-            RunStepCallback<Post>(*v);
-        return true;
-    }
-    // No callback runs (none, or a default that does nothing): what waits
-    // from before is carried out all the same, as at the end of any call.
-    if (driveDepth_ == 0 && pendingRequests_) ApplyPending();
-    return steps;
-}
-
-bool World::PreStepOne(OBJHANDLE vessel) { return StepOne<false>(vessel); }
-
-bool World::PostStepOne(OBJHANDLE vessel) { return StepOne<true>(vessel); }
-
 int World::BufferedKey(OBJHANDLE vessel, DWORD key, bool down)
 {
     DriveScope drive(*this);

@@ -168,15 +168,6 @@ public:
     };
     void SetMessageHook(std::function<void(const GenericMessage&)> hook) { messageHook_ = std::move(hook); }
 
-    // ---- Single callbacks (benchmarks) -------------------------------------
-
-    // One vessel's clbkPreStep or clbkPostStep at the current time and step,
-    // as Step calls it (noted in the log; its creations and deletions carried
-    // out when it returns).  False for a vessel that is not live or has no
-    // step callbacks (a plain VESSEL).
-    bool PreStepOne(OBJHANDLE vessel);
-    bool PostStepOne(OBJHANDLE vessel);
-
     // ---- Objects -----------------------------------------------------------
 
     // The instance of a live vessel, or null.
@@ -314,15 +305,6 @@ private:
     // when it has none.
     template <bool Post>
     bool StepCallback(VesselRecord& v);
-    // PreStepOne (Post false) or PostStepOne: the usual case, then any
-    // (the vessel looked up and kept, stepOne_), and the usual case's
-    // callback.
-    template <bool Post>
-    bool StepOne(OBJHANDLE vessel);
-    template <bool Post>
-    bool StepOneFound(OBJHANDLE vessel);
-    template <bool Post>
-    bool RunStepOne(VesselRecord& v);
     // The end of a World call that runs callbacks (DriveScope's): the
     // outermost carries out the creations and deletions asked for.
     void EndDrive()
@@ -392,14 +374,6 @@ private:
     std::uint64_t keyVesselVersion_ = 0;
     RecordingSketchpad* activeSketchpad_ = nullptr;
     RunEvents events_;
-    // The vessel PreStepOne or PostStepOne found last, live and with step
-    // callbacks, and which of them its instance overrides (both kept for
-    // the record's life: its handle stays its own, its instance is made
-    // once); null after finding none.
-    struct StepOneVessel {
-        VesselRecord* vessel = nullptr;
-        unsigned overridden = 0;
-    } stepOne_;
 };
 
 }  // namespace vhost

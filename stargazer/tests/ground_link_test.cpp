@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "angles.h"
 #include "meeting_scenario.h"
 #include "scenario/scenario_file.h"
 #include "stargazer_fixture.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const double kPi = 3.14159265358979323846;
 const double kDeg = kPi / 180.0;
 const double kEarthRadius_m = 6371010.0;
 const double kSpeedOfLight_m_s = 299792458.0;

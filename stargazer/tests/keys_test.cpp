@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "angles.h"
 #include "key_codes.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const int kThrusters = 21;
 
 std::string Vec(const VECTOR3& v)

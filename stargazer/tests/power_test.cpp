@@ -3,6 +3,7 @@
 // the panels' sun tracking and the CAM run, each step of the driver.
 #include <cmath>
 
+#include "angles.h"
 #include "stargazer_fixture.h"
 
 namespace stargazer_test {
@@ -107,7 +108,6 @@ protected:
     OBJHANDLE craft_ = nullptr;
 };
 
-const double kPi = 3.14159265358979323846;
 const double kFar_m = 1e11;
 // A latitude far below a rounding step of the cosine: cos(lat) is exactly 1.
 const double kTinyLat_m = 1.0;

@@ -11,6 +11,7 @@
 
 #include "integration_fixture.h"
 #include "output/hud_output.h"
+#include "program/run.h"
 
 namespace integration {
 namespace {
@@ -415,6 +416,31 @@ TEST_F(IntegrationTest, ARunThatCannotGoOnSavesNothing)
         EXPECT_EQ(ReadText(out / "final.scn"), "the user's own file\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
     }
+}
+
+// A run flown frame by frame and left unfinished (as the benchmarks fly
+// the mission) saves nothing: the output folder stays as it was.
+TEST_F(IntegrationTest, ARunLeftUnfinishedLeavesTheOutputFolderAsItWas)
+{
+    const fs::path out = Work() / "out";
+    WriteText(out / "final.scn", "the user's own file\n");
+    vhost::HostOptions opt;
+    opt.root = Root().string();
+    opt.keys = (Root() / "Scenarios" / "Mission.keys").string();
+    opt.timeGiven = true;
+    opt.time_s = 60;
+    opt.out = out.string();
+    std::FILE* said = std::tmpfile();
+    ASSERT_NE(said, nullptr);
+    {
+        vhost::HostRun run(opt, said, said);
+        ASSERT_EQ(run.Start(), 0);
+        for (int i = 0; i < 150; ++i) ASSERT_EQ(run.Frame(), 0);
+        EXPECT_NEAR(run.SimTime(), 15, 1e-9);
+    }
+    std::fclose(said);
+    EXPECT_EQ(ReadText(out / "final.scn"), "the user's own file\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
 TEST_F(IntegrationTest, KeyScriptErrorsNameFileAndLineAndWriteNothing)

@@ -372,13 +372,16 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
     const auto level = [th](DWORD i, double x) {
         return [th, i, x](vhost::World& w, OBJHANDLE h) { w.Calls().SetThrusterLevel(h, th(w, h, i), x); };
     };
-    // Written in the vessel's own step, where the running vessel's calls are
-    // answered inline.
-    const auto inOwnStep = [](std::function<void(Probe&)> write) {
+    // Written in one of the vessel's own callbacks (a key's), where its
+    // calls are the running vessel's.
+    const auto inOwnCallback = [](std::function<void(Probe&)> write) {
         return [write](vhost::World& w, OBJHANDLE h) {
-            Hooks().postStep = write;
-            w.PostStepOne(h);
-            Hooks().postStep = nullptr;
+            Hooks().bufferedKey = [write](Probe& p, DWORD, bool) {
+                write(p);
+                return 1;
+            };
+            w.BufferedKey(h, 0x22, true);  // any key
+            Hooks().bufferedKey = nullptr;
         };
     };
     const auto groupLevel = [th](double x) {
@@ -411,14 +414,14 @@ TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryTh
     const Lines dry = {"PRPLEVEL 0:0", "THLEVEL 0:1"};
     const std::vector<Case> cases = {
         {"SetThrusterLevel", {}, {{level(0, 1), Thrust::Pushes}, {level(0, 0), Thrust::Coasts}}},
-        {"SetThrusterLevel in the vessel's own step",
+        {"SetThrusterLevel in one of the vessel's own callbacks",
          {},
-         {{inOwnStep([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0.5); }), Thrust::Pushes},
-          {inOwnStep([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0); }), Thrust::Coasts}}},
+         {{inOwnCallback([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0.5); }), Thrust::Pushes},
+          {inOwnCallback([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0); }), Thrust::Coasts}}},
         {"SetThrusterGroupLevel", {}, {{groupLevel(1), Thrust::Pushes}, {groupLevel(0), Thrust::Coasts}}},
-        {"SetThrusterGroupLevel in the vessel's own step",
+        {"SetThrusterGroupLevel in one of the vessel's own callbacks",
          {},
-         {{inOwnStep([](Probe& p) {
+         {{inOwnCallback([](Probe& p) {
                THRUSTER_HANDLE one[] = {p.GetThrusterHandleByIndex(1)};
                p.SetThrusterGroupLevel(p.CreateThrusterGroup(one, 1, THGROUP_MAIN), 1);
            }),

@@ -146,8 +146,8 @@ TEST_F(HostTest, CreationAndLoadingRunTheLifecycleInOrder)
 }
 
 // Removed vessels leave the index at once, the others keep their order, a
-// name freed is free again, and a vessel made later comes last; a single
-// step callback is the one a step makes.
+// name freed is free again, and a vessel made later comes last; a step
+// calls the live vessels in that order.
 TEST_F(HostTest, RemovingVesselsKeepsTheOthersInOrder)
 {
     std::vector<OBJHANDLE> made;
@@ -164,14 +164,11 @@ TEST_F(HostTest, RemovingVesselsKeepsTheOthersInOrder)
     EXPECT_EQ(world->Calls().oapiGetVesselByName("b"), b);
 
     world->Log().Clear();
-    EXPECT_TRUE(world->PreStepOne(made[2]));
-    EXPECT_TRUE(world->PostStepOne(b));
-    EXPECT_FALSE(world->PreStepOne(made[1]));
-    ASSERT_EQ(world->Log().size(), 2u);
-    EXPECT_EQ(world->Log()[0].vessel, "C");
-    EXPECT_EQ(world->Log()[0].name, "clbkPreStep");
-    EXPECT_EQ(world->Log()[1].vessel, "B");
-    EXPECT_EQ(world->Log()[1].name, "clbkPostStep");
+    world->Step(0.1);
+    std::vector<std::string> stepped;
+    for (const Call& call : world->Log().Calls())
+        if (call.name == "clbkPreStep") stepped.push_back(call.vessel);
+    EXPECT_EQ(stepped, (std::vector<std::string>{"A", "C", "E", "B"}));
 }
 
 // The clock is the start plus the step count times the step: a day of 1/60 s
@@ -493,10 +490,6 @@ TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
     world->Log().SetRecording(false);
     world->Step(1);
     EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "3 pre", "2 post"}));
-    EXPECT_TRUE(world->PreStepOne(b));
-    EXPECT_TRUE(world->PostStepOne(a));
-    EXPECT_TRUE(world->PostStepOne(c));
-    EXPECT_EQ(Runs().seen.size(), 4u);
 
     // Recording from the start of a step, and from within A's pre-step.
     for (bool fromWithin : {false, true}) {
@@ -530,65 +523,10 @@ TEST_F(HostTest, OnlyOverriddenStepCallbacksRunAndEveryOneIsNoted)
     world->Log().SetRecording(true);
 }
 
-// One vessel's step callback asked for again and again (as a benchmark
-// does) runs, or is only noted, exactly as the first time, and stops once
-// the vessel is gone, whether a callback deleted it or the host did.
-TEST_F(HostTest, ASingleStepCallbackAskedAgainFollowsTheVessel)
-{
-    Runs() = StepRuns{};
-    world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
-    world->RegisterClass("Idle", &MakeVessel<vhost_frame::FramedVessel<Old>>, &DeleteVessel);
-    const OBJHANDLE a = world->CreateVessel("A", "Pre");
-    const OBJHANDLE b = world->CreateVessel("B", "Idle");
-    for (OBJHANDLE h : {a, b}) {
-        ASSERT_NE(h, nullptr) << world->LastError();
-        Runs().instances.push_back(world->Instance(h));
-    }
-    const auto noted = [&] {
-        std::vector<std::string> names;
-        for (const Call& call : world->Log().Calls()) names.push_back(call.vessel + " " + call.name);
-        world->Log().Clear();
-        return names;
-    };
-
-    world->Log().SetRecording(false);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(world->PreStepOne(a));
-        EXPECT_TRUE(world->PostStepOne(a));  // not overridden: runs nothing
-        EXPECT_TRUE(world->PreStepOne(b));
-        EXPECT_TRUE(world->PreStepOne(b));
-    }
-    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre"}));
-
-    // The log starts recording: the same vessel's defaults are noted.
-    world->Log().Clear();
-    world->Log().SetRecording(true);
-    EXPECT_TRUE(world->PreStepOne(b));
-    EXPECT_TRUE(world->PostStepOne(b));
-    EXPECT_EQ(noted(), (std::vector<std::string>{"B clbkPreStep", "B clbkPostStep"}));
-    world->Log().SetRecording(false);
-
-    // A's pre-step asks for its own deletion, carried out when it returns.
-    Runs().onPreStep = [](const VESSEL* v) { oapiDeleteVessel(v->GetHandle(), nullptr); };
-    EXPECT_TRUE(world->PreStepOne(a));
-    Runs().onPreStep = nullptr;
-    EXPECT_FALSE(world->IsLiveVessel(a));
-    EXPECT_FALSE(world->PreStepOne(a));
-    EXPECT_FALSE(world->PostStepOne(a));
-    EXPECT_EQ(Runs().seen, (std::vector<std::string>{"0 pre", "0 pre", "0 pre"}));
-
-    EXPECT_TRUE(world->PreStepOne(b));
-    world->DestroyVessel(b);
-    EXPECT_FALSE(world->PreStepOne(b));
-    world->Log().SetRecording(true);
-    EXPECT_FALSE(world->PostStepOne(b));
-    EXPECT_EQ(noted(), std::vector<std::string>{});
-}
-
-// A single step callback that throws leaves the World as a return would:
-// what it asked for is carried out, no vessel's callback runs any more, and
-// a request made afterwards outside any callback is carried out at once.
-TEST_F(HostTest, ASingleStepCallbackThatThrowsEndsItsCallAsAReturnWould)
+// A step callback that throws leaves the World as a return would: what it
+// asked for is carried out, no vessel's callback runs any more, and a
+// request made afterwards outside any callback is carried out at once.
+TEST_F(HostTest, AStepCallbackThatThrowsEndsTheStepAsAReturnWould)
 {
     Runs() = StepRuns{};
     world->RegisterClass("Pre", &MakeVessel<vhost_frame::FramedVessel<PreStepper>>, &DeleteVessel);
@@ -596,12 +534,11 @@ TEST_F(HostTest, ASingleStepCallbackThatThrowsEndsItsCallAsAReturnWould)
     ASSERT_NE(a, nullptr) << world->LastError();
     Runs().instances.push_back(world->Instance(a));
     world->Log().SetRecording(false);
-    EXPECT_TRUE(world->PreStepOne(a));  // the vessel found and kept
     Runs().onPreStep = [](const VESSEL* v) {
         oapiDeleteVessel(v->GetHandle(), nullptr);
         throw std::runtime_error("pre-step failed");
     };
-    EXPECT_THROW(world->PreStepOne(a), std::runtime_error);
+    EXPECT_THROW(world->Step(1), std::runtime_error);
     Runs().onPreStep = nullptr;
     EXPECT_FALSE(world->IsLiveVessel(a));
 
