@@ -3,12 +3,10 @@
 // flight model, the file table) and on the state of the simulation.
 //
 // HostCalls neither records nor injects faults: the recording host
-// (recording_host.h) and the fault host (fault_host.h) wrap it.  It counts
-// the calls of the kinds a test can make fail that reach it (Faultable()),
-// so that the fault host's counts hold while the runtime calls HostCalls
-// directly.  Creating
-// and deleting vessels it asks of the World (VesselRequests), which carries
-// them out when the callbacks that asked have returned.
+// (recording_host.h) wraps it, and the fault host (fault_host.h) is a
+// HostCalls whose calls that can fail and getters a test can change.
+// Creating and deleting vessels it asks of the World (VesselRequests),
+// which carries them out when the callbacks that asked have returned.
 #ifndef VHOST_HOST_CALLS_H
 #define VHOST_HOST_CALLS_H
 
@@ -16,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "fault_host.h"
 #include "host_interface.h"
 #include "physics/surface.h"
 #include "recording_sketchpad.h"
@@ -82,7 +79,7 @@ protected:
     ~VesselRequests() = default;
 };
 
-class HostCalls final : public Host {
+class HostCalls : public Host {
 public:
     HostCalls(ObjectTable& objects, FlightModel& flight, FileTable& files, SimulationState& sim,
               const CallbackStack& callbacks, VesselRequests& requests)
@@ -91,9 +88,6 @@ public:
     }
     HostCalls(const HostCalls&) = delete;
     HostCalls& operator=(const HostCalls&) = delete;
-
-    // The calls of the kinds that can be made to fail that reached here.
-    FaultableCalls& Faultable() { return faultable_; }
 
     // Every call of the host interface (host_calls.def), answered in
     // host_calls_*.cpp.
@@ -189,7 +183,6 @@ private:
     const CallbackStack& callbacks_;
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
-    FaultableCalls faultable_;
     // The last answer of oapiGlobalToEqu with the point in the object's
     // axes it was computed from (a module asks the same twice in a step):
     // the answer depends on that point alone, so the same point bit for bit
