@@ -1,6 +1,6 @@
 // fault_host_test.cpp - faults a test asks for: the n-th call of a kind
 // fails (a mesh, a file, a vessel), every call of a kind fails, and the
-// refused call is still recorded.
+// refused call is still recorded; getters answer the values set for them.
 #include "host_fixture.h"
 
 namespace host_tests {
@@ -79,9 +79,9 @@ TEST_F(HostTest, AFailedCallIsRecordedAndReachesNothing)
     EXPECT_EQ(world->Calls().oapiGetVesselByName("Second"), nullptr);
 }
 
-// With the log's recording off and nothing set, the modules' calls reach the
-// host calls without the fault host in between; counts, faults and
-// overrides hold all the same, through the runtime as a module calls.
+// With the log's recording off, the modules' calls reach the fault host
+// without the recording host in between; counts, faults and overrides hold
+// all the same, through the runtime as a module calls.
 TEST_F(HostTest, FaultsAndCountsHoldWhileTheCallLogRecordsNothing)
 {
     world->Log().SetRecording(false);
@@ -126,6 +126,30 @@ TEST_F(HostTest, FaultsAndCountsHoldWhileTheCallLogRecordsNothing)
     world->Faults().ClearGetterOverrides();
     EXPECT_EQ(oapiGetSimStep(), 0.5);
     EXPECT_EQ(world->Log().size(), 0u);
+}
+
+// A getter's override holds for the object the call names first (the vessel
+// of a VESSEL method, whatever else it names; oapiGetSize's object), or with
+// null for every caller; an object's own override comes first.
+TEST_F(HostTest, AGetterOverrideHoldsForTheObjectTheCallNamesFirst)
+{
+    OBJHANDLE v = NewProbe("V");
+    OBJHANDLE w = NewProbe("W");
+    vhost::Host& calls = world->Calls();
+    world->Faults().OverrideGetter(vhost::Getter::oapiGetSize, 7.5, v);
+    world->Faults().OverrideGetter(vhost::Getter::GetThrusterGroupLevel, 0.25, v);
+    world->Faults().OverrideGetter(vhost::Getter::GetFuelMass, 3, nullptr);
+    world->Faults().OverrideGetter(vhost::Getter::GetFuelMass, 4, w);
+    EXPECT_EQ(calls.oapiGetSize(v), 7.5);
+    EXPECT_EQ(calls.oapiGetSize(w), 2.0);
+    EXPECT_EQ(calls.GetThrusterGroupLevel(v, THGROUP_MAIN), 0.25);
+    EXPECT_EQ(calls.GetThrusterGroupLevel(v, THGROUP_RETRO), 0.25);
+    EXPECT_EQ(calls.GetThrusterGroupLevel(w, THGROUP_MAIN), 0.0);
+    EXPECT_EQ(calls.GetFuelMass(v), 3.0);
+    EXPECT_EQ(calls.GetFuelMass(w), 4.0);
+    world->Faults().ClearGetterOverrides();
+    EXPECT_EQ(calls.oapiGetSize(v), 2.0);
+    EXPECT_EQ(calls.GetFuelMass(w), 100.0);
 }
 
 }  // namespace
