@@ -1,17 +1,21 @@
 // vessel_api.h - the simulator interface as the vessel modules see it.
 //
-// Interface version 1.
-//
 // A module's source includes this header and reads like ordinary code for the
 // simulator: it derives its vessel class from VESSEL2 or VESSEL3, overrides
 // the callbacks it needs and calls VESSEL methods and oapi functions.  None of
 // those calls is implemented here: every one is forwarded by the runtime
 // library (frame/runtime.cpp) to the host installed with vhost::InstallHost
-// (frame/for_host/host_interface.h), where each call is documented once.  A
+// (frame/for_host/host_interface.h), made from the table of the calls,
+// frame/for_host/host_calls.def, where each call is documented once.  A
 // module sees only the headers of frame/for_modules; the host's headers are
-// out of its reach.  This header
-// only declares; the modules link against the runtime library as they would
-// link against the simulator.
+// out of its reach.  This header only declares; the modules link against the
+// runtime library as they would link against the simulator.
+//
+// Versions: a module states the interface it was built for as a date,
+// through its GetModuleVersion export (module_frame.h: Date2Int("Aug 30
+// 2010")); this header has no version number of its own.  The number the
+// runtime library checks is the host interface's, kHostInterfaceVersion
+// (host_interface.h): InstallHost refuses a host built against another.
 //
 // Ownership: every handle type below is opaque.  Only the host creates handles;
 // a module stores them and passes them back, and never frees them.  Strings a

@@ -57,7 +57,6 @@ void HostCalls::oapiWriteScenario_string(FILEHANDLE scn, const char* item, const
 
 FILEHANDLE HostCalls::oapiOpenFile(const char* fname, FileAccessMode mode, PathRoot root)
 {
-    faultable_.Count(CallFault::FileOpen);
     return files_.Open(fname, mode, root);
 }
 

@@ -60,7 +60,6 @@ VESSEL* HostCalls::oapiGetVesselInterface(OBJHANDLE hVessel)
 
 OBJHANDLE HostCalls::oapiCreateVesselEx(const char* name, const char* classname, const void* status)
 {
-    faultable_.Count(CallFault::VesselCreation);
     if (!name || !classname || !*name) return nullptr;
     return requests_.RequestCreation(name, classname, static_cast<const VESSELSTATUS2*>(status));
 }
@@ -80,7 +79,6 @@ bool HostCalls::oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlt)
 
 MESHHANDLE HostCalls::oapiLoadMeshGlobal(const char* fname)
 {
-    faultable_.Count(CallFault::MeshLoad);
     return objects_.Mesh(fname);
 }
 

@@ -66,13 +66,11 @@ World::World(std::string rootDir)
       classes_(root_),
       flight_(objects_),
       hostCalls_(objects_, flight_, files_, sim_, callbacks_, *this),
-      faults_(hostCalls_, hostCalls_.Faultable()),
-      recording_(faults_, log_, objects_, files_, callbacks_)
+      recording_(hostCalls_, log_, objects_, files_, callbacks_)
 {
     if (!InstallHost(&recording_))
         throw std::runtime_error("the runtime library refuses this host's interface version");
     log_.SetRecordingHook([this] { InstallCallChain(); });
-    faults_.SetChangeHook([this] { InstallCallChain(); });
 }
 
 World::~World()
@@ -86,10 +84,7 @@ void World::InstallCallChain()
 {
     const Host* installed = InstalledHost();
     if (installed != &recording_ && installed != &hostCalls_) return;
-    if (log_.Recording() || faults_.Active())
-        InstallHost(&recording_);
-    else
-        InstallHost(&hostCalls_);
+    InstallHost(log_.Recording() ? static_cast<Host*>(&recording_) : &hostCalls_);
 }
 
 void World::Shutdown()

@@ -16,8 +16,8 @@
 //   status_record.h   a vessel's state as a status record
 //   file_table.h      files the modules open, scenario line streams
 //   host_calls.h      the host interface answered on the rooms
-//   fault_host.h      faults a test asks for, wrapping the host calls
-//   recording_host.h  the call log of every call, wrapping the faults
+//   fault_host.h      the host calls with the faults a test asks for
+//   recording_host.h  the call log of every call, wrapping the fault host
 // The World itself keeps the vessels' lifecycle, the queue of creations and
 // deletions the modules ask for, and the drive API below.  The program reads
 // the vessels through its view (world_view.h), not through the rooms.
@@ -99,12 +99,11 @@ public:
     const CallLog& Log() const { return log_; }
     // The host interface as the modules reach it: every call recorded in
     // the log (while it records), faults applied, then answered.  While the
-    // log records nothing and no fault or getter override is set, the
-    // runtime library calls the host calls directly instead, with the same
-    // answers (the World switches whenever either changes).
+    // log records nothing, the runtime library calls the fault host
+    // directly instead, with the same answers (InstallCallChain).
     Host& Calls() { return recording_; }
     // The faults a test asks for (fault_host.h).
-    FaultHost& Faults() { return faults_; }
+    FaultHost& Faults() { return hostCalls_; }
     // What the program reads of the vessels (world_view.h).
     WorldView View() { return WorldView(*this); }
     // The rooms, for tests.
@@ -196,7 +195,7 @@ public:
     // A vessel's altitude as GetAltitude answers it (a test's override
     // included), for the host's own use: not a module's call, so not
     // recorded in the call log.
-    double Altitude(OBJHANDLE vessel) { return faults_.GetAltitude(vessel); }
+    double Altitude(OBJHANDLE vessel) { return hostCalls_.GetAltitude(vessel); }
 
     // ---- State a test sets where no physics exists yet --------------------
 
@@ -297,9 +296,10 @@ private:
     void RemoveVessel(VesselRecord& v);  // ovcExit and unlink
     void ApplyPending();
     // Installs in the runtime library the host the modules' calls go to:
-    // the recording chain, or the host calls alone while neither recording
-    // nor faults have anything to do.  Only while one of the World's own
-    // hosts is installed (a test may install another).
+    // the recording host while the log records, else the fault host alone,
+    // which answers the same without a second call through the recording
+    // host for every call.  Only while one of the World's own hosts is
+    // installed (a test may install another).
     void InstallCallChain();
     // A live vessel's clbkPreStep (Post false) or clbkPostStep, noted; false
     // when it has none.
@@ -334,8 +334,7 @@ private:
     ClassResolver classes_;
     FlightModel flight_;
     CallbackStack callbacks_;
-    HostCalls hostCalls_;
-    FaultHost faults_;
+    FaultHost hostCalls_;  // the host calls, with the faults a test asks for
     RecordingHost recording_;
 
     PointerMap<VesselClass> vesselClass_;  // every vessel made: its class's exports

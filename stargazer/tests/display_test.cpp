@@ -44,7 +44,7 @@ protected:
     }
     void SetClock(double sinceLaunch_s)
     {
-        W().Faults().OverrideGetter("oapiGetSimMJD", kLaunchMjd + sinceLaunch_s / kSecondsPerDay);
+        W().Faults().OverrideGetter(vhost::Getter::oapiGetSimMJD, kLaunchMjd + sinceLaunch_s / kSecondsPerDay);
     }
 
     // Draws the display afresh.
@@ -223,7 +223,7 @@ TEST_F(StargazerDisplayTest, BurnTimeAndVelocityChangeOfTheMainEngine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tank);
-        W().Faults().OverrideGetter("GetFuelMass", c.fuel_kg, craft_);
+        W().Faults().OverrideGetter(vhost::Getter::GetFuelMass, c.fuel_kg, craft_);
         // Full thrust of 640 N at a specific impulse of 1830 m/s, and the
         // rocket equation over the empty mass.
         EXPECT_NEAR(sg.GetRemainingBurnTime(), c.fuel_kg * 1830.0 / 640.0, 1e-9);

@@ -514,7 +514,7 @@ TEST_F(GroundLinkTest, TheReportIsFormedBetweenOpeningAndClosingTheFile)
 TEST_F(GroundLinkTest, AReportFileThatCannotBeOpenedStillCompletesTheTransfer)
 {
     PlaceStation(90, 0, 1500.0);
-    W().Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, true);
+    W().Faults().FailEveryCall(vhost::FaultHost::Fault::oapiOpenFile, true);
     StartTransfer();
     Craft().sentPercent_ = 99.9;
     Log().Clear();

@@ -239,7 +239,7 @@ TEST_F(StargazerStateTest, FreshSpacecraftSavesItsLines)
 
 TEST_F(StargazerStateTest, MissingLaunchFileKeepsTheLaunchTime)
 {
-    W().Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, true);
+    W().Faults().FailEveryCall(vhost::FaultHost::Fault::oapiOpenFile, true);
     OBJHANDLE h = Load({"LAUNCHTIME 51000.25", "BATTERY 150", "SUNTRACKING 0.5", "SPAWNSTATUS 7"});
     EXPECT_EQ(SavedValue(h, "LAUNCHTIME"), "51000.250000");
     EXPECT_EQ(SavedValue(h, "BATTERY"), "100.000000");

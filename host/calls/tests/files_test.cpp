@@ -153,9 +153,9 @@ TEST_F(FilesTest, MissingFilesNullHandlesAndInjectedFailuresDoNothing)
     world->Calls().oapiCloseFile(nullptr, FILE_IN);
 
     WriteConfig("present.ini", "Launch MJD = 1\n");
-    world->Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, true);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::oapiOpenFile, true);
     EXPECT_EQ(world->Calls().oapiOpenFile("present.ini", FILE_IN, CONFIG), nullptr);
-    world->Faults().FailEveryCall(vhost::FaultHost::Fault::FileOpen, false);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::oapiOpenFile, false);
     FILEHANDLE f = world->Calls().oapiOpenFile("present.ini", FILE_IN, CONFIG);
     EXPECT_NE(f, nullptr);
     // Writing to a file opened for reading changes nothing.

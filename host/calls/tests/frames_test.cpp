@@ -60,7 +60,7 @@ TEST_F(HostTest, VesselFramesFollowPositionRotationAndReferenceBody)
     // An altitude set by a test or a getter override is the answer.
     world->SetAltitude(v, 120);
     EXPECT_EQ(world->Calls().GetAltitude(v), 120);
-    world->Faults().OverrideGetter("GetAltitude", 99.5, v);
+    world->Faults().OverrideGetter(vhost::Getter::GetAltitude, 99.5, v);
     EXPECT_EQ(world->Calls().GetAltitude(v), 99.5);
     world->Faults().ClearGetterOverrides();
     EXPECT_EQ(world->Calls().GetAltitude(v), 120);

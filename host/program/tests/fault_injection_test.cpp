@@ -102,18 +102,18 @@ TEST_F(FaultInjectionTest, EachFailedCallTakesAwayOnlyWhatItWasFor)
 
     for (const std::string* text : {&mission, &fresh}) {
         SCOPED_TRACE(text == &mission ? "the bundled mission" : "the fresh launch");
-        const std::string baseline = Fly(*text, Fault::MeshLoad, 0).saved;
+        const std::string baseline = Fly(*text, Fault::oapiLoadMeshGlobal, 0).saved;
         ASSERT_NE(baseline.find("\nbaylid:baylid\n"), std::string::npos) << baseline;
         ASSERT_NE(baseline.find("  SPAWNSTATUS 1\n"), std::string::npos) << baseline;
 
-        const int meshes =
-            FailEachInTurn(*text, Fault::MeshLoad, [&](int, const std::string& saved) { EXPECT_EQ(saved, baseline); });
+        const int meshes = FailEachInTurn(*text, Fault::oapiLoadMeshGlobal,
+                                          [&](int, const std::string& saved) { EXPECT_EQ(saved, baseline); });
         EXPECT_GE(meshes, 8);  // every vessel loads one at least, the spacecraft six
 
         // Every new spacecraft reads the launch time file as it is made (1);
         // the fresh launch reads it again after its scenario lines (2), and
         // that read decides the launch time.
-        const int files = FailEachInTurn(*text, Fault::FileOpen, [&](int n, const std::string& saved) {
+        const int files = FailEachInTurn(*text, Fault::oapiOpenFile, [&](int n, const std::string& saved) {
             if (text == &fresh && n == 2)
                 EXPECT_EQ(saved, Replaced(baseline, "  LAUNCHTIME 56300.250000\n", "  LAUNCHTIME 56300.500000\n"));
             else
@@ -124,7 +124,7 @@ TEST_F(FaultInjectionTest, EachFailedCallTakesAwayOnlyWhatItWasFor)
         const std::size_t cover = baseline.find("baylid:baylid\n");
         const std::size_t coverEnd = baseline.find("END\n", cover) + 4;
         const std::string withoutCover = std::string(baseline).erase(cover, coverEnd - cover);
-        const int creations = FailEachInTurn(*text, Fault::VesselCreation,
+        const int creations = FailEachInTurn(*text, Fault::oapiCreateVesselEx,
                                              [&](int, const std::string& saved) { EXPECT_EQ(saved, withoutCover); });
         EXPECT_EQ(creations, 1);
     }

@@ -295,9 +295,9 @@ TEST_F(HostTest, RequestsFromKeysWaitForTheCallbackAndOutsideCallbacksApplyAtOnc
     EXPECT_EQ(world->Calls().oapiGetVesselByName("baylid"), nullptr);
 
     // Refusals: injected failure, taken name, unknown or unplain class.
-    world->Faults().FailEveryCall(vhost::FaultHost::Fault::VesselCreation, true);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::oapiCreateVesselEx, true);
     EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "Probe", nullptr), nullptr);
-    world->Faults().FailEveryCall(vhost::FaultHost::Fault::VesselCreation, false);
+    world->Faults().FailEveryCall(vhost::FaultHost::Fault::oapiCreateVesselEx, false);
     EXPECT_EQ(world->Calls().oapiCreateVesselEx("OTHER", "Probe", nullptr), nullptr);
     EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "NoSuchClass", nullptr), nullptr);
     EXPECT_EQ(world->Calls().oapiCreateVesselEx("New", "..\\Probe", nullptr), nullptr);
@@ -637,12 +637,17 @@ TEST_F(HostTest, TheCallLogRecordsAgainWhenSwitchedOnMidRun)
     EXPECT_EQ(vhost::InstalledHost(), &world->Calls());
 }
 
-class OtherVersionHost : public vhost::FaultHost {
+// A host that says it was built against version, passing every call on.
+class OtherVersionHost : public vhost::Host {
 public:
-    OtherVersionHost(vhost::Host& inner, int version) : FaultHost(inner), version_(version) {}
+    OtherVersionHost(vhost::Host& inner, int version) : inner_(inner), version_(version) {}
     int InterfaceVersion() const override { return version_; }
+#define VHOST_CALL(R, name, logName, subject, params, args, role) \
+    R name params override { return inner_.name args; }
+#include "host_calls.def"
 
 private:
+    vhost::Host& inner_;
     int version_;
 };
 
