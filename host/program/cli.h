@@ -4,6 +4,7 @@
 //               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME[@VESSEL]]...
 //               [--viewport WxH] [--out DIR] [--sample SECONDS [--plot]]
 //               [--report] [--calls]
+//   vessel-host -h | --help | --version
 //
 // The run: the scenario is read and loaded into a World with the solar
 // system (nothing is written if that fails), then frame after frame the key
@@ -49,17 +50,23 @@ struct HostOptions {
     bool plot = false;    // draw the telemetry's plots (needs sample_s)
     bool report = false;  // write OUT/report.html
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program name ("--opt value" or
 // "--opt=value"), with CLI11.  False, with the reason (naming the option),
-// for an unknown option, a missing or bad value, or options that exclude or
-// need each other.
+// for an unknown option (with the options it was likely meant to be), a
+// second scenario, a missing or bad value, or options that exclude or need
+// each other.
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error);
 
 // The --help text.
 std::string HostUsage(const std::string& defaultRoot);
+
+// The --version text: the program's version and the version of the vessel
+// module interface it hosts.
+std::string HostVersion();
 
 // The number of steps the options ask for.
 long long StepCount(const HostOptions& opt);

@@ -128,6 +128,11 @@ const std::vector<BadInput>& Rows()
         {"a missing scenario", kPortable,
          [](const Paths& p) { return With({(p.work / "nowhere.scn").string()}, p, {}); }, 1,
          "nowhere.scn: cannot read the scenario: No such file or directory"},
+        {"an unknown option", kPortable,
+         [](const Paths& p) {
+             return With({"--tme", "5"}, p, {});
+         },
+         2, "unknown option --tme (did you mean --time?)"},
         {"a missing key script", kPortable,
          [](const Paths& p) {
              return With({"--keys", (p.work / "nowhere.keys").string()}, p, {});
