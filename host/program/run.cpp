@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "output/report_page.h"
 #include "output/telemetry.h"
 #include "physics/ephemeris.h"
+#include "scenario/find_scenario.h"
 #include "scenario/key_script.h"
 #include "scenario/scenario_file.h"
 #include "stop_signals.h"
@@ -37,7 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "vessel-host";
-constexpr const char* kBundledMission = "Mission.scn";
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
 
@@ -66,21 +67,6 @@ std::string HudWhat(const HudRequest& hud)
     char buf[64];
     std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
     return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
-}
-
-// The scenario file: the path as given, else the name in ROOT/Scenarios,
-// with or without ".scn".
-std::string FindScenario(const std::string& given, const std::string& root)
-{
-    std::error_code ec;
-    if (given.empty()) return (fs::path(root) / "Scenarios" / kBundledMission).string();
-    if (fs::is_regular_file(given, ec)) return given;
-    const fs::path inRoot = fs::path(root) / "Scenarios" / given;
-    if (fs::is_regular_file(inRoot, ec)) return inRoot.string();
-    fs::path withExt = inRoot;
-    withExt += ".scn";
-    if (fs::is_regular_file(withExt, ec)) return withExt.string();
-    return given;
 }
 
 // Closes a log file when its owner goes.
@@ -114,7 +100,8 @@ public:
         world_->SetTimeAcceleration(opt_.warp);
         OBJHANDLE focus = nullptr;
         try {
-            scenario = ReadScenarioFile(FindScenario(opt_.scenario, opt_.root));
+            scenarioPath_ = FindScenarioFile(opt_.scenario, opt_.root);
+            scenario = ReadScenarioFile(scenarioPath_);
             if (!opt_.keys.empty()) presses = ReadKeyScript(opt_.keys);
             focus = LoadScenario(*world_, scenario);
         } catch (const InputError& e) {
@@ -272,7 +259,7 @@ private:
         }
         if (!opt_.report || failed_) return;
         ReportInputs in;
-        in.scenario = FindScenario(opt_.scenario, opt_.root);
+        in.scenario = scenarioPath_;
         for (const std::string& line : scenario.description)
             in.description += (in.description.empty() ? "" : " ") + line;
         in.start_s = startTime_s_;
@@ -313,12 +300,26 @@ private:
                     "or check its state in the scenario (nothing was saved)");
     }
 
+    // What was flown, in whole steps: "flew 12.000 s (4 steps of 3 s; --time
+    // 10 rounded up to whole steps)".
+    std::string Flown() const
+    {
+        const long long steps = StepCount(opt_);
+        char text[128];
+        std::snprintf(text, sizeof text, "flew %.3f s (%lld step%s of %s s", world_->SimTime(), steps,
+                      steps == 1 ? "" : "s", FormatNumber(opt_.dt_s).c_str());
+        std::string flown = text;
+        if (opt_.timeGiven && std::fabs(static_cast<double>(steps) * opt_.dt_s - opt_.time_s) > 1e-9 * opt_.time_s)
+            flown += "; --time " + FormatNumber(opt_.time_s) + " rounded up to whole steps";
+        return flown + ")";
+    }
+
     // What happened when: every event the World noted, one line each.
     void PrintSummary()
     {
         const RunEvents& events = world_->Events();
-        std::fprintf(out_, "%s: flew %.3f s of simulated time; %zu event%s\n", kProgram, world_->SimTime(),
-                     events.size(), events.size() == 1 ? "" : "s");
+        std::fprintf(out_, "%s: %s; %zu event%s\n", kProgram, Flown().c_str(), events.size(),
+                     events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
             std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
     }
@@ -506,6 +507,7 @@ private:
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
+    std::string scenarioPath_;  // the scenario file flown
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };

@@ -58,7 +58,7 @@ void IntegrationTest::TearDown()
     fs::remove_all(base_, ec);
 }
 
-int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
+int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err, std::string* outText)
 {
     std::vector<const char*> argv{"vessel-host"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -72,6 +72,7 @@ int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
     std::FILE* errStream = std::tmpfile();
     const int status = vhost::RunHost(opt, out, errStream);
     if (err) *err = Drain(errStream);
+    if (outText) *outText = Drain(out);
     std::fclose(out);
     std::fclose(errStream);
     return status;
