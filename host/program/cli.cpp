@@ -140,10 +140,35 @@ CLI::Validator ViewportValue()
         "");
 }
 
+// The names of a --calls-filter list: between its commas.  False when one
+// is empty.
+bool SplitNames(const std::string& list, std::vector<std::string>& names)
+{
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma == at) return false;
+        names.push_back(list.substr(at, comma - at));
+        if (comma == list.size()) return true;
+        at = comma + 1;
+    }
+}
+
+CLI::Validator NameList()
+{
+    return CLI::Validator(
+        [](std::string& v) {
+            std::vector<std::string> names;
+            return SplitNames(v, names) ? std::string() : Bad(v, "names separated by commas, none empty");
+        },
+        "");
+}
+
 // The texts of the values that are converted after the parse.
 struct RawValues {
     std::vector<std::string> huds;
     std::string viewport;
+    std::vector<std::string> callsFilters;
 };
 
 // The text broken at its spaces into lines of at most width characters
@@ -244,6 +269,16 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
                  "also write OUT/calls.log: every call between the host and the modules, in order, with the "
                  "simulation time")
         ->disable_flag_override();
+    // A filter of its own option, not an optional value of --calls: every
+    // option takes its value as "--opt value" and "--opt=value" alike, and
+    // an optional one could only be attached ("--calls Stargazer" would fly
+    // a scenario named Stargazer).
+    app.add_option("--calls-filter", raw.callsFilters,
+                   "write OUT/calls.log (as --calls) with only the calls whose vessel or whose call is named in "
+                   "LIST, names separated by commas, e.g. Outpost,oapiCreateVessel (without regard to case)")
+        ->type_name("LIST")
+        ->allow_extra_args(false)
+        ->check(NameList());
     app.add_flag("-h,--help", opt.help, "this text")->disable_flag_override();
     app.set_version_flag("--version", HostVersion(), "the program's version and the module interface's");
     for (CLI::Option* o : app.get_options()) o->description(Wrapped(o->get_description(), kHelpWidth));
@@ -380,6 +415,10 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
     }
     opt.timeGiven = app.count("--time") > 0;
     opt.stepsGiven = app.count("--steps") > 0;
+    for (const std::string& list : raw.callsFilters) {
+        SplitNames(list, opt.callsFilter);  // checked by the parse
+        opt.calls = true;
+    }
     for (const std::string& text : raw.huds) {
         opt.huds.emplace_back();
         ParseHud(text, opt.huds.back());  // checked by the parse

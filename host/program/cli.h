@@ -3,7 +3,7 @@
 //   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
 //               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME[@VESSEL]]...
 //               [--viewport WxH] [--out DIR] [--sample SECONDS [--plot]]
-//               [--report] [--calls]
+//               [--report] [--calls] [--calls-filter LIST]
 //   vessel-host -h | --help | --version
 //
 // The run: the scenario is read and loaded into a World with the solar
@@ -45,7 +45,10 @@ struct HostOptions {
     std::vector<HudRequest> huds;
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
-    bool calls = false;   // write OUT/calls.log
+    bool calls = false;  // write OUT/calls.log
+    // With calls: only the calls whose vessel or whose name is one of these
+    // (compared without regard to case); none: every call.
+    std::vector<std::string> callsFilter;
     double sample_s = 0;  // the telemetry's period; 0: no OUT/telemetry.csv
     bool plot = false;    // draw the telemetry's plots (needs sample_s)
     bool report = false;  // write OUT/report.html

@@ -19,6 +19,7 @@
 
 #include "input/input_error.h"
 #include "input/text.h"
+#include "output/call_filter.h"
 #include "output/hud_output.h"
 #include "output/message_log.h"
 #include "output/output_folder.h"
@@ -191,6 +192,9 @@ public:
         // is still written to the logs; then they are complete.
         world_.reset();
         if (!CloseLogs()) return 1;
+        for (const std::string& name : callFilter_.Unmatched())
+            std::fprintf(err_, "%s: warning: --calls-filter: no call of or by %s was logged\n", kProgram,
+                         Excerpt(name).c_str());
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
         if (opt_.report)
@@ -376,6 +380,7 @@ private:
                 "# time kind vessel call: every call between the host and the modules, in order\n"
                 "# (callback: the host calls a module; call: a module calls the host)\n",
                 callLog_.get());
+            std::fputs(callFilter_.HeaderLine().c_str(), callLog_.get());
         }
         std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_.get());
         std::fputs(
@@ -416,6 +421,7 @@ private:
     // for the host calling a module, "call" for a module calling the host.
     void WriteCall(const Call& c, double simt_s)
     {
+        if (!callFilter_.Keeps(c.vessel, c.name)) return;
         std::fprintf(callLog_.get(), "%.3f %s %s %s\n", simt_s, c.kind == Call::Callback ? "callback" : "call",
                      c.vessel.empty() ? "-" : c.vessel.c_str(), c.Text().c_str());
     }
@@ -507,7 +513,8 @@ private:
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
-    std::string scenarioPath_;  // the scenario file flown
+    std::string scenarioPath_;                 // the scenario file flown
+    CallFilter callFilter_{opt_.callsFilter};  // the calls calls.log keeps
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };

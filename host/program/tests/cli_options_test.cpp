@@ -51,6 +51,7 @@ void ExpectSame(const HostOptions& got, const HostOptions& want, const std::stri
     EXPECT_EQ(got.viewportH, want.viewportH) << what;
     EXPECT_EQ(got.out, want.out) << what;
     EXPECT_EQ(got.calls, want.calls) << what;
+    EXPECT_EQ(got.callsFilter, want.callsFilter) << what;
     EXPECT_EQ(got.help, want.help) << what;
     EXPECT_EQ(got.version, want.version) << what;
     EXPECT_EQ(got.sample_s, want.sample_s) << what;
@@ -148,6 +149,18 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
              o.calls = true;
              o.scenario = "m.scn";
          }},
+        // A filter is a value of its own option, and it writes the call log.
+        {{"--calls-filter", "Stargazer,SetAnimation", "m.scn"},
+         [](HostOptions& o) {
+             o.calls = true;
+             o.callsFilter = {"Stargazer", "SetAnimation"};
+             o.scenario = "m.scn";
+         }},
+        {{"--calls", "--calls-filter=Lander base", "--calls-filter", "-odd"},
+         [](HostOptions& o) {
+             o.calls = true;
+             o.callsFilter = {"Lander base", "-odd"};
+         }},
         // An option given more than once takes one value each time: the next
         // argument is the scenario.
         {{"--hud", "1", "m.scn"},
@@ -200,7 +213,7 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--sampel", "2"}, "unknown option --sampel (did you mean --sample?)"},
         {{"--viewprot", "1x1"}, "unknown option --viewprot (did you mean --viewport?)"},
         {{"--rep"}, "unknown option --rep (did you mean --report?)"},
-        {{"--ca"}, "unknown option --ca (did you mean --calls?)"},
+        {{"--ca"}, "unknown option --ca (did you mean --calls or --calls-filter?)"},
         {{"--verison"}, "unknown option --verison (did you mean --version?)"},
         {{"--hlep"}, "unknown option --hlep (did you mean --help?)"},
         {{"m.scn", "--steps", "1", "--tiem\x1b[2J"}, "unknown option --tiem\\x1b[2J"},
@@ -210,6 +223,50 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--"}, "unknown option --"},
         {{"a.scn", "b.scn"}, "more than one scenario given (a.scn, b.scn); the options are explained by --help"},
         {{"--hud", "1", "2", "3"}, "more than one scenario given (2, 3); the options are explained by --help"},
+        {{"--calls-filter"}, "--calls-filter: 1 required LIST missing"},
+        {{"--calls-filter", ","}, "--calls-filter: bad value \",\" (names separated by commas, none empty)"},
+        {{"--calls-filter", "a,,b"}, "--calls-filter: bad value \"a,,b\" (names separated by commas, none empty)"},
+        {{"--calls-filter=a,"}, "--calls-filter: bad value \"a,\" (names separated by commas, none empty)"},
+        {{"--time"}, "--time: 1 required SECONDS missing"},
+        {{"--dt", "0.1", "--out"}, "--out: 1 required DIR missing"},
+        {{"--root="}, "--root: 1 required DIR missing"},
+        {{"--keys", ""}, "--keys: 1 required FILE missing"},
+        {{"--time", "1", "--steps", "5"}, "--time excludes --steps"},
+        {{"--steps=5", "--time=1"}, "--time excludes --steps"},
+        {{"--time", "abc"}, "--time: bad value \"abc\" (seconds, 0 or more)"},
+        {{"--time=-1"}, "--time: bad value \"-1\" (seconds, 0 or more)"},
+        {{"--time", "5s"}, "--time: bad value \"5s\" (seconds, 0 or more)"},
+        {{"--time", "nan"}, "--time: bad value \"nan\" (seconds, 0 or more)"},
+        {{"--time", "inf"}, "--time: bad value \"inf\" (seconds, 0 or more)"},
+        {{"--time", "1e999"}, "--time: bad value \"1e999\" (seconds, 0 or more)"},
+        {{"--time="}, "--time: 1 required SECONDS missing"},
+        {{"--dt", "0"}, "--dt: bad value \"0\" (seconds, more than 0)"},
+        {{"--dt", "-0.1"}, "--dt: bad value \"-0.1\" (seconds, more than 0)"},
+        {{"--dt", "1e-400"}, "--dt: bad value \"1e-400\" (seconds, more than 0)"},
+        {{"--warp", "0"}, "--warp: bad value \"0\" (a factor, more than 0)"},
+        {{"--warp", "fast"}, "--warp: bad value \"fast\" (a factor, more than 0)"},
+        {{"--steps", "-1"}, "--steps: bad value \"-1\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "+5"}, "--steps: bad value \"+5\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "1.5"}, "--steps: bad value \"1.5\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "0x10"}, "--steps: bad value \"0x10\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "1000000001"}, "--steps: bad value \"1000000001\" (a whole number from 0 to 1000000000)"},
+        {{"--steps", "99999999999999999999"},
+         "--steps: bad value \"99999999999999999999\" (a whole number from 0 to 1000000000)"},
+        {{"--steps="}, "--steps: 1 required N missing"},
+        {{"--hud", "-1"}, "--hud: bad value \"-1\" (seconds, 0 or more)"},
+        {{"--hud", "1", "--hud", "soon"}, "--hud: bad value \"soon\" (seconds, 0 or more)"},
+        {{"--hud", "soon@Outpost"}, "--hud: bad value \"soon@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "@Outpost"}, "--hud: bad value \"@Outpost\" (seconds, 0 or more)"},
+        {{"--hud", "40@"}, "--hud: bad value \"40@\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@../x"}, "--hud: bad value \"40@../x\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--hud", "40@a\\b"}, "--hud: bad value \"40@a\\b\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--time", "1e9", "--dt", "0.1"}, "--time / --dt asks for more than 1000000000 steps"},
+        {{"--viewport", ""}, "--viewport: 1 required WxH missing"},
+        {{"--sample", "0"}, "--sample: bad value \"0\" (seconds, more than 0)"},
+        {{"--sample", "often"}, "--sample: bad value \"often\" (seconds, more than 0)"},
+        {{"--plot"}, "--plot requires --sample"},
+        {{"--sample", "1", "--plot=yes"}, "--plot takes no value"},
+        {{"--report=no"}, "--report takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions opt;
@@ -289,6 +346,7 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
                              "-h,--help",
                              "--version",
                              "--calls",
+                             "--calls-filter LIST",
                              "Usage: vessel-host [OPTIONS] [SCENARIO] ",
                              "/some/root",
                              "final.scn",

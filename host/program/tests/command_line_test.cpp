@@ -1,6 +1,7 @@
 // What the command line asks of a run, through the vessel-host program and
 // the add-on's real modules: a scenario found by its name (or the places it
-// was looked for) and the summary's whole steps.
+// was looked for), the summary's whole steps and a call log filtered by
+// names.
 #include <string>
 #include <vector>
 
@@ -66,6 +67,48 @@ TEST_F(IntegrationTest, TheSummarySaysTheWholeStepsFlownAndWhenTheTimeWasRounded
         ASSERT_EQ(RunProgram(args, &err, &out), 0) << err;
         EXPECT_EQ(out, std::string(c.summary) + "\n");
     }
+}
+
+// A call log line's vessel and call: "0.100 call Outpost SetAnimation(0, 1)".
+void VesselAndCall(const std::string& line, std::string& vessel, std::string& call)
+{
+    const std::size_t kind = line.find(' ') + 1, name = line.find(' ', kind) + 1, what = line.find(' ', name) + 1;
+    vessel = line.substr(name, what - 1 - name);
+    call = line.substr(what, line.find('(', what) - what);
+}
+
+TEST_F(IntegrationTest, TheCallFilterKeepsTheCallsOfTheNamedVesselsAndOfTheNamedCallsOnly)
+{
+    // The same two steps with every call logged and with a filter: the
+    // filtered log is the whole log's lines of the ground station and of
+    // SetThrusterLevel (the fairing halves' pushes), names
+    // compared without regard to case; a name that matched nothing is said.
+    const fs::path all = Work() / "all", some = Work() / "some";
+    std::string err;
+    ASSERT_EQ(RunProgram({"--steps", "2", "--calls", "--out", all.string()}, &err), 0) << err;
+    ASSERT_EQ(
+        RunProgram({"--steps", "2", "--calls-filter", "outpost,SETTHRUSTERLEVEL,Nobody", "--out", some.string()}, &err),
+        0)
+        << err;
+    EXPECT_EQ(err, "vessel-host: warning: --calls-filter: no call of or by Nobody was logged\n");
+    std::vector<std::string> expected;
+    std::size_t station = 0, thrust = 0;
+    for (const std::string& line : Lines(ReadText(all / "calls.log"))) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string vessel, call;
+        VesselAndCall(line, vessel, call);
+        const bool ofStation = vessel == "Outpost", ofThrust = call == "SetThrusterLevel";
+        station += ofStation;
+        thrust += ofThrust && !ofStation;
+        if (ofStation || ofThrust) expected.push_back(line);
+    }
+    EXPECT_GT(station, 10u);
+    EXPECT_EQ(thrust, 4u);  // two halves, two steps
+    const std::vector<std::string> lines = Lines(ReadText(some / "calls.log"));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[2],
+              "# --calls-filter: only the calls whose vessel or call is one of: outpost, SETTHRUSTERLEVEL, Nobody");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), expected);
 }
 
 }  // namespace
