@@ -86,6 +86,17 @@ std::string TimelineSvg(const ReportInputs& in)
     return svg + "</svg>\n";
 }
 
+// The warnings, a list; "" when there are none.
+std::string WarningsSection(const std::vector<std::string>& warnings)
+{
+    if (warnings.empty()) return "";
+    std::string section =
+        "<section id=\"warnings\"><h2>Warnings</h2>\n<p>What the run could not do; every other "
+        "output was written.</p><ul>\n";
+    for (const std::string& w : warnings) section += "<li>" + HtmlEscaped(w) + "</li>\n";
+    return section + "</ul></section>\n";
+}
+
 }  // namespace
 
 std::string Base64(const std::string& bytes)
@@ -178,6 +189,7 @@ bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)
     page += "<p>Vessels at the end:</p><ul>\n";
     for (const std::string& v : in.vessels) page += "<li>" + HtmlEscaped(v) + "</li>\n";
     page += "</ul></section>\n";
+    page += WarningsSection(in.warnings);
 
     page += "<section id=\"timeline\"><h2>What happened when</h2>\n" + TimelineSvg(in) +
             "<table><tr><th>time</th><th>vessel</th><th>what</th></tr>\n";

@@ -2,6 +2,8 @@
 //
 // The page has these sections, each a <section> with its id:
 //   summary        what was flown: the scenario, the simulated time, the vessels
+//   warnings       what the run could not do (a display it could not draw, a
+//                  key after its end); only when there is such a thing
 //   timeline       the run's events (run_events.h) and the displays drawn, on
 //                  a time axis (inline SVG) and in a table
 //   displays       the --hud pictures, each with its time and vessel
@@ -37,7 +39,8 @@ struct ReportInputs {
     RunEvents events;
     std::vector<ReportPicture> displays;
     std::vector<ReportPicture> plots;
-    std::string transmissionReport;  // "" : none written
+    std::vector<std::string> warnings;  // one sentence each, e.g. "the display at 99 s was not drawn: ..."
+    std::string transmissionReport;     // "" : none written
     std::string finalScenario;
 };
 

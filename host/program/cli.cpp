@@ -286,12 +286,14 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
         Wrapped("Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the debug line whenever it "
                 "changed), messages.log (every generic message a vessel received), the display files, and with "
                 "the options above telemetry.csv, the plots and report.html.  Nothing is written when the scenario "
-                "or the key script has an error (reported as FILE:LINE: what).",
+                "or the key script has an error (reported as FILE:LINE: what).\n\n"
+                "Warnings (a display that could not be drawn, a key after the end of the run) are listed in the "
+                "summary and on the report page; the other outputs are written.",
                 78) +
         "\n\nExit status (on 1, 2, 130 and 143 nothing is written: OUT stays as it was):\n"
-        "  0    done\n"
+        "  0    done (with warnings or without)\n"
         "  1    an error in the scenario, the key script or an output\n"
-        "  2    a bad option\n"
+        "  2    a bad option, or a --hud vessel the scenario does not have\n"
         "  130  stopped by SIGINT (Ctrl-C)\n"
         "  143  stopped by SIGTERM");
 }

@@ -75,8 +75,10 @@ std::string HostVersion();
 long long StepCount(const HostOptions& opt);
 
 // Runs the host as the options say.  Errors go to err as "vessel-host: ...";
-// a progress line goes to out when it is a terminal and the run is long.
-// Returns the exit status: 0 when everything was done, 1 otherwise.
+// the summary (with the run's warnings) goes to out, and a progress line
+// when it is a terminal and the run is long.  Returns the exit status: 0
+// when everything was done (warnings or not), 2 for a --hud vessel the
+// scenario does not have, 128 + the signal for a stopped run, 1 otherwise.
 int RunHost(const HostOptions& opt, std::FILE* out, std::FILE* err);
 
 }  // namespace vhost

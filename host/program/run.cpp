@@ -67,7 +67,7 @@ std::string HudWhat(const HudRequest& hud)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
-    return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
+    return "the display" + (hud.vessel.empty() ? "" : " of " + Excerpt(hud.vessel)) + buf;
 }
 
 // Closes a log file when its owner goes.
@@ -108,6 +108,7 @@ public:
         } catch (const InputError& e) {
             return Fail(e.what());
         }
+        if (!CheckDisplayVessels()) return 2;
         KeyPlayer keys(std::move(presses));
 
         if (!OpenOutputs()) return 1;
@@ -174,9 +175,7 @@ public:
         if (progressShown)
             std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s);
         if (StopSignal()) return Stopped();
-        for (const HudRequest& hud : huds_)
-            std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
-                         world_->SimTime());
+        WarnOfWhatTheRunDidNotReach(keys, steps);
         if (!world_->IsLiveVessel(focus)) focus = nullptr;
 
         const std::string finalPath = outputs_.Path("final.scn");
@@ -204,6 +203,67 @@ public:
     }
 
 private:
+    // ---- What the options ask for that the run could not do: a display
+    // of a vessel the scenario does not have is refused before the flight;
+    // a display or key the run did not reach is a warning (in the summary
+    // and on the report page), and the other outputs are written ----
+
+    // Every --hud vessel is one of the loaded scenario's; false (exit
+    // status 2) when one is not.
+    bool CheckDisplayVessels()
+    {
+        for (const HudRequest& hud : opt_.huds) {
+            if (hud.vessel.empty() || world_->View().VesselNamed(hud.vessel)) continue;
+            std::string names;
+            const std::vector<OBJHANDLE> vessels = world_->Vessels();
+            constexpr std::size_t kNamed = 12;
+            for (std::size_t i = 0; i < vessels.size() && i < kNamed; ++i)
+                names += (i == 0 ? "" : ", ") + world_->View().Name(vessels[i]);
+            if (vessels.size() > kNamed) names += " and " + std::to_string(vessels.size() - kNamed) + " more";
+            Fail("--hud " + Excerpt(FormatNumber(hud.time_s) + "@" + hud.vessel) + ": the scenario has no vessel " +
+                 Excerpt(hud.vessel) +
+                 (vessels.empty() ? std::string(" (it has none)") : " (its vessels: " + names + ")"));
+            return false;
+        }
+        return true;
+    }
+
+    void Warn(const std::string& what) { warnings_.push_back(what); }
+
+    // Why a display of a vessel the scenario had was not drawn: it is gone.
+    std::string GoneWhy(const std::string& name) const
+    {
+        std::string why = "there is no vessel " + Excerpt(name) + " then";
+        const RunEvents& events = world_->Events();
+        for (auto e = events.rbegin(); e != events.rend(); ++e) {
+            if (e->what == "deleted" && EqualNoCase(e->vessel, name)) {
+                char at[48];
+                std::snprintf(at, sizeof at, "%.3f s", e->simt_s);
+                return why + " (it was deleted at " + at + ")";
+            }
+        }
+        return why;
+    }
+
+    // After the last step: the displays asked for later than the run's end,
+    // and the key script's presses later than its last frame.
+    void WarnOfWhatTheRunDidNotReach(const KeyPlayer& keys, long long steps)
+    {
+        char end[48];
+        std::snprintf(end, sizeof end, "%.3f s", world_->SimTime());
+        for (const HudRequest& hud : huds_) Warn(HudWhat(hud) + " was not drawn: the run ended at " + end);
+        huds_.clear();
+        char last[64];
+        if (steps > 0)
+            std::snprintf(last, sizeof last, "the run's last frame was at %.3f s",
+                          startTime_s_ + static_cast<double>(steps - 1) * opt_.dt_s);
+        else
+            std::snprintf(last, sizeof last, "the run flew no step");
+        for (const KeyPress& p : keys.Unpressed())
+            Warn(Excerpt(opt_.keys) + ":" + std::to_string(p.line) + ": the keys at " + FormatNumber(p.time_s) +
+                 " s were not pressed: " + last);
+    }
+
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
     // report_page.h) ----
 
@@ -277,6 +337,7 @@ private:
             for (const std::string& c : p.columns) what += (what.empty() ? "" : ", ") + c;
             in.plots.push_back(ReportPicture{in.end_s, p.vessel + ": " + what, outputs_.Path(p.name)});
         }
+        in.warnings = warnings_;
         in.transmissionReport = sent;
         in.finalScenario = ReadFileFrom(finalPath, 0, kMaxText + 1);
         std::string page;
@@ -318,7 +379,8 @@ private:
         return flown + ")";
     }
 
-    // What happened when: every event the World noted, one line each.
+    // What happened when: every event the World noted, one line each, then
+    // the run's warnings.
     void PrintSummary()
     {
         const RunEvents& events = world_->Events();
@@ -326,6 +388,7 @@ private:
                      events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
             std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
+        for (const std::string& w : warnings_) std::fprintf(out_, "%s: warning: %s\n", kProgram, w.c_str());
     }
 
     int Fail(const std::string& what)
@@ -447,11 +510,13 @@ private:
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
-            const OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
-            if (vessel || hud.vessel.empty())
+            OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
+            if (vessel && !world_->IsLiveVessel(vessel)) vessel = nullptr;  // the focus, gone in this step
+            if (vessel)
                 DrawDisplay(vessel, hud);
             else
-                Fail(HudWhat(hud) + " was not drawn: there is no vessel " + hud.vessel + " then");
+                Warn(HudWhat(hud) + " was not drawn: " +
+                     (hud.vessel.empty() ? std::string("no vessel had the focus") : GoneWhy(hud.vessel)));
             huds_.erase(huds_.begin());
         }
     }
@@ -461,7 +526,7 @@ private:
     {
         char at[48];
         std::snprintf(at, sizeof at, " at %g s", hud.time_s);
-        return (vessel ? world_->View().Name(vessel) + "'s display" : std::string("the display")) + at;
+        return world_->View().Name(vessel) + "'s display" + at;
     }
 
     void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
@@ -469,8 +534,15 @@ private:
         RecordingSketchpad skp(kHudColour);
         // The display is drawn in the mode the vessel last set; "none" shows
         // nothing.
-        const int mode = vessel ? world_->View().HudMode(vessel) : HUD_NONE;
-        if (mode != HUD_NONE) world_->DrawHUD(vessel, skp, mode);
+        const int mode = world_->View().HudMode(vessel);
+        const bool drawn = mode != HUD_NONE && world_->DrawHUD(vessel, skp, mode);
+        if (mode != HUD_NONE && !drawn && skp.size() == 0) {
+            // A vessel without a display (of the older interface, such as the
+            // rover): no empty picture, a warning.
+            Warn(HudWhat(hud) + " was not drawn: " + world_->View().Name(vessel) + " (class " +
+                 world_->View().ClassName(vessel) + ") draws no display");
+            return;
+        }
         const fs::path textPath = outputs_.Path(HudName(hud) + ".txt");
         const fs::path picturePath = outputs_.Path(HudName(hud) + ".png");
         try {
@@ -479,11 +551,10 @@ private:
             Fail(e.what());
         }
         std::string error;
-        HostDisplayFlight flight;
-        if (vessel) flight = DisplayFlightOf(world_->View(), vessel);
+        const HostDisplayFlight flight = DisplayFlightOf(world_->View(), vessel);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
-                                 picturePath.string(), error, vessel ? &flight : nullptr))
+                                 picturePath.string(), error, &flight))
                 Fail(error);
             else
                 drawn_.push_back(ReportPicture{world_->SimTime(), HudCaption(vessel, hud), picturePath.string()});
@@ -515,6 +586,7 @@ private:
     std::vector<HudRequest> huds_;
     std::string scenarioPath_;                 // the scenario file flown
     CallFilter callFilter_{opt_.callsFilter};  // the calls calls.log keeps
+    std::vector<std::string> warnings_;        // what the run could not do, for the summary and the page
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };

@@ -136,6 +136,11 @@ const std::vector<BadInput>& Rows()
              return With({"--tme", "5"}, p, {});
          },
          2, "unknown option --tme (did you mean --time?)"},
+        {"a display of a vessel the scenario does not have", kPortable,
+         [](const Paths& p) {
+             return With({"--hud", "10@Nobody"}, p, {"--time", "20"});
+         },
+         2, "--hud 10@Nobody: the scenario has no vessel Nobody (its vessels: Stargazer, "},
         {"a missing key script", kPortable,
          [](const Paths& p) {
              return With({"--keys", (p.work / "nowhere.keys").string()}, p, {});

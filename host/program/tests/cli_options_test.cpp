@@ -363,9 +363,10 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
                              "report.html",
                              "each side 1 to 16384",
                              "--time 10 --dt 3 flies 4 steps, 12 s",
+                             "Warnings",
                              "Exit status (on 1, 2, 130 and 143 nothing is written: OUT stays as it was): 0 done",
                              "1 an error in the scenario",
-                             "2 a bad option",
+                             "2 a bad option, or a --hud vessel the scenario does not have",
                              "130 stopped by SIGINT",
                              "143 stopped by SIGTERM"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;

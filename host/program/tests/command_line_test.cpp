@@ -1,17 +1,39 @@
 // What the command line asks of a run, through the vessel-host program and
 // the add-on's real modules: a scenario found by its name (or the places it
-// was looked for), the summary's whole steps and a call log filtered by
-// names.
+// was looked for), the summary's whole steps, a call log filtered by names,
+// the --hud vessels checked before the flight, and what the run cannot do
+// (a display it cannot draw, a key after its end) as warnings in the
+// summary and on the report page, with every other output written.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "input/text.h"
 #include "integration_fixture.h"
+#include "output/hud_output.h"
 
 namespace integration {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The lines of a text that begin with the prefix.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : Lines(text))
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
 
 TEST_F(IntegrationTest, AScenarioIsFoundByItsNameAndAMissingOneSaysWhereItWasLookedFor)
 {
@@ -67,6 +89,83 @@ TEST_F(IntegrationTest, TheSummarySaysTheWholeStepsFlownAndWhenTheTimeWasRounded
         ASSERT_EQ(RunProgram(args, &err, &out), 0) << err;
         EXPECT_EQ(out, std::string(c.summary) + "\n");
     }
+}
+
+TEST_F(IntegrationTest, ADisplayOfAVesselTheScenarioDoesNotHaveIsRefusedBeforeTheFlight)
+{
+    // Refused once the scenario is loaded (exit status 2, as a bad option):
+    // nothing is flown or written, the output folder stays as it was.
+    const fs::path out = Work() / "out";
+    fs::create_directories(out);
+    WriteText(out / "final.scn", "older\n");
+    std::string err, printed;
+    EXPECT_EQ(
+        RunProgram({"--steps", "2", "--hud", "0.1@outpost", "--hud", "0.1@nobody", "--calls", "--out", out.string()},
+                   &err, &printed),
+        2);
+    EXPECT_EQ(err,
+              "vessel-host: --hud 0.1@nobody: the scenario has no vessel nobody (its vessels: Stargazer, Dropstage, "
+              "ShroudA, ShroudB, Outpost, Moonbuggy, Landerbase)\n");
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(FilesIn(out), std::vector<std::string>{"final.scn"});
+    EXPECT_EQ(ReadText(out / "final.scn"), "older\n");
+
+    // A scenario's vessel is named without regard to case; the files take
+    // the name as given.
+    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@outpost", "--out", out.string()}, &err), 0) << err;
+    EXPECT_EQ(ReadText(out / "hud-0.1@outpost.txt").find("WAITING FOR TELESCOPE CONNECTION"), 16u);
+    EXPECT_NE(ReadText(out / "final.scn"), "older\n");
+}
+
+TEST_F(IntegrationTest, WhatTheRunCannotDrawOrPressIsAWarningAndEveryOtherOutputIsWritten)
+{
+    // Half a minute of the mission: a fairing half deleted at 20 s, the
+    // rover (a vessel of the older interface, without a display), a
+    // display after the end, and keys after the last frame (29.9 s).
+    const fs::path keys = Work() / "late.keys";
+    WriteText(keys, "1 SPACE\n29.95 SPACE\n45 SPACE\n");
+    const fs::path out = Work() / "out";
+    std::string err, printed;
+    ASSERT_EQ(RunProgram({"--time", "30", "--keys", keys.string(), "--hud", "5", "--hud", "25@ShroudA", "--hud",
+                          "10@Moonbuggy", "--hud", "99", "--hud", "30", "--report", "--out", out.string()},
+                         &err, &printed),
+              0)
+        << err;
+    const std::string k = vhost::Excerpt(keys.string());
+    const std::vector<std::string> warnings = {
+        "the display of Moonbuggy at 10 s was not drawn: Moonbuggy (class Moonbuggy) draws no display",
+        "the display of ShroudA at 25 s was not drawn: there is no vessel ShroudA then (it was deleted at 20.000 s)",
+        "the display at 99 s was not drawn: the run ended at 30.000 s",
+        k + ":2: the keys at 29.95 s were not pressed: the run's last frame was at 29.900 s",
+        k + ":3: the keys at 45 s were not pressed: the run's last frame was at 29.900 s",
+    };
+    std::vector<std::string> expected;
+    for (const std::string& w : warnings) expected.push_back("vessel-host: warning: " + w);
+    EXPECT_EQ(LinesStarting(printed, "vessel-host: warning: "), expected) << printed;
+    EXPECT_EQ(err, "");  // the warnings are the summary's
+    // Every output but the displays that could not be drawn.
+    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"debug.log", "final.scn", "hud-30.png", "hud-30.txt", "hud-5.png",
+                                                      "hud-5.txt", "messages.log", "report.html"}));
+    const std::string page = ReadText(out / "report.html");
+    ASSERT_NE(page.find("<section id=\"warnings\">"), std::string::npos);
+    for (const std::string& w : warnings) EXPECT_NE(page.find("<li>" + w + "</li>"), std::string::npos) << w;
+
+    // A scenario without vessels: no vessel has the focus to draw.  A run
+    // without warnings has no warnings section.
+    WriteText(Work() / "empty.scn", "");
+    ASSERT_EQ(RunProgram({(Work() / "empty.scn").string(), "--steps", "1", "--hud", "0", "--report", "--out",
+                          (Work() / "empty").string()},
+                         &err, &printed),
+              0)
+        << err;
+    EXPECT_EQ(
+        LinesStarting(printed, "vessel-host: warning: "),
+        std::vector<std::string>{"vessel-host: warning: the display at 0 s was not drawn: no vessel had the focus"});
+    ASSERT_EQ(
+        RunProgram({"--steps", "1", "--hud", "0", "--report", "--out", (Work() / "fine").string()}, &err, &printed), 0)
+        << err;
+    EXPECT_EQ(LinesStarting(printed, "vessel-host: warning: "), std::vector<std::string>{});
+    EXPECT_EQ(ReadText(Work() / "fine" / "report.html").find("<section id=\"warnings\">"), std::string::npos);
 }
 
 // A call log line's vessel and call: "0.100 call Outpost SetAnimation(0, 1)".

@@ -280,32 +280,6 @@ TEST_F(IntegrationTest, MessagesOneVesselSendsAnotherDirectlyAreLoggedAndReachTh
     EXPECT_NE(ReadText(out / "hud-1.5.txt").find("ACQUIRING DATA FROM TELESCOPE 4 %"), std::string::npos);
 }
 
-TEST_F(IntegrationTest, TheDisplayOfAVesselThatIsNotThereIsReported)
-{
-    // A display that cannot be drawn fails the run, and a failed run leaves
-    // the output folder as it was: its older files stay, nothing is added.
-    const fs::path out = Work() / "out";
-    fs::create_directories(out);
-    WriteText(out / "final.scn", "older\n");
-    std::string err;
-    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@nobody", "--hud", "0.1@outpost", "--out", out.string()}, &err),
-              1);
-    EXPECT_NE(err.find("vessel-host: the display of nobody at 0.1 s was not drawn: there is no vessel nobody then\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(ReadText(out / "final.scn"), "older\n");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"final.scn"});
-
-    // Without the missing vessel the run ends well; the name compares
-    // without regard to case, the files take it as given.
-    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@outpost", "--out", out.string()}, &err), 0) << err;
-    EXPECT_EQ(ReadText(out / "hud-0.1@outpost.txt").find("WAITING FOR TELESCOPE CONNECTION"), 16u);
-    EXPECT_NE(ReadText(out / "final.scn"), "older\n");
-    EXPECT_FALSE(fs::exists(out / "hud-0.1@nobody.txt"));
-}
-
 struct BadScenario {
     const char* what;
     const char* text;
