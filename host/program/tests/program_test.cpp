@@ -122,6 +122,39 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     }
 }
 
+TEST_F(IntegrationTest, TheReadmesPicturesAreTheOnesTheDemosRunDraws)
+{
+    // demo.sh's run, exactly, and the pictures of docs/mission the README
+    // shows, compared pixel by pixel (what the compressor makes of them may
+    // differ between its versions).
+    if (!vhost::HudPicturesAvailable()) GTEST_SKIP() << "this build draws no pictures";
+    const fs::path out = Work() / "mission";
+    const std::string scenarios = (Root() / "Scenarios").string();
+    std::string err;
+    // demo.sh's arguments (its --root is the test's).
+    std::vector<std::string> args = {scenarios + "/Mission.scn", "--keys", scenarios + "/Mission.keys", "--out",
+                                     out.string()};
+    for (const char* word : {"--time", "7200", "--hud", "60", "--hud", "305", "--hud", "3600", "--hud", "4600@Outpost",
+                             "--hud", "5050", "--hud", "5050@Outpost", "--sample", "10", "--plot", "--report"})
+        args.push_back(word);
+    ASSERT_EQ(RunProgram(args, &err), 0) << err;
+    const fs::path docs = fs::path(VHOST_SOURCE_DIR) / "docs" / "mission";
+    const struct {
+        const char* doc;
+        const char* drawn;
+    } pictures[] = {{"hud-305.png", "hud-305.png"},
+                    {"hud-5050.png", "hud-5050.png"},
+                    {"hud-5050-Outpost.png", "hud-5050@Outpost.png"},
+                    {"plot-Stargazer.png", "plot-Stargazer.png"},
+                    {"plot-Outpost.png", "plot-Outpost.png"}};
+    for (const auto& p : pictures) {
+        const vhost::HudPicture doc = ReadPicture(docs / p.doc), drawn = ReadPicture(out / p.drawn);
+        EXPECT_TRUE(doc.width == drawn.width && doc.height == drawn.height && doc.pixels == drawn.pixels)
+            << "docs/mission/" << p.doc << " is not what the demo's run draws (" << p.drawn
+            << "): tools/mission_pictures.sh draws them again";
+    }
+}
+
 TEST_F(IntegrationTest, ARunThatCompletesNoTransferLeavesNoTransmissionReportInItsOutputs)
 {
     // An output folder holding an earlier run's report: a run of 25 s sends
