@@ -30,7 +30,7 @@ if [ $# -gt 0 ]; then
 else
   read -r -a targets <<<"$(tr ';' ' ' <"$dir/fuzz/targets.txt")"
 fi
-cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j "${VHOST_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 mkdir -p "$dir/findings"
 summary=()
