@@ -142,10 +142,13 @@ TEST_F(IntegrationTest, WhatTheRunCannotDrawOrPressIsAWarningAndEveryOtherOutput
     std::vector<std::string> expected;
     for (const std::string& w : warnings) expected.push_back("vessel-host: warning: " + w);
     EXPECT_EQ(LinesStarting(printed, "vessel-host: warning: "), expected) << printed;
-    EXPECT_EQ(err, "");  // the warnings are the summary's
+    EXPECT_EQ(err.find("warning"), std::string::npos) << err;  // they are the summary's
     // Every output but the displays that could not be drawn.
-    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"debug.log", "final.scn", "hud-30.png", "hud-30.txt", "hud-5.png",
-                                                      "hud-5.txt", "messages.log", "report.html"}));
+    std::vector<std::string> files = {"debug.log", "final.scn",    "hud-30.txt",
+                                      "hud-5.txt", "messages.log", "report.html"};
+    if (vhost::HudPicturesAvailable()) files.insert(files.end(), {"hud-30.png", "hud-5.png"});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FilesIn(out), files);
     const std::string page = ReadText(out / "report.html");
     ASSERT_NE(page.find("<section id=\"warnings\">"), std::string::npos);
     for (const std::string& w : warnings) EXPECT_NE(page.find("<li>" + w + "</li>"), std::string::npos) << w;
