@@ -357,8 +357,7 @@ std::string LeftOverError(const CLI::App& app, const std::vector<std::string>& l
         const std::string meant = LikelyMeant(arg, app);
         return "unknown option " + Excerpt(arg) + (meant.empty() ? "" : " (did you mean " + meant + "?)");
     }
-    return "more than one scenario given (" + Excerpt(scenario) + ", " + Excerpt(leftOver.front()) +
-           "); the options are explained by --help";
+    return "more than one scenario given (" + Excerpt(scenario) + ", " + Excerpt(leftOver.front()) + ")";
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ private:
             const std::vector<OBJHANDLE> vessels = world_->Vessels();
             constexpr std::size_t kNamed = 12;
             for (std::size_t i = 0; i < vessels.size() && i < kNamed; ++i)
-                names += (i == 0 ? "" : ", ") + world_->View().Name(vessels[i]);
+                names += (i == 0 ? "" : ", ") + Excerpt(world_->View().Name(vessels[i]));
             if (vessels.size() > kNamed) names += " and " + std::to_string(vessels.size() - kNamed) + " more";
             Fail("--hud " + Excerpt(FormatNumber(hud.time_s) + "@" + hud.vessel) + ": the scenario has no vessel " +
                  Excerpt(hud.vessel) +
@@ -539,8 +539,8 @@ private:
         if (mode != HUD_NONE && !drawn && skp.size() == 0) {
             // A vessel without a display (of the older interface, such as the
             // rover): no empty picture, a warning.
-            Warn(HudWhat(hud) + " was not drawn: " + world_->View().Name(vessel) + " (class " +
-                 world_->View().ClassName(vessel) + ") draws no display");
+            Warn(HudWhat(hud) + " was not drawn: " + Excerpt(world_->View().Name(vessel)) + " (class " +
+                 Excerpt(world_->View().ClassName(vessel)) + ") draws no display");
             return;
         }
         const fs::path textPath = outputs_.Path(HudName(hud) + ".txt");
