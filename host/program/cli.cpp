@@ -275,7 +275,7 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
     // a scenario named Stargazer).
     app.add_option("--calls-filter", raw.callsFilters,
                    "write OUT/calls.log (as --calls) with only the calls whose vessel or whose call is named in "
-                   "LIST, names separated by commas, e.g. Outpost,oapiCreateVessel (without regard to case)")
+                   "LIST, names separated by commas, e.g. Outpost,oapiCreateVesselEx (without regard to case)")
         ->type_name("LIST")
         ->allow_extra_args(false)
         ->check(NameList());
