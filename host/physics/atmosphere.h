@@ -3,9 +3,7 @@
 //
 // Equations
 //   density      rho(h) = rho0 exp(-h / H) for 0 <= h <= h_top, 0 above,
-//                rho0 below 0 (the surface's density, never more); the
-//                exponential is exponential.h's, within 0.82 units in the
-//                last place
+//                rho0 below 0 (the surface's density, never more)
 //                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
 //                altitude above the mean radius)
 //   airspeed     v_air = v - (v_body + omega_body x (r - r_body))
@@ -31,8 +29,9 @@
 #ifndef VHOST_PHYS_ATMOSPHERE_H
 #define VHOST_PHYS_ATMOSPHERE_H
 
+#include <cmath>
+
 #include "constants.h"
-#include "exponential.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -51,7 +50,7 @@ inline double EarthDensity_kg_m3(double alt_m)
 {
     if (alt_m > kEarthAtmosphereTop_m) return 0.0;
     if (alt_m < 0) return kEarthSeaLevelDensity_kg_m3;  // below the surface: the surface's air, never more
-    return kEarthSeaLevelDensity_kg_m3 * Exp(-alt_m / kEarthScaleHeight_m);  // |exponent| <= 23.6
+    return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
 }
 
 // The velocity of a point relative to the air of a body turning as a solid,
