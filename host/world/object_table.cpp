@@ -123,32 +123,6 @@ ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
     return BodyNamed(name);
 }
 
-template <typename T, typename Lookup>
-T* ObjectTable::LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
-{
-    if (!name) return nullptr;
-    T* found = nullptr;
-    if (cache.Find(name, NamesGeneration(), found)) return found;
-    found = lookup(std::string_view(name));
-    cache.Store(name, NamesGeneration(), found);
-    return found;
-}
-
-VesselRecord* ObjectTable::LookUpVesselText(const char* name) const
-{
-    return LookUpAndKeep(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
-}
-
-Body* ObjectTable::LookUpBodyText(const char* name) const
-{
-    return LookUpAndKeep(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
-}
-
-ObjectRecord* ObjectTable::LookUpObjectText(const char* name) const
-{
-    return LookUpAndKeep(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
-}
-
 // ---------------------------------------------------------------------------
 // Parts
 // ---------------------------------------------------------------------------

@@ -114,27 +114,10 @@ public:
     VesselRecord* VesselNamed(std::string_view name) const { return vesselByName_.Find(name); }
     Body* BodyNamed(std::string_view name) const { return bodyByName_.Find(name); }
     ObjectRecord* ObjectNamed(std::string_view name) const;
-    // The same for a module's text (null: none), answered from the recent
-    // lookups of the same text where they still hold (name_index.h): a
-    // literal's inline, any other text's, or a new lookup, out of line.
-    VesselRecord* VesselNamedText(const char* name) const
-    {
-        VesselRecord* found = nullptr;
-        if (name && vesselByText_.FindUncompared(name, NamesGeneration(), found)) return found;
-        return LookUpVesselText(name);
-    }
-    Body* BodyNamedText(const char* name) const
-    {
-        Body* found = nullptr;
-        if (name && bodyByText_.FindUncompared(name, NamesGeneration(), found)) return found;
-        return LookUpBodyText(name);
-    }
-    ObjectRecord* ObjectNamedText(const char* name) const
-    {
-        ObjectRecord* found = nullptr;
-        if (name && objectByText_.FindUncompared(name, NamesGeneration(), found)) return found;
-        return LookUpObjectText(name);
-    }
+    // The same for a module's text (null: none).
+    VesselRecord* VesselNamedText(const char* name) const { return name ? VesselNamed(name) : nullptr; }
+    Body* BodyNamedText(const char* name) const { return name ? BodyNamed(name) : nullptr; }
+    ObjectRecord* ObjectNamedText(const char* name) const { return name ? ObjectNamed(name) : nullptr; }
 
     // ---- Parts of a vessel ---------------------------------------------------
 
@@ -231,15 +214,6 @@ private:
     // ReferenceBody's lookup, keeping what it finds with the vessel.
     const Body* FindReferenceBody(const VesselRecord& v) const;
     void DropUnlinked() const;
-    // Changes whenever a name index changes (the cached answers' generation).
-    std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
-    // A lookup by a module's text (null: none): the kept answer when the
-    // text is still the one kept, else a new lookup, kept.
-    template <typename T, typename Lookup>
-    T* LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const;
-    VesselRecord* LookUpVesselText(const char* name) const;
-    Body* LookUpBodyText(const char* name) const;
-    ObjectRecord* LookUpObjectText(const char* name) const;
     // Appends a part to one of v's lists and registers its handle.
     template <typename Handle, typename Record>
     Handle AddPart(VesselRecord& v, StableList<Record>& parts, Record part, HandleKind kind);
@@ -275,9 +249,6 @@ private:
     std::uint64_t liveVersion_ = 1;
     NameIndex<VesselRecord> vesselByName_;  // live vessels
     NameIndex<Body> bodyByName_;
-    NameLookupCache<VesselRecord> vesselByText_;
-    NameLookupCache<Body> bodyByText_;
-    NameLookupCache<ObjectRecord> objectByText_;
     PointerMap<HandleInfo> handles_;
     static constexpr int kRecentPairsLog2 = 7;
     // The object handles AnyObject found lately.
