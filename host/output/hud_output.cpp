@@ -87,18 +87,19 @@ HostDisplayFlight DisplayFlightOf(World& world, OBJHANDLE vessel)
 {
     HostDisplayFlight flight;
     const VesselRecord& v = world.Record(vessel);
+    const phys::VesselMotion m = world.Motion(vessel);
     flight.vessel = v.name;
     // The host's own query, as GetAltitude answers a module, not logged.
     flight.alt_m = world.Altitude(vessel);
-    flight.speed_m_s = phys::Norm(v.rvel_m_s);
-    if (const OBJHANDLE ref = v.surfaceRef) {
+    flight.speed_m_s = phys::Norm(m.vel_rel_m_s);
+    if (const OBJHANDLE ref = v.SurfaceRef()) {
         const Body& body = world.BodyRecord(ref);
         flight.body = body.name;
-        flight.landed = v.status == 1;
+        flight.landed = v.Landed();
         // The surface turns with the body: the ground's own velocity at the
         // vessel's place is taken off.
         if (flight.landed)
-            flight.groundSpeed_m_s = phys::Norm(v.rvel_m_s - phys::Cross(body.angvel_global_rad_s, v.rpos_m));
+            flight.groundSpeed_m_s = phys::Norm(m.vel_rel_m_s - phys::Cross(body.angvel_global_rad_s, m.pos_rel_m));
     }
     return flight;
 }

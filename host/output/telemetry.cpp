@@ -146,7 +146,7 @@ std::size_t TelemetryRecorder::ColumnOf(const std::string& name)
 void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
 {
     VesselRecord& v = world.Record(vessel);
-    const Body* ref = world.Objects().ReferenceBody(v);
+    const Body* ref = v.ReferenceBody();
     double propellant_kg = 0;
     for (const PropellantRecord& p : v.propellants) propellant_kg += p.mass_kg;
     const LastMessage none;
@@ -156,7 +156,7 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
     const Vec3 relVel_m_s = world.GlobalVelocity(vessel) - (ref ? ref->vel_global_m_s : Vec3{0, 0, 0});
 
     std::string row = Number(world.SimTime()) + '\t' + Plain(v.name) + '\t' + Plain(v.className) + '\t' +
-                      Plain(ref ? ref->name : "") + '\t' + (v.status == 1 ? "1" : "0");
+                      Plain(ref ? ref->name : "") + '\t' + (v.Landed() ? "1" : "0");
     for (double x : {rel_m.x, rel_m.y, rel_m.z, world.Altitude(vessel), Norm(relVel_m_s),
                      v.emptyMass_kg + propellant_kg, v.emptyMass_kg, propellant_kg})
         row += '\t' + Number(x);

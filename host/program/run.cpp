@@ -169,7 +169,7 @@ public:
             }
             keys.Frame(*world_, focus, world_->SimTime());
             world_->Step(opt_.dt_s);
-            if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
+            if (const OBJHANDLE unsound = world_->FirstVesselNotFinite()) return FailUnsound(unsound);
             NoteDebugLine();
             DrawDueDisplays(focus);
             if (telemetry_) telemetry_->Sample(*world_);

@@ -233,11 +233,11 @@ bool AttachedToParent(const VesselRecord& v)
 // not a number.
 void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv, const VesselRecord& rec)
 {
-    if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
+    if (!world.SolarSystemEnabled() || rec.Landed() || AttachedToParent(rec)) return;
     const int rposLine = LineWithKey(sv, "RPOS");
-    const bool atCentre = rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0;
+    const bool atCentre = rec.RelPos().x == 0 && rec.RelPos().y == 0 && rec.RelPos().z == 0;
     if (rposLine != 0 && !atCentre) return;
-    const Body* ref = world.Objects().ReferenceBody(rec);
+    const Body* ref = rec.ReferenceBody();
     const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (ref ? " " + ref->name : std::string());
     if (rposLine == 0)
         throw InputError(scenario.file, sv.line,
