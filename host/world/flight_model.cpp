@@ -84,6 +84,23 @@ void FlightModel::MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurn
     if (!sky_.MotionsAt(mjd, states, turns)) ThrowNotCovered(mjd);
 }
 
+std::size_t FlightModel::SolarIndex(const Body& body) const
+{
+    std::size_t i = 0;
+    while (i < solarBodies_.size() && solarBodies_[i] != &body) ++i;
+    return i < solarBodies_.size() ? i : phys::kBodyCount;
+}
+
+const Mat3& FlightModel::BodyRotation(const Body& body)
+{
+    const std::size_t i = SolarIndex(body);
+    if (i < phys::kBodyCount && rotationPending_[i]) {
+        solarBodies_[i]->rot = phys::RotationOf(endTurns_, i);
+        rotationPending_[i] = false;
+    }
+    return body.rot;
+}
+
 void FlightModel::EnableSolarSystem(double mjd)
 {
     if (solarSystem_) return;
@@ -116,6 +133,7 @@ void FlightModel::MoveBodiesTo(double mjd)
     phys::BodyStates states;
     StatesAt(mjd, states);
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) SetState(*solarBodies_[i], states[i]);
+    rotationPending_.fill(false);
 }
 
 void FlightModel::MoveTo(double mjd)
@@ -131,9 +149,9 @@ void FlightModel::MoveTo(double mjd)
 // Where objects are
 // ---------------------------------------------------------------------------
 
-FlightModel::VesselNotes& FlightModel::NotesOf(const VesselRecord& v)
+FlightModel::VesselNotes& FlightModel::NotesAdded(const VesselRecord& v)
 {
-    if (v.Index() >= notes_.size()) notes_.resize(v.Index() + 1);
+    notes_.resize(v.Index() + 1);
     return notes_[v.Index()];
 }
 
@@ -155,7 +173,8 @@ phys::LandedMotion FlightModel::LandedMotion(const VesselRecord& v)
 {
     const Body& body = *v.ReferenceBody();
     const phys::SurfacePlace& place = PlaceOf(v).place;
-    return phys::LandedMotionAt(body.rot, body.angvel_global_rad_s, place.pos_body_m, place.rot_vessel_to_body);
+    return phys::LandedMotionAt(BodyRotation(body), body.angvel_global_rad_s, place.pos_body_m,
+                                place.rot_vessel_to_body);
 }
 
 phys::VesselMotion FlightModel::Motion(const VesselRecord& v)
@@ -169,7 +188,8 @@ phys::VesselMotion FlightModel::Motion(const VesselRecord& v)
 
 Vec3 FlightModel::RelativePos(const VesselRecord& v)
 {
-    if (StandsOnOwnPlace(v)) return phys::LandedPositionAt(v.ReferenceBody()->rot, PlaceOf(v).place.pos_body_m);
+    if (StandsOnOwnPlace(v))
+        return phys::LandedPositionAt(BodyRotation(*v.ReferenceBody()), PlaceOf(v).place.pos_body_m);
     return v.RelPos();
 }
 
@@ -192,7 +212,7 @@ Vec3 FlightModel::GlobalVel(const ObjectRecord& obj)
 
 Mat3 FlightModel::Rotation(const ObjectRecord& obj)
 {
-    if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).rot;
+    if (obj.kind == ObjectRecord::Kind::Body) return BodyRotation(static_cast<const Body&>(obj));
     const auto& v = static_cast<const VesselRecord&>(obj);
     return StandsOnOwnPlace(v) ? LandedMotion(v).rot_vessel_to_global : v.Rot();
 }
@@ -241,8 +261,9 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v)
 {
     const Body* body = v.ReferenceBody();
     if (!body) return;
-    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(body->rot, Vec3{0, 0, 0}, v.RelPos());
-    const Vec3 forward_body = body->rot.Transposed() * v.Rot().Column(2);
+    const Mat3& rot = BodyRotation(*body);
+    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(rot, Vec3{0, 0, 0}, v.RelPos());
+    const Vec3 forward_body = rot.Transposed() * v.Rot().Column(2);
     v.SetSurfacePos(place.lng_rad, place.lat_rad);
     v.SetSurfaceHeading(phys::HeadingAt(forward_body, place.lng_rad, place.lat_rad));
 }
@@ -251,10 +272,11 @@ void FlightModel::TakeSurfaceFromPosition(VesselRecord& v)
 // A finite state
 // ---------------------------------------------------------------------------
 
-bool FlightModel::TurnsBounded(const Body& body)
+bool FlightModel::TurnsBounded(const Body& body) const
 {
-    // (The ephemerides' rotations have entries of at most about 1.42.)
-    return Bounded(body.rot, 2.0) && Bounded(body.angvel_global_rad_s, 1e3);
+    const std::size_t i = SolarIndex(body);
+    const bool pending = i < phys::kBodyCount && rotationPending_[i];
+    return (pending || Bounded(body.rot, 2.0)) && Bounded(body.angvel_global_rad_s, 1e3);
 }
 
 bool FlightModel::MotionFinite(const VesselRecord& v)
@@ -433,10 +455,13 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     const Vec3& pos0 = start.pos_global_m;
     const Vec3& vel0 = start.vel_global_m_s;
 
-    // Thrust, with the mass at the start of the step.
+    // Thrust, with the mass at the start of the step.  Whether a thruster
+    // fires depends on the levels alone (and on the thrusters there are).
+    VesselNotes& notes = NotesOf(v);
     double mass_kg = v.emptyMass_kg;
     for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
-    const bool firing = AThrusterFires(v);
+    const bool idle = notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
+    const bool firing = !idle && AThrusterFires(v);
     Vec3 force_vessel_n, torque_vessel_nm;
     if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
@@ -450,7 +475,7 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // step noted the dynamic pressure, the airspeed and the dominant body
     // here when this step starts where that one ended: the vessel's state
     // unchanged since, the bodies where they were.
-    VesselNotes& air = NotesOf(v);
+    VesselNotes& air = notes;
     const bool known = air.airStep == knownAirStep_ && air.airSerial == v.Serial();
     Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
     const double q_pa =
@@ -493,6 +518,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     if (!(centre_m > 0 && centre_m * centre_m > v.TouchdownPoints().Reach2_m2()))
         CheckGroundContact(v, dominant, pos0, vel0, rot0);
     if (v.Landed()) return;  // its dynamic pressure is 0 from now on
+    if (!firing) {
+        // (This step's writes changed no level.)
+        notes.idleSerial = v.Serial();
+        notes.idleThrusters = v.thrusters.size();
+    }
 
     // The dynamic pressure at the new state, the global values as
     // GlobalPos and GlobalVel give them once the bodies stand at the end.
@@ -528,7 +558,7 @@ void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const V
     const Vec3 surf1 = v.RelVel() - phys::Cross(b1.angvel_global_rad_s, v.RelPos());
     const double speed_m_s = phys::Norm(surf0 + (surf1 - surf0) * f);
 
-    const Mat3 rot1 = phys::RotationOf(endTurns_, index);
+    const Mat3 rot1 = phys::RotationOf(endTurns_, index);  // (the rotation the body will have)
     const phys::EquatorialCoords place = phys::EquatorialFromGlobal(rot1, Vec3{}, v.RelPos());
     v.SetStatus(FlightStatus::Landed);
     v.SetSurfacePos(place.lng_rad, place.lat_rad);
@@ -581,7 +611,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         b.pos_global_m = e.pos_global_m;
         b.vel_global_m_s = e.vel_global_m_s;
         b.angvel_global_rad_s = e.angvel_global_rad_s;
-        b.rot = phys::RotationOf(endTurns_, i);
+        rotationPending_[i] = true;
         phys::BodyState& s = startStates[i];
         s.pos_global_m = e.pos_global_m;
         s.vel_global_m_s = e.vel_global_m_s;

@@ -35,7 +35,9 @@
 //   2. ground contact: a free vessel whose lowest touchdown point (its
 //      centre without points) ends the step below its reference body's
 //      mean radius touches down (Touchdowns());
-//   3. the bodies move to the new date, with their rotations;
+//   3. the bodies move to the new date; their rotations, which nothing in a
+//      step reads but a touchdown, are made where they are first read
+//      (Rotation, BodyRotation: to the bit the ones the date gives);
 //   4. every landed vessel stands on its body's turned surface: its motion
 //      follows from its place in the body's axes whenever it is read
 //      (Motion), so that a step spends nothing on it;
@@ -68,6 +70,7 @@
 #ifndef VHOST_FLIGHT_MODEL_H
 #define VHOST_FLIGHT_MODEL_H
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -118,9 +121,9 @@ public:
     // coordinates given, on a reference body and attached to no parent (a
     // child follows its parent).  Its motion then follows from that place
     // on the turning body; every other vessel's is its record's.
-    static bool StandsOnOwnPlace(const VesselRecord& v)
+    bool StandsOnOwnPlace(const VesselRecord& v) const
     {
-        return v.Landed() && v.SurfaceGiven() && v.ReferenceBody() && !HasParent(v);
+        return v.Landed() && v.SurfaceGiven() && v.ReferenceBody() && (attachedToParent_ == 0 || !HasParent(v));
     }
     // The vessel's motion now: position and velocity relative to its
     // reference body (global axes), rotation, angular velocity (vessel axes).
@@ -131,6 +134,12 @@ public:
     Vec3 GlobalVel(const ObjectRecord& obj);
     // Columns: the object's axes in global coordinates.
     Mat3 Rotation(const ObjectRecord& obj);
+    // A body's rotation where it stands now.  A step moves the bodies and
+    // makes their rotations (a matrix from an angle's cosine and sine) where
+    // they are first read: whatever reads a body's rot calls this first (the
+    // readers here and World::BodyRecord do).  The value is the one the
+    // step's date gives, to the bit.
+    const Mat3& BodyRotation(const Body& body);
     // pos(a) - pos(b), computed through a shared reference body when there
     // is one, so that two vessels near a body far from the origin keep
     // their precision.
@@ -196,8 +205,16 @@ private:
         Vec3 airspeed_global_m_s{0, 0, 0};
         std::size_t dominant = 0;
         bool dominantSettled = false;
+        // The serial at which no thruster of the vessel fired, with the
+        // number of thrusters it had then (0 serial: none).
+        std::uint64_t idleSerial = 0;
+        std::size_t idleThrusters = 0;
     };
-    VesselNotes& NotesOf(const VesselRecord& v);
+    VesselNotes& NotesOf(const VesselRecord& v)
+    {
+        return v.Index() < notes_.size() ? notes_[v.Index()] : NotesAdded(v);
+    }
+    VesselNotes& NotesAdded(const VesselRecord& v);
     // The place of a vessel standing on its own place, derived anew when its
     // state changed.
     const VesselNotes& PlaceOf(const VesselRecord& v);
@@ -205,8 +222,14 @@ private:
     void MoveBodiesTo(double mjd);
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
-    // a place bounded by 1e300 into a motion that is not finite.
-    static bool TurnsBounded(const Body& body);
+    // a place bounded by 1e300 into a motion that is not finite.  A rotation
+    // still to be made (BodyRotation) is judged without making it: it is
+    // made of an angle's cosine and sine and of unit axes, its entries at
+    // most 1.42.
+    bool TurnsBounded(const Body& body) const;
+    // The solar body's index (phys::kSun ...), or phys::kBodyCount for
+    // another body.
+    std::size_t SolarIndex(const Body& body) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
@@ -228,8 +251,12 @@ private:
     // kept here (no step reads them): they stay not a number, so that a
     // reader shows; the end's are made from endTurns_.
     phys::StepBodies stepBodies_;
-    phys::StepPulls stepPulls_;          // and what its bodies pull alike on every vessel
-    phys::BodyTurns endTurns_;           // what the rotations at the running step's end are made of
+    phys::StepPulls stepPulls_;  // and what its bodies pull alike on every vessel
+    // What the bodies' rotations at the running step's end are made of; from
+    // the step's end, those of the solar bodies whose rotations are still to
+    // be made (rotationPending_).
+    phys::BodyTurns endTurns_;
+    std::array<bool, phys::kBodyCount> rotationPending_{};
     double endMjd_ = std::nan("");       // the date stepBodies_.end is of (not a number: none)
     unsigned long long stepSerial_ = 0;  // the steps taken (VesselNotes::airStep)
     // The serial of the step whose end the running step starts at (a free

@@ -59,7 +59,10 @@ struct Body : ObjectRecord {
     double mass_kg = 0;
     Vec3 pos_global_m{0, 0, 0};
     Vec3 vel_global_m_s{0, 0, 0};
-    Mat3 rot = Mat3::Identity();  // columns: own axes in global coordinates
+    // Columns: its own axes in global coordinates.  The solar system's
+    // bodies' rotations are made where they are first read after a step:
+    // read through FlightModel::BodyRotation (or World::BodyRecord).
+    Mat3 rot = Mat3::Identity();
     Vec3 angvel_global_rad_s{0, 0, 0};
 };
 
@@ -235,8 +238,13 @@ struct VesselRecord : ObjectRecord {
     std::vector<ExhaustRecord> exhausts;
     StableList<AttachmentRecord> attachments;  // both kinds
 
-    // A thruster's level (one of this vessel's), the only way it changes.
-    void SetThrusterLevel(ThrusterRecord& t, double level) { t.level_ = level; }
+    // A thruster's level (one of this vessel's), the only way it changes: a
+    // change of the flight state (Serial) when it is another level.
+    void SetThrusterLevel(ThrusterRecord& t, double level)
+    {
+        if (!(t.level_ == level)) ++serial_;
+        t.level_ = level;
+    }
 
     // ---- Flight state ------------------------------------------------------
     //

@@ -140,6 +140,7 @@ Body& World::BodyRecord(OBJHANDLE body)
 {
     Body* b = objects_.BodyOf(body);
     if (!b) throw std::invalid_argument("not a body handle");
+    flight_.BodyRotation(*b);
     return *b;
 }
 
@@ -207,9 +208,10 @@ void World::SetRotation(OBJHANDLE obj, const Mat3& rot)
 {
     ObjectRecord* o = objects_.Object(obj);
     if (!o) throw std::invalid_argument("SetRotation: not an object");
-    if (o->kind == ObjectRecord::Kind::Body)
+    if (o->kind == ObjectRecord::Kind::Body) {
+        flight_.BodyRotation(*static_cast<Body*>(o));  // (made no more)
         static_cast<Body*>(o)->rot = rot;
-    else
+    } else
         static_cast<VesselRecord*>(o)->SetRot(rot);
 }
 

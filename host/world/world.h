@@ -191,7 +191,8 @@ public:
     // Adds a celestial body; the reference stays valid while the World lives.
     Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m = Vec3{0, 0, 0},
                   const Mat3& rot = Mat3::Identity());
-    // The record of a body; throws std::invalid_argument for anything else.
+    // The record of a body, its rotation made (FlightModel::BodyRotation);
+    // throws std::invalid_argument for anything else.
     Body& BodyRecord(OBJHANDLE body);
     static OBJHANDLE HandleOf(const ObjectRecord& obj) { return ObjectTable::HandleOf(obj); }
     // A vessel's motion now (FlightModel::Motion); throws
