@@ -18,6 +18,7 @@
 
 #include "fault_host.h"
 #include "host_interface.h"
+#include "name_cache.h"
 #include "recording_sketchpad.h"
 #include "world/file_table.h"
 #include "world/flight_model.h"
@@ -234,6 +235,20 @@ private:
         if (running && obj == running->Handle()) return running->deleted ? nullptr : running;
         return objects_.Object(obj);
     }
+    // What a module's text names (null: none): the plain lookup's answer
+    // (ObjectTable::VesselNamedText, BodyNamedText, ObjectNamedText), taken
+    // from the cache of recent lookups where it holds.  Each plain lookup
+    // hashes and compares the whole name, and the modules ask for the same
+    // names every step.
+    template <typename T, typename Lookup>
+    T* NamedByText(NameCache<T>& cache, const char* name, Lookup plain)
+    {
+        T* found = nullptr;
+        if (!name || cache.Find(name, objects_.NamesGeneration(), found)) return found;
+        found = plain(name);
+        cache.Store(name, objects_.NamesGeneration(), found);
+        return found;
+    }
 
     ObjectTable& objects_;
     FlightModel& flight_;
@@ -243,6 +258,9 @@ private:
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
     FaultableCalls faultable_;
+    NameCache<VesselRecord> vesselByText_;
+    NameCache<Body> bodyByText_;
+    NameCache<ObjectRecord> objectByText_;
 };
 
 }  // namespace vhost

@@ -95,8 +95,8 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 
 OBJHANDLE HostCalls::oapiGetGbodyByName(const char* name)
 {
-    const Body* b = objects_.BodyNamedText(name);
-    return b ? ObjectTable::HandleOf(*b) : nullptr;
+    const Body* b = NamedByText(bodyByText_, name, [this](const char* n) { return objects_.BodyNamedText(n); });
+    return b ? b->Handle() : nullptr;
 }
 
 double HostCalls::oapiGetSize(OBJHANDLE hObj)

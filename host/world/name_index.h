@@ -10,6 +10,7 @@
 #define VHOST_NAME_INDEX_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,7 @@ public:
     void Set(std::string_view name, T* value)
     {
         if (!value) return;
+        ++generation_;
         if ((count_ + 1) * 2 > slots_.size()) Grow();
         const std::size_t hash = HashNoCase(name);
         std::size_t i = hash & mask_;
@@ -63,6 +65,7 @@ public:
             if (slots_[i].hash == hash && EqualNoCase(slots_[i].name, name)) break;
         }
         if (slots_[i].value != value) return;
+        ++generation_;
         // Backward shift: each later entry of the run moves into the hole
         // unless its home slot lies cyclically after the hole.
         for (std::size_t j = (i + 1) & mask_; slots_[j].value; j = (j + 1) & mask_) {
@@ -77,6 +80,9 @@ public:
     }
 
     std::size_t size() const { return count_; }
+    // Changes with every entry set or erased: an answer found under one
+    // generation holds as long as the generation is the same.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     struct Slot {
@@ -101,6 +107,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace vhost

@@ -93,6 +93,9 @@ public:
     VesselRecord* VesselNamedText(const char* name) const { return name ? VesselNamed(name) : nullptr; }
     Body* BodyNamedText(const char* name) const { return name ? BodyNamed(name) : nullptr; }
     ObjectRecord* ObjectNamedText(const char* name) const { return name ? ObjectNamed(name) : nullptr; }
+    // Changes whenever a vessel or body is named or a name removed: an
+    // answer by name found under one generation holds while it is the same.
+    std::uint64_t NamesGeneration() const { return vesselByName_.Generation() + bodyByName_.Generation(); }
 
     // ---- Parts of a vessel ---------------------------------------------------
 
