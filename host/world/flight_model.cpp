@@ -155,18 +155,14 @@ FlightModel::VesselNotes& FlightModel::NotesAdded(const VesselRecord& v)
     return notes_[v.Index()];
 }
 
-const FlightModel::VesselNotes& FlightModel::PlaceOf(const VesselRecord& v)
+void FlightModel::MakePlace(const VesselRecord& v, VesselNotes& notes)
 {
-    VesselNotes& notes = NotesOf(v);
-    if (notes.placeSerial != v.Serial()) {
-        const TouchdownPointList& points = v.TouchdownPoints();
-        notes.place = phys::PlaceOnSurface(v.ReferenceBody()->radius_m, v.SurfLng(), v.SurfLat(), v.SurfHeading(),
-                                           phys::StandHeight_m(points.data(), points.size()));
-        notes.placeBounded =
-            Bounded(notes.place.pos_body_m, kPlaceBound) && Bounded(notes.place.rot_vessel_to_body, kPlaceBound);
-        notes.placeSerial = v.Serial();
-    }
-    return notes;
+    const TouchdownPointList& points = v.TouchdownPoints();
+    notes.place = phys::PlaceOnSurface(v.ReferenceBody()->radius_m, v.SurfLng(), v.SurfLat(), v.SurfHeading(),
+                                       phys::StandHeight_m(points.data(), points.size()));
+    notes.placeBounded =
+        Bounded(notes.place.pos_body_m, kPlaceBound) && Bounded(notes.place.rot_vessel_to_body, kPlaceBound);
+    notes.placeSerial = v.Serial();
 }
 
 phys::LandedMotion FlightModel::LandedMotion(const VesselRecord& v)
@@ -186,19 +182,9 @@ phys::VesselMotion FlightModel::Motion(const VesselRecord& v)
     return phys::VesselMotion{v.RelPos(), v.RelVel(), v.Rot(), v.AngVel()};
 }
 
-Vec3 FlightModel::RelativePos(const VesselRecord& v)
+Vec3 FlightModel::LandedPositionNow(const VesselRecord& v)
 {
-    if (StandsOnOwnPlace(v))
-        return phys::LandedPositionAt(BodyRotation(*v.ReferenceBody()), PlaceOf(v).place.pos_body_m);
-    return v.RelPos();
-}
-
-Vec3 FlightModel::GlobalPos(const ObjectRecord& obj)
-{
-    if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
-    const auto& v = static_cast<const VesselRecord&>(obj);
-    const Body* ref = v.ReferenceBody();
-    return ref ? ref->pos_global_m + RelativePos(v) : RelativePos(v);
+    return phys::LandedPositionAt(BodyRotation(*v.ReferenceBody()), PlaceOf(v).place.pos_body_m);
 }
 
 Vec3 FlightModel::GlobalVel(const ObjectRecord& obj)
@@ -219,29 +205,22 @@ Mat3 FlightModel::Rotation(const ObjectRecord& obj)
 
 Vec3 FlightModel::RelativePos(const ObjectRecord& a, const ObjectRecord& b)
 {
-    // Each object's position relative to its reference body (a body's: to
-    // itself), subtracted where the two share that body.
-    const auto place = [this](const ObjectRecord& o, const Body*& ref) {
-        if (o.kind == ObjectRecord::Kind::Body) {
-            ref = &static_cast<const Body&>(o);
-            return Vec3{};
-        }
-        const auto& v = static_cast<const VesselRecord&>(o);
-        ref = v.ReferenceBody();
-        return RelativePos(v);
-    };
-    const Body* aRef = nullptr;
-    const Body* bRef = nullptr;
-    const Vec3 aRel = place(a, aRef);
-    const Vec3 bRel = place(b, bRef);
+    // Through the vessels' reference bodies where they share one, or where
+    // the other is the body a vessel refers to.
     const bool aVessel = a.kind == ObjectRecord::Kind::Vessel;
     const bool bVessel = b.kind == ObjectRecord::Kind::Vessel;
-    if (aVessel && bVessel && aRef == bRef) return aRel - bRel;
-    if (aVessel && !bVessel && aRef == bRef) return aRel;
-    if (!aVessel && bVessel && aRef == bRef) return -bRel;
-    const Vec3 aGlobal = aVessel ? (aRef ? aRef->pos_global_m + aRel : aRel) : aRef->pos_global_m;
-    const Vec3 bGlobal = bVessel ? (bRef ? bRef->pos_global_m + bRel : bRel) : bRef->pos_global_m;
-    return aGlobal - bGlobal;
+    if (aVessel && bVessel) {
+        const auto& av = static_cast<const VesselRecord&>(a);
+        const auto& bv = static_cast<const VesselRecord&>(b);
+        if (av.ReferenceBody() == bv.ReferenceBody()) return RelativePos(av) - RelativePos(bv);
+    } else if (aVessel) {
+        const auto& av = static_cast<const VesselRecord&>(a);
+        if (av.ReferenceBody() == &b) return RelativePos(av);
+    } else if (bVessel) {
+        const auto& bv = static_cast<const VesselRecord&>(b);
+        if (bv.ReferenceBody() == &a) return -RelativePos(bv);
+    }
+    return GlobalPos(a) - GlobalPos(b);
 }
 
 void FlightModel::SetReference(VesselRecord& v, const Body* body)
@@ -279,20 +258,23 @@ bool FlightModel::TurnsBounded(const Body& body) const
     return (pending || Bounded(body.rot, 2.0)) && Bounded(body.angvel_global_rad_s, 1e3);
 }
 
-bool FlightModel::MotionFinite(const VesselRecord& v)
-{
-    if (!StandsOnOwnPlace(v)) return Finite(v.RelPos(), v.RelVel(), v.Rot(), v.AngVel());
-    // Its place is multiplied by the body's rotation (entries at most 2 when
-    // bounded) and its slow spin.
-    if (PlaceOf(v).placeBounded && TurnsBounded(*v.ReferenceBody())) return true;
-    const phys::LandedMotion m = LandedMotion(v);
-    return Finite(m.pos_rel_m, m.vel_rel_m_s, m.rot_vessel_to_global, m.angvel_vessel_rad_s);
-}
-
 const VesselRecord* FlightModel::FirstNotFinite(const std::vector<VesselRecord*>& vessels)
 {
+    ++checks_;
     for (const VesselRecord* v : vessels) {
-        if (!MotionFinite(*v)) return v;
+        if (!StandsOnOwnPlace(*v)) {
+            if (!Finite(v->RelPos(), v->RelVel(), v->Rot(), v->AngVel())) return v;
+            continue;
+        }
+        // Its place is multiplied by the body's rotation (entries at most 2
+        // when bounded) and its slow spin.
+        const Body& body = *v->ReferenceBody();
+        if (body.Index() >= turnsJudged_.size()) turnsJudged_.resize(body.Index() + 1);
+        TurnsJudged& turns = turnsJudged_[body.Index()];
+        if (turns.check != checks_) turns = TurnsJudged{checks_, TurnsBounded(body)};
+        if (turns.bounded && PlaceOf(*v).placeBounded) continue;
+        const phys::LandedMotion m = LandedMotion(*v);
+        if (!Finite(m.pos_rel_m, m.vel_rel_m_s, m.rot_vessel_to_global, m.angvel_vessel_rad_s)) return v;
     }
     return nullptr;
 }

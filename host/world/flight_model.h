@@ -129,8 +129,14 @@ public:
     // reference body (global axes), rotation, angular velocity (vessel axes).
     phys::VesselMotion Motion(const VesselRecord& v);
     // Its position alone (Motion's, to the bit).
-    Vec3 RelativePos(const VesselRecord& v);
-    Vec3 GlobalPos(const ObjectRecord& obj);
+    Vec3 RelativePos(const VesselRecord& v) { return StandsOnOwnPlace(v) ? LandedPositionNow(v) : v.RelPos(); }
+    Vec3 GlobalPos(const ObjectRecord& obj)
+    {
+        if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
+        const auto& v = static_cast<const VesselRecord&>(obj);
+        const Body* ref = v.ReferenceBody();
+        return ref ? ref->pos_global_m + RelativePos(v) : RelativePos(v);
+    }
     Vec3 GlobalVel(const ObjectRecord& obj);
     // Columns: the object's axes in global coordinates.
     Mat3 Rotation(const ObjectRecord& obj);
@@ -158,15 +164,13 @@ public:
 
     // ---- A finite state -------------------------------------------------------------
 
-    // Whether the vessel's position, velocity, rotation and angular velocity
-    // are finite.  A vessel standing on its own place is judged without
-    // working its motion out where its place in its body's axes and the
-    // body's rotation and spin are far inside the range of doubles (every
-    // entry at most 1e300, 2 and 1e3): a turn of the body cannot make its
-    // motion infinite or not a number then.
-    bool MotionFinite(const VesselRecord& v);
-    // The first of the vessels, in their order, whose motion is not finite,
-    // or null.
+    // The first of the vessels, in their order, whose position, velocity,
+    // rotation or angular velocity is not finite, or null.  A vessel
+    // standing on its own place is judged without working its motion out
+    // where its place in its body's axes and the body's rotation and spin
+    // are far inside the range of doubles (every entry at most 1e300, 2 and
+    // 1e3): a turn of the body cannot make its motion infinite or not a
+    // number then.  Each body is judged once.
     const VesselRecord* FirstNotFinite(const std::vector<VesselRecord*>& vessels);
 
     // ---- Attachments -------------------------------------------------------------------
@@ -217,8 +221,16 @@ private:
     VesselNotes& NotesAdded(const VesselRecord& v);
     // The place of a vessel standing on its own place, derived anew when its
     // state changed.
-    const VesselNotes& PlaceOf(const VesselRecord& v);
+    const VesselNotes& PlaceOf(const VesselRecord& v)
+    {
+        VesselNotes& notes = NotesOf(v);
+        if (notes.placeSerial != v.Serial()) MakePlace(v, notes);
+        return notes;
+    }
+    void MakePlace(const VesselRecord& v, VesselNotes& notes);
     phys::LandedMotion LandedMotion(const VesselRecord& v);
+    // A vessel standing on its own place: its position (LandedMotion's).
+    Vec3 LandedPositionNow(const VesselRecord& v);
     void MoveBodiesTo(double mjd);
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
@@ -267,6 +279,15 @@ private:
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     std::vector<VesselNotes> notes_;  // by the vessel's creation index
+    // FirstNotFinite's judgement of the bodies the vessels stand on
+    // (TurnsBounded), by the body's creation index, each made in the check
+    // of that count (checks_); reused.
+    struct TurnsJudged {
+        unsigned long long check = 0;
+        bool bounded = false;
+    };
+    std::vector<TurnsJudged> turnsJudged_;
+    unsigned long long checks_ = 0;
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).
     struct TankDemand {

@@ -350,35 +350,56 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
 }
 
 // A step with the thrusters' levels and the tank as the lines and calls
-// set them: the vessel pushes, coasts, or ends in a state that is not a
-// number.  A dry tank gives nothing (the thruster's demand times a supply of
-// 0), unless that demand is not finite (an infinite thrust, a level that is
-// not a number beside one that fires); a level that is not a number alone
-// fires nothing.
+// set them after a first step: the vessel pushes, coasts, or ends in a state
+// that is not a number.  A dry tank gives nothing (the thruster's demand
+// times a supply of 0), unless that demand is not finite (an infinite
+// thrust, a level that is not a number beside one that fires); a level that
+// is not a number alone fires nothing.  Whatever is set after a step in
+// which nothing fired shows in the next.
 TEST_F(FlightTest, ThrustersPushOnlyWithALevelAboveZeroAndATankThatFeedsThem)
 {
     enum class Thrust { Pushes, Coasts, NotANumber };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    using Set = std::function<void(vhost::World&, OBJHANDLE)>;
+    const auto level = [](DWORD i, double x) {
+        return [i, x](vhost::World& w, OBJHANDLE h) {
+            w.Calls().SetThrusterLevel(h, w.Calls().GetThrusterHandleByIndex(h, i), x);
+        };
+    };
+    const auto recordLevel = [](std::size_t i, double x) {
+        return [i, x](vhost::World& w, OBJHANDLE h) { w.Record(h).SetThrusterLevel(w.Record(h).thrusters[i], x); };
+    };
+    const auto max0 = [](double n) {
+        return [n](vhost::World& w, OBJHANDLE h) {
+            w.Calls().SetThrusterMax0(h, w.Calls().GetThrusterHandleByIndex(h, 0), n);
+        };
+    };
+    const Set nothing = [](vhost::World&, OBJHANDLE) {};
+    const Set copyOfAFiringThruster = [](vhost::World& w, OBJHANDLE h) {
+        vhost::VesselRecord& r = w.Record(h);
+        vhost::ThrusterRecord copy = r.thrusters[0];
+        vhost::VesselRecord elsewhere;
+        elsewhere.SetThrusterLevel(copy, 1);
+        w.Objects().AddThruster(r, copy);
+    };
+    const Lines dry = {"PRPLEVEL 0:0", "THLEVEL 0:1"};
     const struct {
         const char* what;
-        Lines lines;    // beyond the place
-        double max0_n;  // thruster 0's thrust (0: as the Probe makes it)
-        double level1;  // thruster 1's level, set on the record (0: none)
+        Lines lines;  // beyond the place
+        Set set;      // after the first step
         Thrust thrust;
     } cases[] = {
-        {"a level of 1", {"THLEVEL 0:1"}, 0, 0, Thrust::Pushes},
-        {"a level of 0.5", {}, 0, 0.5, Thrust::Pushes},
-        {"no level", {}, 0, 0, Thrust::Coasts},
-        {"a dry tank", {"PRPLEVEL 0:0", "THLEVEL 0:1"}, 0, 0, Thrust::Coasts},
-        {"a dry tank with a thrust of 1e300 N", {"PRPLEVEL 0:0", "THLEVEL 0:1"}, 1e300, 0, Thrust::Coasts},
-        {"a dry tank with an infinite thrust", {"PRPLEVEL 0:0", "THLEVEL 0:1"}, inf, 0, Thrust::NotANumber},
-        {"a dry tank with a level that is not a number beside",
-         {"PRPLEVEL 0:0", "THLEVEL 0:1"},
-         0,
-         nan,
-         Thrust::NotANumber},
-        {"a level that is not a number alone", {}, 0, nan, Thrust::Coasts},
+        {"a level of 1", {"THLEVEL 0:1"}, nothing, Thrust::Pushes},
+        {"a level of 0.5 set after coasting", {}, level(1, 0.5), Thrust::Pushes},
+        {"a level set to 0", {"THLEVEL 0:1"}, level(0, 0), Thrust::Coasts},
+        {"no level", {}, nothing, Thrust::Coasts},
+        {"a copy of a firing thruster added after coasting", {}, copyOfAFiringThruster, Thrust::Pushes},
+        {"a dry tank", dry, nothing, Thrust::Coasts},
+        {"a dry tank with a thrust of 1e300 N", dry, max0(1e300), Thrust::Coasts},
+        {"a dry tank with an infinite thrust", dry, max0(inf), Thrust::NotANumber},
+        {"a dry tank with a level that is not a number beside", dry, recordLevel(1, nan), Thrust::NotANumber},
+        {"a level that is not a number alone", {}, recordLevel(1, nan), Thrust::Coasts},
     };
     // 900 kg dry, so that a force, even one not a number, moves the vessel
     // also when its tank is empty.
@@ -391,9 +412,8 @@ TEST_F(FlightTest, ThrustersPushOnlyWithALevelAboveZeroAndATankThatFeedsThem)
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         const OBJHANDLE v = Load("Tested" + std::to_string(&c - cases), lines);
         ASSERT_NE(v, nullptr);
-        vhost::Host& calls = world->Calls();
-        if (c.max0_n != 0) calls.SetThrusterMax0(v, calls.GetThrusterHandleByIndex(v, 0), c.max0_n);
-        if (c.level1 != 0) Rec(v).SetThrusterLevel(Rec(v).thrusters[1], c.level1);
+        world->Step(1);
+        c.set(*world, v);
         const VECTOR3 before = Minus(V(Mo(v).vel_rel_m_s), V(Mo(coasting).vel_rel_m_s));
         world->Step(1);
         const VECTOR3 gained = Minus(Minus(V(Mo(v).vel_rel_m_s), V(Mo(coasting).vel_rel_m_s)), before);
