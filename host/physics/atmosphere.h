@@ -42,9 +42,6 @@ struct DragParameters {
     Vec3 crossSections_m2;                            // areas seen along x, y, z
 };
 
-// The functions a free vessel in the air needs every step are inline: the
-// flight model's step calls them with its values in registers.
-
 // Earth's air density at an altitude above its mean radius.
 inline double EarthDensity_kg_m3(double alt_m)
 {
@@ -54,7 +51,7 @@ inline double EarthDensity_kg_m3(double alt_m)
 }
 
 // The velocity of a point relative to the air of a body turning as a solid,
-// global frame (inline: every free vessel in the air needs it every step).
+// global frame.
 inline Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
 {
     const Vec3 air_vel = body.vel_global_m_s + Cross(body.angvel_global_rad_s, pos_global_m - body.pos_global_m);
@@ -72,9 +69,10 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
 // The same, with the airspeed it comes from (global frame; left as it was
 // where there is no air, the pressure 0), for a caller that needs both.
-// Always inline: left to itself the compiler keeps it a call, and its
-// arguments in memory and the values saved around the exponential cost a
-// free vessel's step some 25 instructions.
+// Always inlined into the flight model's step: as a call, with its
+// arguments in memory and the values saved around it, a free vessel's step
+// costs 25 instructions more (730 against 755, the benchmark's host work per
+// free vessel).
 [[gnu::always_inline]] inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m,
                                                              const Vec3& vel_global_m_s, Vec3& airspeed_global_m_s)
 {

@@ -208,6 +208,11 @@ public:
 
     // ---- State a test sets where no physics exists yet --------------------
 
+    // (A vessel standing on its own place keeps standing there: its place is
+    // its surface coordinates, FlightModel::StandsOnOwnPlace; the position,
+    // velocity and rotation set are its record's, which it flies with once
+    // it is free.)
+
     void SetPosition(OBJHANDLE obj, const Vec3& pos_global_m);
     void SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s);
     void SetRotation(OBJHANDLE obj, const Mat3& rot);
