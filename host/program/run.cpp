@@ -162,7 +162,7 @@ public:
         }
         keys_.Frame(*world_, focus_, world_->SimTime());
         world_->Step(opt_.dt_s);
-        if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
+        if (const OBJHANDLE unsound = world_->FirstVesselNotFinite()) return FailUnsound(unsound);
         NoteDebugLine();
         DrawDueDisplays(focus_);
         SampleTelemetry();
