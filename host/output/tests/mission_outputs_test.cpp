@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,26 @@ protected:
     fs::path dir_;
 };
 
+// Whether a picture has any pixel that is not white in the box.
+bool Inked(const vhost::HudPicture& p, int x0, int x1, int y0, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if ((p.At(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+    return false;
+}
+
+// The rows of the series' blue in a column of a picture, within a panel.
+std::vector<int> BlueRows(const vhost::HudPicture& p, int x, int y0, int y1)
+{
+    std::vector<int> rows;
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint32_t c = p.At(x, y) & 0xFFFFFF;
+        if ((c & 0xFF) > 0x80 && ((c >> 16) & 0xFF) < 0x80) rows.push_back(y);
+    }
+    return rows;
+}
+
 TEST_F(MissionOutputsFiles, PlotsDrawTheColumnsThatChangeWithTheShadowShaded)
 {
     // Sat's altitude and battery change, its speed does not; Still changes
@@ -88,6 +110,8 @@ TEST_F(MissionOutputsFiles, PlotsDrawTheColumnsThatChangeWithTheShadowShaded)
     EXPECT_EQ(plots[0].vessel, "Sat");
     EXPECT_EQ(plots[0].name, "plot-Sat.png");
     EXPECT_EQ(plots[0].columns, (std::vector<std::string>{"altitude_m", "BATTERY"}));
+    EXPECT_TRUE(plots[0].shaded);
+    EXPECT_EQ(vhost::PlotCaption(plots[0]), "Sat: altitude (km) and battery (%) against time (s); grey: in shadow");
     vhost::HudPicture picture;
     ASSERT_TRUE(vhost::ReadHudPicture(Path("plot-Sat.png"), picture, error)) << error;
     // The plot area runs from x = 90 to 940 over 0 ... 10 s: 5 s (in shadow)
@@ -96,6 +120,136 @@ TEST_F(MissionOutputsFiles, PlotsDrawTheColumnsThatChangeWithTheShadowShaded)
     EXPECT_EQ(picture.At(515, 60) & 0xFFFFFF, grey);
     EXPECT_EQ(picture.At(260, 60) & 0xFFFFFF, white);
     EXPECT_FALSE(fs::exists(Path("plot-Still.png")));
+    // The title says what the grey is (its text reaches past x = 150).
+    EXPECT_TRUE(Inked(picture, 150, 260, 6, 30));
+}
+
+TEST_F(MissionOutputsFiles, PlotsKeepSmallChangesSmallAndMarkTheSamplesOfShortSeries)
+{
+    // Flat goes 1 m up and down on 400 km for 60 samples; Short has three
+    // samples, the highest in the middle; Peak has 60, rising 100 m a
+    // sample to its highest at 30 s and falling again.  None is in shadow.
+    std::string csv = "time_s,vessel,class,sunlit,altitude_m\n";
+    for (int t = 0; t < 60; ++t) {
+        const std::string at = std::to_string(t);
+        csv += at + ",Flat,F,1," + std::to_string(400000 + t % 2) + "\n";
+        csv += at + ",Peak,P,1," + std::to_string(400000 + 100 * (30 - std::abs(t - 30))) + "\n";
+        if (t < 3) csv += at + ",Short,S,1," + std::to_string(t == 1 ? 403000 : 400000 + 1000 * t) + "\n";
+    }
+    Write("telemetry.csv", csv);
+    std::vector<vhost::PlotFile> plots;
+    std::string error;
+    ASSERT_TRUE(vhost::DrawPlots(
+        Path("telemetry.csv"), [this](const std::string& n) { return Path(n); }, plots, error))
+        << error;
+    if (!vhost::PlotsAvailable()) GTEST_SKIP() << "this build draws no plots";
+    ASSERT_EQ(plots.size(), 3u);
+    for (const vhost::PlotFile& p : plots) {
+        EXPECT_FALSE(p.shaded) << p.vessel;
+        EXPECT_EQ(vhost::PlotCaption(p), p.vessel + ": altitude (km) against time (s)");
+    }
+    vhost::HudPicture flat, peak, shortOne;
+    ASSERT_TRUE(vhost::ReadHudPicture(Path("plot-Flat.png"), flat, error)) << error;
+    ASSERT_TRUE(vhost::ReadHudPicture(Path("plot-Peak.png"), peak, error)) << error;
+    ASSERT_TRUE(vhost::ReadHudPicture(Path("plot-Short.png"), shortOne, error)) << error;
+    // Flat's line lies across the middle of the panel (y 40 ... 240), in
+    // the same rows all along: its axis spans a kilometre at least.
+    std::vector<int> first;
+    for (int x : {120, 300, 515, 700, 900}) {
+        const std::vector<int> rows = BlueRows(flat, x, 41, 239);
+        ASSERT_FALSE(rows.empty()) << x;
+        EXPECT_NEAR(rows.front(), 140, 3) << x;
+        EXPECT_NEAR(rows.back(), 140, 3) << x;
+        if (first.empty()) first = rows;
+        EXPECT_NEAR(rows.front(), first.front(), 1) << x;
+    }
+    // No word of a shadow in the title: only the name, up to x = 150.
+    EXPECT_TRUE(Inked(flat, 90, 150, 6, 30));
+    EXPECT_FALSE(Inked(flat, 150, 260, 6, 30));
+    // Both peaks reach 403 km on an axis of 399.85 ... 403.15 km: y 49.1 in
+    // the panel.  Just above the vertex (rows 46 and 47) a marker of Short's
+    // (at 1 s of 0 ... 2: x 515), no line of Peak's (at 30 s of 0 ... 59:
+    // x 522).
+    const double vertexY = 240 - (403 - 399.85) / 3.3 * 200;
+    ASSERT_NEAR(vertexY, 49.1, 0.05);
+    EXPECT_EQ(BlueRows(shortOne, 515, 46, 47), (std::vector<int>{46, 47}));
+    EXPECT_TRUE(BlueRows(peak, 522, 46, 47).empty());
+    EXPECT_FALSE(BlueRows(peak, 522, 48, 52).empty());  // the line itself
+}
+
+TEST(MissionOutputs, AnAxisSpansAtLeastItsColumnsLeastSpanWithinItsBounds)
+{
+    auto column = [](const char* name) {
+        for (const vhost::PlottedColumn& c : vhost::PlottedColumns())
+            if (std::string(name) == c.column) return c;
+        ADD_FAILURE() << name;
+        return vhost::PlottedColumns().front();
+    };
+    struct Case {
+        const char* column;
+        double lo, hi;          // the series, in the column's unit
+        double axisLo, axisHi;  // the axis before its 5 % either side, in the label's
+    };
+    const Case cases[] = {
+        {"altitude_m", 400000, 400002, 400.001 - 0.5, 400.001 + 0.5},  // a flat line
+        {"altitude_m", 0, 145000, 0, 145},                             // as it is
+        {"altitude_m", -20, -20, -0.52, 0.48},                         // below the mean radius
+        {"speed_m_s", 7672, 7672.004, 7.672002 - 0.005, 7.672002 + 0.005},
+        {"speed_m_s", 0, 0.002, 0, 0.01},  // not below 0
+        {"BATTERY", 99.5, 100, 90, 100},   // not above 100
+        {"BATTERY", 40, 45, 37.5, 47.5},
+        {"propellant_kg", 0, 0.5, 0, 1},
+        {"message_prm", 0, 0, 0, 10},
+        {"SUNTRACKING", 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const vhost::AxisSpan axis = vhost::PlotAxis(column(c.column), c.lo, c.hi);
+        const double pad = (c.axisHi - c.axisLo) * 0.05;
+        EXPECT_NEAR(axis.lo, c.axisLo - pad, 1e-9) << c.column << " " << c.lo << " " << c.hi;
+        EXPECT_NEAR(axis.hi, c.axisHi + pad, 1e-9) << c.column << " " << c.lo << " " << c.hi;
+    }
+}
+
+TEST(MissionOutputs, TickStepsAreRoundAndGiveEnoughTicks)
+{
+    struct Case {
+        double lo, hi;
+        int minTicks;
+        double step;
+    };
+    const Case cases[] = {
+        {0, 7200, 6, 1000},    {0, 7200, 8, 1000},       {0, 86400, 8, 10000}, {399.45, 400.55, 4, 0.2}, {0, 10, 4, 2},
+        {-0.05, 1.05, 4, 0.2}, {7.667, 7.678, 4, 0.002}, {0, 2.2, 4, 0.5},     {-145, 5, 4, 20},
+    };
+    for (const Case& c : cases) {
+        const double step = vhost::AxisTickStep(c.lo, c.hi, c.minTicks);
+        EXPECT_NEAR(step, c.step, c.step * 1e-9) << c.lo << " " << c.hi;
+        EXPECT_GE(std::floor(c.hi / step + 1e-9) - std::ceil(c.lo / step - 1e-9) + 1, c.minTicks) << c.lo;
+    }
+    EXPECT_EQ(vhost::AxisTickStep(5, 5, 4), 1);  // no range
+}
+
+TEST_F(MissionOutputsFiles, TheVesselsWithoutAPlotAreTheStillAndTheOnceSampled)
+{
+    // Moves changes its altitude; Still changes nothing in its plotted
+    // columns (only its mass); Once is sampled once; Late has a battery that
+    // changes only after its first sample.
+    std::string csv = "time_s,vessel,class,altitude_m,mass_kg,BATTERY\n";
+    for (int t = 0; t <= 3; ++t) {
+        const std::string at = std::to_string(t);
+        csv += at + ",Moves,M," + std::to_string(1000 + t) + ",5,\n";
+        csv += at + ",Still,S,1000," + std::to_string(5 + t) + ",80\n";
+        if (t == 1) csv += at + ",Once,O,1000,5,80\n";
+        if (t >= 2) csv += at + ",Late,L,1000,5," + std::to_string(80 + t) + "\n";
+    }
+    Write("telemetry.csv", csv);
+    std::vector<std::string> still, once;
+    std::string error;
+    ASSERT_TRUE(vhost::UnplottedVessels(Path("telemetry.csv"), still, once, error)) << error;
+    EXPECT_EQ(still, std::vector<std::string>{"Still"});
+    EXPECT_EQ(once, std::vector<std::string>{"Once"});
+    EXPECT_FALSE(vhost::UnplottedVessels(Path("missing.csv"), still, once, error));
+    EXPECT_NE(error.find("missing.csv"), std::string::npos);
 }
 
 TEST_F(MissionOutputsFiles, TheReportPageHasItsSectionsTheEventsAndThePicturesEmbedded)

@@ -7,6 +7,8 @@
 import uPlot from "uplot";
 
 const SYNC = "flight";
+// A series with fewer samples has a marker at each (plots.h, kMarkedPoints).
+const MARKED_POINTS = 50;
 
 // Grey bands where the vessel was in shadow (sunlit 0), under the series.
 function shadowBands(times, sunlit) {
@@ -58,11 +60,14 @@ export class Plots {
           height: 170,
           cursor: { sync: { key: SYNC, setSeries: false }, drag: { x: true, y: false } },
           legend: { live: true },
-          scales: { x: { time: false } },
-          axes: [{ label: "time (s)" }, { label: p.label, size: 70 }],
+          // The value axis the page was given: at least the column's
+          // least span, so that a tiny change stays a flat line.
+          scales: { x: { time: false }, y: p.range ? { range: () => [p.range[0], p.range[1]] } : {} },
+          // Ticks 24 px apart at least on the value axis: four or more labels.
+          axes: [{ label: "time (s)" }, { label: p.label, size: 70, space: 24 }],
           series: [
             { label: "t (s)", value: (u, x) => (x === null ? "--" : x.toFixed(1)) },
-            { label: p.label, stroke: "#b04010", width: 1.5, points: { show: times.length < 50 } },
+            { label: p.label, stroke: "#b04010", width: 1.5, points: { show: times.length < MARKED_POINTS } },
           ],
           hooks: { drawClear: shaded ? [shadowBands(times, sunlit)] : [] },
         };
@@ -95,6 +100,11 @@ export class Plots {
       const left = u.valToPos(t, "x");
       u.setCursor({ left, top: u.over.clientHeight / 2 }, false);
     }
+  }
+
+  // Each chart's vessel, column and value axis (for the test hook).
+  scales() {
+    return this.charts.map((u) => ({ vessel: u.vessel, column: u.column, min: u.scales.y.min, max: u.scales.y.max }));
   }
 
   // Each chart's vessel, column and cursor's sample time (for the test hook).
