@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "physics/constants.h"
 #include "physics/surface.h"
@@ -14,17 +15,18 @@ namespace {
 
 // The body whose shadow the point is in: the shadow cylinder of Earth or
 // the Moon (bodies of those names; anything else casts none); null in
-// sunlight, and when there is no Sun.
+// sunlight, and when there is no Sun.  (The names are literals, looked up
+// as the table answers a literal again: without hashing it.)
 const Body* ShadowOf(const ObjectTable& objects, const Vec3& pos_global_m)
 {
-    const Body* sun = objects.BodyNamed("Sun");
+    const Body* sun = objects.BodyNamedText("Sun");
     if (!sun) return nullptr;
     const Vec3 toSun = sun->pos_global_m - pos_global_m;
     const double sunDist_m = Norm(toSun);
     if (sunDist_m <= 0) return nullptr;
     const Vec3 u = toSun / sunDist_m;
     for (const char* name : {"Earth", "Moon"}) {
-        const Body* b = objects.BodyNamed(name);
+        const Body* b = objects.BodyNamedText(name);
         if (!b) continue;
         const Vec3 c = b->pos_global_m - pos_global_m;
         const double along_m = Dot(c, u);
@@ -129,9 +131,12 @@ VesselFlight WorldView::Flight(OBJHANDLE vessel) const
 
 VesselLight WorldView::Light(OBJHANDLE vessel) const
 {
-    const VesselRecord& v = world_.Record(vessel);
+    // The record without placing a landed vessel whole (Record would): the
+    // position alone is read, as GlobalPosition places it.
+    const VesselRecord* v = world_.Objects().AnyVessel(vessel);
+    if (!v) throw std::invalid_argument("not a vessel handle");
     VesselLight light;
-    light.landed = v.status == 1;
+    light.landed = v->status == 1;
     if (const vhost::Body* b = ShadowOf(world_.Objects(), world_.GlobalPosition(vessel))) light.shadowOf = b->name;
     return light;
 }
