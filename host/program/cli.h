@@ -49,6 +49,7 @@ struct HostOptions {
     bool plot = false;    // draw the telemetry's plots (needs sample_s)
     bool report = false;  // write OUT/report.html
     bool help = false;
+    std::string commandLine;  // the program's arguments as given, for the report page
 };
 
 // Reads the arguments after the program name ("--opt value" or
@@ -57,6 +58,11 @@ struct HostOptions {
 // need each other.
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error);
+
+// A command line as a shell would take it back: the words separated by
+// spaces, each word that holds anything but letters, digits and
+// -_./:=@%+, in single quotes.
+std::string CommandLineText(int argc, const char* const* argv);
 
 // The --help text.
 std::string HostUsage(const std::string& defaultRoot);

@@ -266,7 +266,8 @@ TEST_F(MissionOutputsFiles, TheReportPageHasItsSectionsTheEventsAndThePicturesEm
     in.scenario = "Mission.scn";
     in.end_s = 100;
     in.vessels = {"Stargazer (Stargazer)"};
-    in.events = {{10, "baylid", "created by Stargazer (class baylid)"}, {60, "baylid", "deleted <far>"}};
+    in.events =
+        vhost::VesselEvents({{10, "baylid", "created by Stargazer (class baylid)"}, {60, "baylid", "deleted <far>"}});
     in.displays = {{30, "Stargazer's display at 30 s", Path("a.png")}};
     in.transmissionReport = "Result = successfull\n";
     in.finalScenario = "BEGIN_SHIPS\nEND_SHIPS\n";
@@ -294,6 +295,164 @@ TEST_F(MissionOutputsFiles, TheReportPageHasItsSectionsTheEventsAndThePicturesEm
     EXPECT_NE(page.find("<figcaption>huge at 30 s</figcaption>"), std::string::npos);
     EXPECT_EQ(page.find("data:image/png;base64,UE5H\""), std::string::npos);  // "PNG" not embedded
     EXPECT_NE(page.find("src=\"data:image/png;base64,UE5HQllURVM=\""), std::string::npos);
+}
+
+// How often a text holds a part.
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST_F(MissionOutputsFiles, TheReportPageSaysHowItWasRunAndTellsEachKindOfEvent)
+{
+    vhost::ReportInputs in;
+    in.scenario = "Mission.scn";
+    in.end_s = 40;
+    in.vessels = {"Stargazer (Stargazer)"};
+    in.run.commandLine = "vessel-host --time 40 --out 'a <b>'";
+    in.run.version = "vessel-host 1.0";
+    in.run.root = "/sim";
+    in.run.dt_s = 0.1;
+    in.run.steps = 400;
+    in.run.keys = "/sim/Scenarios/Mission.keys";
+    in.run.presses = 7;
+    in.run.sample_s = 10;
+    in.run.startMjd = 51544.5;
+    in.run.endMjd = 51544.5 + 40 / 86400.0;
+    using vhost::EventKind;
+    in.events = {{2, EventKind::Key, "Stargazer", "key G pressed"},
+                 {10, EventKind::Vessel, "baylid", "created by Stargazer (class baylid)"},
+                 {25, EventKind::Light, "Stargazer", "entered the shadow of Earth"},
+                 {30, EventKind::Link, "Stargazer", "Outpost came into view (rose above the horizon)"},
+                 {35, EventKind::Transfer, "Stargazer", "completed its transfer to Outpost (100 %)"}};
+    std::string page, error;
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    const std::size_t how = page.find("<section id=\"how\"><h2>How this was run</h2>");
+    ASSERT_NE(how, std::string::npos);
+    EXPECT_LT(page.find("<section id=\"summary\">"), how);
+    EXPECT_LT(how, page.find("<section id=\"timeline\">"));
+    for (const char* part :
+         {"<tr><th>command line</th><td><code>vessel-host --time 40 --out 'a &lt;b&gt;'</code></td></tr>",
+          "<tr><th>version</th><td>vessel-host 1.0</td></tr>",
+          "<tr><th>simulator root</th><td><code>/sim</code></td></tr>",
+          "<tr><th>step</th><td>0.1 s, 400 steps: 40.000 s of simulated time; time acceleration 1</td></tr>",
+          "<tr><th>key script</th><td><code>/sim/Scenarios/Mission.keys</code>, 7 presses</td></tr>",
+          "<tr><th>telemetry</th><td>every 10 s (telemetry.csv)</td></tr>",
+          "<tr><th>start</th><td>MJD 51544.500000 (2000-01-01 12:00:00)</td></tr>",
+          "<tr><th>end</th><td>MJD 51544.500463 (2000-01-01 12:00:40)</td></tr>",
+          // Each kind in the table with its class, on the axis in its colour.
+          "<tr class=\"k-key\"><td>2.0 s</td><td>Stargazer</td><td>key G pressed</td></tr>",
+          "<tr class=\"k-vessel\"><td>10.0 s</td><td>baylid</td>",
+          "<tr class=\"k-light\"><td>25.0 s</td><td>Stargazer</td><td>entered the shadow of Earth</td></tr>",
+          "<tr class=\"k-link\"><td>30.0 s</td><td>Stargazer</td><td>Outpost came into view",
+          "<tr class=\"k-transfer\"><td>35.0 s</td><td>Stargazer</td><td>completed its transfer", "fill=\"#7a3db8\"/>",
+          "fill=\"#b03030\"/>", "fill=\"#707070\"/>", "fill=\"#208040\"/>", "fill=\"#c05800\"/>",
+          "<span class=\"k-link\">&#9679;</span> the station in and out of view",
+          // Round times on the axis.
+          ">0 s</text>", ">5 s</text>", ">40 s</text>"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    EXPECT_EQ(page.find("No event"), std::string::npos);
+
+    // A long text is cut on the time axis, whole in the table.
+    const std::string longWhat = "key B pressed (keys.txt line 3: " + std::string(150, 'x') + ")";
+    in.events.push_back({38, EventKind::Key, "Stargazer", longWhat});
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    const std::string label = "38.0 s  Stargazer: " + longWhat;
+    EXPECT_NE(page.find(">" + label.substr(0, 92) + " ...</text>"), std::string::npos);
+    EXPECT_NE(page.find("<td>" + longWhat + "</td>"), std::string::npos);
+
+    // Past kMaxMarks events the axis draws the first of them; the table all.
+    in.events.assign(vhost::kMaxMarks + 10, vhost::ReportEvent{20, EventKind::Key, "Stargazer", "key K pressed"});
+    in.eventsLeftOut = 3;
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    EXPECT_EQ(Count(page, "<circle"), vhost::kMaxMarks);
+    EXPECT_EQ(Count(page, "<tr class=\"k-key\">"), vhost::kMaxMarks + 10);
+    EXPECT_NE(page.find("The time axis shows the first 120 of 130; the table has every event."), std::string::npos);
+    EXPECT_NE(page.find("3 more events were not noted"), std::string::npos);
+}
+
+TEST(MissionOutputs, CalendarDatesOfMjds)
+{
+    struct Case {
+        double mjd;
+        const char* date;
+    };
+    const Case cases[] = {{51544.5, "2000-01-01 12:00:00"},
+                          {0, "1858-11-17 00:00:00"},
+                          {56300.498611, "2013-01-08 11:58:00"},
+                          {56300.99998, "2013-01-08 23:59:58"},
+                          {56300.999999, "2013-01-09 00:00:00"}};  // to the nearest second
+    for (const Case& c : cases) EXPECT_EQ(vhost::CalendarDate(c.mjd), c.date) << c.mjd;
+}
+
+TEST_F(MissionOutputsFiles, EmptySectionsSayWhyTheyAreEmpty)
+{
+    vhost::ReportInputs in;
+    in.scenario = "Empty.scn";
+    in.noPlotsWhy = "the run took no telemetry (see --sample)";
+    std::string page, error;
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    for (const char* part :
+         {"<p>No vessel is left at the end of the run.</p>",
+          "<p id=\"no-events\">Nothing happened that the run notes: no key was pressed (see --keys), no vessel was "
+          "created, deleted, landed or attached, none entered or left a shadow, the station neither came into nor "
+          "went out of view, and no transfer ran; no display was drawn (see --hud).</p>",
+          "<tr><th>key script</th><td>none (see --keys)</td></tr>",
+          "<tr><th>telemetry</th><td>none (see --sample)</td></tr>", "<p>No display was drawn (see --hud).</p>",
+          "<p id=\"no-plots\">No plots were drawn: the run took no telemetry (see --sample).</p>",
+          "<p>No transfer was completed in this run.</p>"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    EXPECT_EQ(page.find("<svg"), std::string::npos);
+    EXPECT_EQ(page.find("<table id=\"events\""), std::string::npos);
+
+    // Displays but no event; vessels without plots, and why.
+    Write("a.png", "PNGBYTES");
+    in.displays = {{30, "Stargazer's display at 30 s", Path("a.png")}};
+    in.noPlotsWhy = "no vessel's plotted values changed in more than one sample";
+    in.stillVessels = {"Moonbuggy", "Landerbase"};
+    in.onceSampled = {"baylid"};
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    for (const char* part :
+         {"<svg", "<p id=\"no-events\">No event besides the displays: no key was pressed (see --keys)",
+          "<p id=\"no-plots\">No plots were drawn: no vessel's plotted values changed in more than one sample.</p>",
+          "<p id=\"still-vessels\">No plot for Moonbuggy and Landerbase: none of their plotted values (altitude, "
+          "speed, battery, propellant, transfer received, sun tracking) changed during the run.</p>",
+          "<p id=\"once-sampled\">No plot for baylid: sampled once.</p>"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+TEST_F(MissionOutputsFiles, ADisplayOpensAtItsFullSizeOnAClickWithoutAScript)
+{
+    // A PNG's signature and header: 1280 x 800.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x05\x00\0\0\x03\x20\x08\x02\0\0\0", 29);
+    Write("hud.png", png);
+    Write("plot.png", png);
+    vhost::ReportInputs in;
+    in.displays = {{30, "Stargazer's display at 30 s", Path("hud.png")}};
+    in.plots = {{100, "Stargazer: altitude (km) against time (s)", Path("plot.png")}};
+    std::string page, error;
+    ASSERT_TRUE(vhost::ReportPage(in, page, error)) << error;
+    const std::size_t displays = page.find("<section id=\"displays\">"), plots = page.find("<section id=\"plots\">");
+    // The display in a label whose checkbox, when checked, lays the picture
+    // over the page at its own size (the style's rules); the plot as it is.
+    const std::string zoom =
+        "<figure><label class=\"zoom\" title=\"click to enlarge, click again to close\">"
+        "<input type=\"checkbox\"><span class=\"frame\"><img alt=\"Stargazer's display at 30 s\" "
+        "width=\"1280\" height=\"800\" src=\"data:image/png;base64,";
+    EXPECT_NE(page.find(zoom, displays), std::string::npos);
+    EXPECT_NE(page.find("<figcaption>Stargazer's display at 30 s (click for its full size, 1280 &times; 800)"
+                        "</figcaption>",
+                        displays),
+              std::string::npos);
+    EXPECT_EQ(page.find("class=\"zoom\"", plots), std::string::npos);
+    EXPECT_NE(page.find("<figure><img alt=\"Stargazer: altitude (km) against time (s)\" width=\"1280\"", plots),
+              std::string::npos);
+    for (const char* rule : {".zoom input:checked+.frame{position:fixed;",
+                             "#displays .zoom input:checked+.frame img{width:auto;max-width:none}"})
+        EXPECT_NE(page.find(rule), std::string::npos) << rule;
+    EXPECT_EQ(page.find("<script"), std::string::npos);
 }
 
 TEST_F(MissionOutputsFiles, AFileIsReadFromItsOffsetUpToTheBound)

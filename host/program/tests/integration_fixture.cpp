@@ -58,7 +58,7 @@ void IntegrationTest::TearDown()
     fs::remove_all(base_, ec);
 }
 
-int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
+int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err, std::string* out)
 {
     std::vector<const char*> argv{"vessel-host"};
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -68,11 +68,12 @@ int IntegrationTest::RunProgram(std::vector<std::string> args, std::string* err)
         if (err) *err = error;
         return 2;
     }
-    std::FILE* out = std::tmpfile();
+    std::FILE* outStream = std::tmpfile();
     std::FILE* errStream = std::tmpfile();
-    const int status = vhost::RunHost(opt, out, errStream);
+    const int status = vhost::RunHost(opt, outStream, errStream);
     if (err) *err = Drain(errStream);
-    std::fclose(out);
+    if (out) *out = Drain(outStream);
+    std::fclose(outStream);
     std::fclose(errStream);
     return status;
 }

@@ -27,8 +27,8 @@ protected:
     // Runs the program's options and run (as main does, in this process)
     // with the arguments after the program name; --root is the test's root
     // unless the arguments give one.  Returns the exit status; err gets what
-    // the run reported.
-    int RunProgram(std::vector<std::string> args, std::string* err = nullptr);
+    // the run reported, out what it printed.
+    int RunProgram(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr);
 
 private:
     std::filesystem::path base_, root_, work_;
