@@ -112,7 +112,7 @@ KindStyle StyleOf(EventKind kind)
         return {"k-transfer", "#c05800", "the transfer and its report"};
     case EventKind::Vessel:
     default:
-        return {"k-vessel", "#b03030", "vessels created, deleted, landed, attached"};
+        return {"k-vessel", "#b03030", "vessels created, deleted, touching down, attached"};
     }
 }
 constexpr const char* kDisplayColour = "#2060b0";
@@ -237,8 +237,8 @@ void TimelineSection(const ReportInputs& in, std::string& page)
 {
     page += "<section id=\"timeline\"><h2>What happened when</h2>\n";
     const char* none =
-        "no key was pressed (see --keys), no vessel was created, deleted, landed or attached, none entered or "
-        "left a shadow, the station neither came into nor went out of view, and no transfer ran";
+        "no key was pressed (see --keys), no vessel was created, deleted or attached, none touched down, entered "
+        "or left a shadow, the station neither came into nor went out of view, and no transfer ran";
     if (in.events.empty() && in.displays.empty()) {
         page += std::string("<p id=\"no-events\">Nothing happened that the run notes: ") + none +
                 "; no display was drawn (see --hud).</p>\n";

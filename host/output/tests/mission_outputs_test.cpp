@@ -397,8 +397,8 @@ TEST_F(MissionOutputsFiles, EmptySectionsSayWhyTheyAreEmpty)
     for (const char* part :
          {"<p>No vessel is left at the end of the run.</p>",
           "<p id=\"no-events\">Nothing happened that the run notes: no key was pressed (see --keys), no vessel was "
-          "created, deleted, landed or attached, none entered or left a shadow, the station neither came into nor "
-          "went out of view, and no transfer ran; no display was drawn (see --hud).</p>",
+          "created, deleted or attached, none touched down, entered or left a shadow, the station neither came into "
+          "nor went out of view, and no transfer ran; no display was drawn (see --hud).</p>",
           "<tr><th>key script</th><td>none (see --keys)</td></tr>",
           "<tr><th>telemetry</th><td>none (see --sample)</td></tr>", "<p>No display was drawn (see --hud).</p>",
           "<p id=\"no-plots\">No plots were drawn: the run took no telemetry (see --sample).</p>",

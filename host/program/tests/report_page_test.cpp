@@ -4,7 +4,6 @@
 // vessels'), how it was run, the vessels without a plot (on the page and in
 // the summary), and a short run's sections saying why they are empty.
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,23 @@ struct Row {
     std::string vessel, what;
 };
 
-// The rows of the page's events table.
+// The rows of the page's events table: <tr class="k-KIND"><td>T s</td>
+// <td>VESSEL</td><td>WHAT</td></tr>.
 std::vector<Row> EventRows(const std::string& page)
 {
-    static const std::regex row("<tr class=\"k-([a-z]+)\"><td>([0-9.]+) s</td><td>([^<]*)</td><td>([^<]*)</td></tr>");
     std::vector<Row> out;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
-        out.push_back(Row{(*it)[1], std::stod((*it)[2]), (*it)[3], (*it)[4]});
+    const std::string open = "<tr class=\"k-";
+    for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+        const std::size_t end = page.find("</tr>", at);
+        if (end == std::string::npos) break;
+        const std::string row = page.substr(at + open.size(), end - at - open.size());
+        // KIND"><td>T s</td><td>VESSEL</td><td>WHAT</td>
+        std::vector<std::string> cells;
+        for (std::size_t c = row.find("<td>"); c != std::string::npos; c = row.find("<td>", c + 1))
+            cells.push_back(row.substr(c + 4, row.find("</td>", c) - c - 4));
+        if (cells.size() != 3) continue;
+        out.push_back(Row{row.substr(0, row.find('"')), std::stod(cells[0]), cells[1], cells[2]});
+    }
     return out;
 }
 
