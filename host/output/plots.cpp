@@ -81,10 +81,10 @@ std::string FilePart(const std::string& name)
 // every sample, of which there are two at least.
 bool Drawn(const Series& s) { return s.seen >= 2 && ChangesEnoughToPlot(s.lo, s.hi); }
 
+#if defined(VHOST_HAVE_CAIRO)
+
 // As many decimals as a tick step needs, so that ticks differ.
 int Decimals(double step) { return std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 12); }
-
-#if defined(VHOST_HAVE_CAIRO)
 
 bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector<std::size_t>& panels,
                const std::string& path, std::string& error)
