@@ -22,14 +22,17 @@ namespace {
 
 using Plotted = PlottedColumn;
 
-// The columns worth a plot, in panel order.
+// The columns worth a plot, in panel order, with the least span their
+// axes show: what a reader would call a change (a kilometre of altitude,
+// 10 m/s of speed, a tenth of the battery or of the transfer, a kilogram of
+// propellant, the sun tracking's off and on).
 const Plotted kPlotted[] = {
-    {"altitude_m", "altitude (km)", 1e-3},
-    {"speed_m_s", "speed (km/s)", 1e-3},
-    {"BATTERY", "battery (%)", 1},
-    {"propellant_kg", "propellant (kg)", 1},
-    {"message_prm", "transfer received (%)", 1},
-    {"SUNTRACKING", "sun tracking (on 1)", 1},
+    {"altitude_m", "altitude (km)", 1e-3, 1, -HUGE_VAL, HUGE_VAL},
+    {"speed_m_s", "speed (km/s)", 1e-3, 0.01, 0, HUGE_VAL},
+    {"BATTERY", "battery (%)", 1, 10, 0, 100},
+    {"propellant_kg", "propellant (kg)", 1, 1, 0, HUGE_VAL},
+    {"message_prm", "transfer received (%)", 1, 10, 0, HUGE_VAL},
+    {"SUNTRACKING", "sun tracking (1 = on)", 1, 1, 0, 1},
 };
 
 constexpr std::size_t kMaxPoints = 4096;
@@ -37,8 +40,11 @@ constexpr std::size_t kMaxPoints = 4096;
 struct Series {
     std::vector<double> t_s, v;
     long long stride = 1, seen = 0;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;  // over every sample, kept or not
     void Add(double t, double x)
     {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
         if (seen++ % stride != 0) return;
         t_s.push_back(t);
         v.push_back(x);
@@ -71,18 +77,14 @@ std::string FilePart(const std::string& name)
     return out;
 }
 
+// Whether a series is drawn (any of the vessel's): changes enough over
+// every sample, of which there are two at least.
+bool Drawn(const Series& s) { return s.seen >= 2 && ChangesEnoughToPlot(s.lo, s.hi); }
+
 #if defined(VHOST_HAVE_CAIRO)
 
-// Round tick spacing: about n ticks over the range.
-double TickStep(double range, int n)
-{
-    if (!(range > 0)) return 1;
-    const double raw = range / n;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * mag) return m * mag;
-    return 10 * mag;
-}
+// As many decimals as a tick step needs, so that ticks differ.
+int Decimals(double step) { return std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 12); }
 
 bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector<std::size_t>& panels,
                const std::string& path, std::string& error)
@@ -97,31 +99,25 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
     cairo_set_font_size(cr, 16);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, left, 24);
-    cairo_show_text(cr, (vessel + " (grey: in shadow)").c_str());
+    cairo_show_text(cr, (vessel + (d.shadows_s.empty() ? "" : " (grey: in shadow)")).c_str());
     cairo_set_font_size(cr, 12);
     const double t0 = d.t0_s, t1 = d.t1_s > d.t0_s ? d.t1_s : d.t0_s + 1;
     const double plotW = W - left - right;
     auto X = [&](double t) { return left + (t - t0) / (t1 - t0) * plotW; };
-    const double tStep = TickStep(t1 - t0, 8);
+    const double tStep = AxisTickStep(t0, t1, 6);
+    char buf[64];
     for (std::size_t p = 0; p < panels.size(); ++p) {
         const Series& s = d.series.at(panels[p]);
         const Plotted& what = kPlotted[panels[p]];
         const double y0 = top + static_cast<double>(p) * (panelH + gap);
-        double lo = *std::min_element(s.v.begin(), s.v.end()) * what.scale;
-        double hi = *std::max_element(s.v.begin(), s.v.end()) * what.scale;
-        if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
-            lo -= 1;
-            hi += 1;
-        }
-        const double pad = (hi - lo) * 0.05;
-        lo -= pad;
-        hi += pad;
+        const AxisSpan axis = PlotAxis(what, s.lo, s.hi);
+        const double lo = axis.lo, hi = axis.hi;
         auto Y = [&](double v) { return y0 + panelH - (v - lo) / (hi - lo) * panelH; };
-        // Shadow intervals.
+        // Shadow intervals, a pixel wide at least (one sample in shadow).
         cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
         for (const auto& sh : d.shadows_s) {
             const double a = std::max(X(sh.first), static_cast<double>(left));
-            const double b = std::min(X(sh.second), left + plotW);
+            const double b = std::min(std::max(X(sh.second), a + 1), left + plotW);
             if (b > a) cairo_rectangle(cr, a, y0, b - a, panelH);
         }
         cairo_fill(cr);
@@ -130,26 +126,28 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
         cairo_set_line_width(cr, 1);
         cairo_rectangle(cr, left + 0.5, y0 + 0.5, plotW, panelH);
         cairo_stroke(cr);
-        const double vStep = TickStep(hi - lo, 4);
-        char buf[64];
-        for (double v = std::ceil(lo / vStep) * vStep; v <= hi; v += vStep) {
+        const double vStep = AxisTickStep(lo, hi, 4);
+        const int decimals = Decimals(vStep);
+        for (double k = std::ceil(lo / vStep); k * vStep <= hi; k += 1) {
+            const double v = k * vStep;
             cairo_move_to(cr, left - 4, Y(v));
             cairo_line_to(cr, left, Y(v));
             cairo_stroke(cr);
-            // As many decimals as the tick step needs, so that ticks differ.
-            const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(vStep))), 0, 12);
-            std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < vStep * 1e-6 ? 0.0 : v);
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, k == 0 ? 0.0 : v);
             cairo_text_extents_t ext;
             cairo_text_extents(cr, buf, &ext);
             cairo_move_to(cr, left - 8 - ext.width, Y(v) + 4);
             cairo_show_text(cr, buf);
         }
-        for (double t = std::ceil(t0 / tStep) * tStep; t <= t1; t += tStep) {
+        for (double k = std::ceil(t0 / tStep); k * tStep <= t1 + 1e-9 * (t1 - t0); k += 1) {
+            const double t = k * tStep;
             cairo_move_to(cr, X(t), y0 + panelH);
             cairo_line_to(cr, X(t), y0 + panelH + 4);
             cairo_stroke(cr);
-            std::snprintf(buf, sizeof buf, "%g", t);
-            cairo_move_to(cr, X(t) - 10, y0 + panelH + 16);
+            std::snprintf(buf, sizeof buf, "%.*f", Decimals(tStep), k == 0 ? 0.0 : t);
+            cairo_text_extents_t ext;
+            cairo_text_extents(cr, buf, &ext);
+            cairo_move_to(cr, X(t) - ext.width / 2, y0 + panelH + 16);
             cairo_show_text(cr, buf);
         }
         cairo_save(cr);
@@ -157,7 +155,7 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
         cairo_rotate(cr, -M_PI / 2);
         cairo_show_text(cr, what.label);
         cairo_restore(cr);
-        // The series.
+        // The series, and a marker at each sample of a short one.
         cairo_set_source_rgb(cr, 0.1, 0.3, 0.8);
         cairo_set_line_width(cr, 1.5);
         for (std::size_t i = 0; i < s.v.size(); ++i) {
@@ -167,6 +165,13 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
                 cairo_line_to(cr, X(s.t_s[i]), Y(s.v[i] * what.scale));
         }
         cairo_stroke(cr);
+        if (s.v.size() < kMarkedPoints) {
+            for (std::size_t i = 0; i < s.v.size(); ++i) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, X(s.t_s[i]), Y(s.v[i] * what.scale), 3.5, 0, 2 * M_PI);
+            }
+            cairo_fill(cr);
+        }
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, left + plotW / 2 - 30, H - 6);
@@ -188,6 +193,49 @@ bool ChangesEnoughToPlot(double lo, double hi)
 {
     // More than the rounding of a still value.
     return hi - lo > 1e-7 * std::max(std::fabs(hi), std::fabs(lo));
+}
+
+AxisSpan PlotAxis(const PlottedColumn& column, double lo, double hi)
+{
+    double a = std::min(lo, hi) * column.scale, b = std::max(lo, hi) * column.scale;
+    if (b - a < column.minSpan) {
+        const double mid = (a + b) / 2;
+        b = std::min(mid + column.minSpan / 2, column.ceiling);
+        a = std::max(b - column.minSpan, column.floor);
+        b = a + column.minSpan;
+    }
+    const double pad = (b - a) * 0.05;
+    return AxisSpan{a - pad, b + pad};
+}
+
+double AxisTickStep(double lo, double hi, int minTicks)
+{
+    const double range = hi - lo;
+    if (!(range > 0) || !std::isfinite(range)) return 1;
+    // From a step giving fewer than minTicks ticks down: the first that
+    // gives enough.
+    double mag = std::pow(10.0, std::ceil(std::log10(range)));
+    for (int i = 0; i < 40; ++i, mag /= 10)
+        for (double m : {5.0, 2.0, 1.0}) {
+            const double step = m * mag;
+            const double ticks = std::floor(hi / step + 1e-9) - std::ceil(lo / step - 1e-9) + 1;
+            if (ticks >= minTicks) return step;
+        }
+    return range / minTicks;
+}
+
+std::string PlotCaption(const PlotFile& plot)
+{
+    std::vector<std::string> labels;
+    for (const std::string& c : plot.columns)
+        for (const Plotted& p : kPlotted)
+            if (c == p.column) labels.push_back(p.label);
+    std::string out = plot.vessel + ": ";
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == labels.size() ? " and " : ", ") + labels[i];
+    out += " against time (s)";
+    if (plot.shaded) out += "; grey: in shadow";
+    return out;
 }
 
 bool PlotsAvailable()
@@ -244,13 +292,10 @@ bool DrawPlots(const std::string& csvPath, const std::function<std::string(const
     for (const std::string& vessel : order) {
         const VesselData& d = data.at(vessel);
         std::vector<std::size_t> panels;
-        for (const auto& [i, s] : d.series) {
-            if (s.v.size() < 2) continue;
-            const auto [lo, hi] = std::minmax_element(s.v.begin(), s.v.end());
-            if (ChangesEnoughToPlot(*lo, *hi)) panels.push_back(i);
-        }
+        for (const auto& [i, s] : d.series)
+            if (Drawn(s)) panels.push_back(i);
         if (panels.empty()) continue;
-        PlotFile file{vessel, "plot-" + FilePart(vessel) + ".png", {}};
+        PlotFile file{vessel, "plot-" + FilePart(vessel) + ".png", {}, !d.shadows_s.empty()};
         for (std::size_t i : panels) file.columns.push_back(kPlotted[i].column);
 #if defined(VHOST_HAVE_CAIRO)
         if (!WritePlot(vessel, d, panels, pathOf(file.name), error)) return false;
@@ -259,6 +304,60 @@ bool DrawPlots(const std::string& csvPath, const std::function<std::string(const
         continue;
 #endif
         written.push_back(file);
+    }
+    return true;
+}
+
+bool UnplottedVessels(const std::string& csvPath, std::vector<std::string>& still, std::vector<std::string>& once,
+                      std::string& error)
+{
+    std::ifstream in(csvPath, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        error = "cannot read " + csvPath;
+        return false;
+    }
+    const std::vector<std::string> header = CsvFields(line);
+    auto indexOf = [&header](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const std::size_t vesselCol = indexOf("vessel");
+    std::vector<std::size_t> cols;
+    for (const Plotted& p : kPlotted) cols.push_back(indexOf(p.column));
+    // Per vessel, in order of appearance: its samples and each column's
+    // range (Series' lo and hi alone: nothing is kept).
+    struct Seen {
+        std::string vessel;
+        long long samples = 0;
+        std::vector<Series> columns;
+    };
+    std::vector<Seen> seen;
+    std::map<std::string, std::size_t> byName;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = CsvFields(line);
+        if (f.size() != header.size() || vesselCol >= f.size()) continue;
+        auto found = byName.find(f[vesselCol]);
+        if (found == byName.end()) {
+            found = byName.emplace(f[vesselCol], seen.size()).first;
+            seen.push_back(Seen{f[vesselCol], 0, std::vector<Series>(cols.size())});
+        }
+        Seen& v = seen[found->second];
+        ++v.samples;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            double x = 0;
+            if (cols[i] >= f.size() || !ParseNumber(f[cols[i]], x)) continue;
+            Series& s = v.columns[i];
+            s.lo = std::min(s.lo, x);
+            s.hi = std::max(s.hi, x);
+            ++s.seen;
+        }
+    }
+    for (const Seen& v : seen) {
+        if (v.samples < 2) {
+            once.push_back(v.vessel);
+            continue;
+        }
+        if (std::none_of(v.columns.begin(), v.columns.end(), Drawn)) still.push_back(v.vessel);
     }
     return true;
 }

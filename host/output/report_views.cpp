@@ -251,7 +251,13 @@ bool FlightViewsRecorder::Data(const std::string& csvPath, std::string& json, st
             firstPlot = false;
             json += "{\"column\":" + JsonString(p->column) + ",\"label\":" + JsonString(p->label) + ",\"scale\":";
             AppendNumber(json, p->scale);
-            json += '}';
+            // The value axis, as the pictures draw it (plots.h).
+            const AxisSpan axis = PlotAxis(*p, lo, hi);
+            json += ",\"range\":[";
+            AppendNumber(json, axis.lo);
+            json += ',';
+            AppendNumber(json, axis.hi);
+            json += "]}";
         }
         json += "],\"sending\":[";
         const auto sent = sending_.find(v.name);

@@ -368,11 +368,32 @@ std::string HostVersion()
            " (the simulator's 2010 edition)\n";
 }
 
+std::string CommandLineText(int argc, const char* const* argv)
+{
+    std::string out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string word = argv[i] ? argv[i] : "";
+        const bool plain = !word.empty() && word.find_first_not_of(
+                                                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789-_./:=@%+") == std::string::npos;
+        if (i) out += ' ';
+        if (plain) {
+            out += word;
+            continue;
+        }
+        out += '\'';
+        for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += '\'';
+    }
+    return out;
+}
+
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error)
 {
     opt = HostOptions{};
     opt.root = defaultRoot;
+    opt.commandLine = CommandLineText(argc, argv);
     CLI::App app("", "vessel-host");
     RawValues raw;
     DeclareOptions(app, opt, raw, defaultRoot);

@@ -54,6 +54,7 @@ struct HostOptions {
     bool report = false;  // write OUT/report.html
     bool help = false;
     bool version = false;
+    std::string commandLine;  // the program's arguments as given, for the report page
 };
 
 // Reads the arguments after the program name ("--opt value" or
@@ -63,6 +64,11 @@ struct HostOptions {
 // each other.
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error);
+
+// A command line as a shell would take it back: the words separated by
+// spaces, each word that holds anything but letters, digits and
+// -_./:=@%+, in single quotes.
+std::string CommandLineText(int argc, const char* const* argv);
 
 // The --help text.
 std::string HostUsage(const std::string& defaultRoot);

@@ -22,6 +22,7 @@
 #include "output/call_filter.h"
 #include "output/hud_output.h"
 #include "output/message_log.h"
+#include "output/mission_events.h"
 #include "output/output_folder.h"
 #include "output/plots.h"
 #include "output/report_page.h"
@@ -125,6 +126,7 @@ public:
             messages_.Note(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
             if (telemetry_) telemetry_->NoteMessage(m.receiver, m.msgid, m.prm);
             if (views_) views_->NoteMessage(m.sender, m.receiver, m.simt_s);
+            if (events_) events_->NoteMessage(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
         });
         if (!StartMissionOutputs()) return 1;
 
@@ -134,6 +136,7 @@ public:
 
         const long long steps = StepCount(opt_);
         startTime_s_ = world_->SimTime();
+        startMjd_ = world_->MJD();
         endTime_s_ = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
         const double endMjd = world_->MJD() + static_cast<double>(steps) * opt_.dt_s / 86400.0;
         if (!phys::Ephemeris::Covers(endMjd))
@@ -146,6 +149,7 @@ public:
         NoteDebugLine();
         DrawDueDisplays(focus_);
         SampleTelemetry();
+        if (events_) events_->Start(*world_);
         return 0;
     }
 
@@ -161,8 +165,10 @@ public:
             focusFoundAt_ = world_->View().VesselsVersion();
         }
         keys_.Frame(*world_, focus_, world_->SimTime());
+        if (events_) events_->NoteKeys(keys_.Delivered(), focus_, world_->SimTime());
         world_->Step(opt_.dt_s);
         if (const OBJHANDLE unsound = world_->FirstVesselNotFinite()) return FailUnsound(unsound);
+        if (events_) events_->NoteStep(*world_);
         NoteDebugLine();
         DrawDueDisplays(focus_);
         SampleTelemetry();
@@ -192,7 +198,7 @@ public:
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
-        FinishMissionOutputs(scenario_, finalPath);
+        FinishMissionOutputs(scenario_, finalPath, keys_, StepCount(opt_));
         PrintSummary();
         if (failed_) return 1;  // the outputs are discarded: OUT stays as it was
         // The World's shutdown (every vessel's ovcExit, the modules unloaded)
@@ -293,6 +299,8 @@ private:
     bool StartMissionOutputs()
     {
         reportStart_ = FileSizeOrZero(TransmissionReportPath());
+        // The mission's own events, for the page.
+        if (opt_.report) events_ = std::make_unique<MissionEventRecorder>();
         if (opt_.sample_s <= 0) return true;
         telemetry_ = std::make_unique<TelemetryRecorder>(opt_.sample_s, world_->SimTime());
         // Messages closer than two steps or a sample apart are one interval of sending.
@@ -307,7 +315,8 @@ private:
 
     // After the run, before the summary: the transmission reports written
     // in it (OUT/sendreport.txt), the telemetry, its plots and the page.
-    void FinishMissionOutputs(const Scenario& scenario, const std::string& finalPath)
+    void FinishMissionOutputs(const Scenario& scenario, const std::string& finalPath, const KeyPlayer& keys,
+                              long long steps)
     {
         std::string error;
         const std::string sent = ReadFileFrom(TransmissionReportPath(), reportStart_, kMaxText);
@@ -339,6 +348,8 @@ private:
                              csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
                     Fail(error);
             }
+            if ((opt_.plot || opt_.report) && !failed_ && !UnplottedVessels(csv, stillVessels_, onceSampled_, error))
+                Fail(error);
         }
         if (!opt_.report || failed_) return;
         ReportInputs in;
@@ -347,16 +358,24 @@ private:
             in.description += (in.description.empty() ? "" : " ") + line;
         in.start_s = startTime_s_;
         in.end_s = world_->SimTime();
+        in.run = RunDescription(keys, steps);
         for (OBJHANDLE v : world_->Vessels())
             in.vessels.push_back(world_->View().Name(v) + " (" + world_->View().ClassName(v) + ")");
-        in.events = world_->Events();
+        // The mission's events first, where both have the same time: a key
+        // goes down before what it makes happen.
+        in.events = events_->Events(*world_, keys_.Presses(), fs::path(opt_.keys).filename().string(), sent, startMjd_,
+                                    startTime_s_);
+        in.eventsLeftOut = events_->LeftOut();
+        for (ReportEvent& e : VesselEvents(world_->Events())) in.events.push_back(std::move(e));
+        std::stable_sort(in.events.begin(), in.events.end(),
+                         [](const ReportEvent& a, const ReportEvent& b) { return a.time_s < b.time_s; });
         in.warnings = WarningLines();
         in.displays = drawn_;
-        for (const PlotFile& p : plots) {
-            std::string what;
-            for (const std::string& c : p.columns) what += (what.empty() ? "" : ", ") + c;
-            in.plots.push_back(ReportPicture{in.end_s, p.vessel + ": " + what, outputs_.Path(p.name)});
-        }
+        for (const PlotFile& p : plots)
+            in.plots.push_back(ReportPicture{in.end_s, PlotCaption(p), outputs_.Path(p.name)});
+        in.stillVessels = stillVessels_;
+        in.onceSampled = onceSampled_;
+        in.noPlotsWhy = NoPlotsWhy();
         ReportViews views = ReportViewsWithoutTelemetry();
         if (views_) {
             std::vector<std::string> plotFiles;
@@ -382,6 +401,34 @@ private:
         } catch (const std::exception& e) {
             Fail(e.what());
         }
+    }
+
+    // How the run was made, for the page.
+    ReportRun RunDescription(const KeyPlayer& keys, long long steps) const
+    {
+        ReportRun r;
+        r.commandLine = opt_.commandLine;
+        r.version = std::string(kProgram) + " " + VHOST_VERSION;
+        r.root = opt_.root;
+        r.dt_s = opt_.dt_s;
+        r.steps = steps;
+        r.warp = opt_.warp;
+        r.keys = opt_.keys;
+        r.presses = keys.Presses().size();
+        r.sample_s = opt_.sample_s;
+        r.startMjd = startMjd_;
+        r.endMjd = world_->MJD();
+        return r;
+    }
+
+    // Why the page has no plots, when it has none.
+    std::string NoPlotsWhy() const
+    {
+        if (!telemetry_) return "the run took no telemetry (see --sample)";
+        if (!opt_.plot) return "none were asked for (see --plot)";
+        if (!PlotsAvailable()) return "this build draws no plots";
+        return onceSampled_.empty() ? "no vessel's plotted values changed"
+                                    : "no vessel's plotted values changed in more than one sample";
     }
 
     // A vessel's state stopped being a number: the run cannot go on, and
@@ -420,6 +467,14 @@ private:
                      events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
             std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
+        // The vessels the plots leave out, and why.
+        if (opt_.plot && PlotsAvailable() && !stillVessels_.empty()) {
+            std::string names;
+            for (std::size_t i = 0; i < stillVessels_.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == stillVessels_.size() ? " and " : ", ") + stillVessels_[i];
+            std::fprintf(out_, "%s: no plot for %s: %s plotted values never changed\n", kProgram, names.c_str(),
+                         stillVessels_.size() == 1 ? "its" : "their");
+        }
         for (const std::string& w : runWarnings_) std::fprintf(out_, "%s: warning: %s\n", kProgram, w.c_str());
         if (scenarioWarnings_.empty()) return;
         std::fprintf(out_, "%s: %zu warning%s\n", kProgram, scenarioWarnings_.size(),
@@ -622,14 +677,17 @@ private:
     // Declared before the World, so that its shutdown's messages still find it.
     std::unique_ptr<TelemetryRecorder> telemetry_;
     std::unique_ptr<FlightViewsRecorder> views_;
-    std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
-    std::uintmax_t reportStart_ = 0;    // the transmission report's size at the start
+    std::unique_ptr<MissionEventRecorder> events_;         // with --report
+    std::vector<std::string> stillVessels_, onceSampled_;  // sampled vessels without a plot
+    std::vector<ReportPicture> drawn_;                     // the displays drawn, for the page
+    std::uintmax_t reportStart_ = 0;                       // the transmission report's size at the start
     double startTime_s_ = 0;
+    double startMjd_ = 0;
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
     std::vector<InputWarning> scenarioWarnings_;  // the scenario's, in line order
-    Scenario scenario_;  // as read: its description is saved again
+    Scenario scenario_;                           // as read: its description is saved again
     KeyPlayer keys_{{}};
     OBJHANDLE focus_ = nullptr;
     // The live list's version the focus was last found live (or none live)

@@ -36,22 +36,49 @@ bool KeyCodeOf(const std::string& name, DWORD& code)
     return false;
 }
 
+std::string KeyNames(const KeyPress& press)
+{
+    std::string out;
+    for (DWORD code : press.keys) {
+        const char* name = "?";
+        for (const keys::Name& k : keys::kNames)
+            if (k.code == code) {
+                name = k.name;
+                break;
+            }
+        out += (out.empty() ? "" : "+") + std::string(name);
+    }
+    return out;
+}
+
 std::vector<KeyPress> ParseKeyScript(const std::string& text, const std::string& file)
 {
     std::vector<KeyPress> presses;
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    bool noteGoesOn = false;  // the last line was a press or its note's continuation
     while (std::getline(in, raw)) {
         ++number;
         const std::size_t hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
+        std::string note;
+        if (hash != std::string::npos) {
+            note = Trim(raw.substr(hash + 1));
+            raw.erase(hash);
+        }
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
+        if (w.empty()) {
+            // An indented comment line right after a press carries its note on.
+            noteGoesOn = noteGoesOn && hash != std::string::npos && hash > 0;
+            if (noteGoesOn && !note.empty()) presses.back().note += (presses.back().note.empty() ? "" : " ") + note;
+            continue;
+        }
+        noteGoesOn = true;
         KeyPress p;
         p.line = number;
+        p.note = std::move(note);
         if (w.size() < 2 || (w.size() != 2 && w.size() != 4) || (w.size() == 4 && !EqualNoCase(w[2], "hold")))
             throw InputError(file, number, "expected \"<time> <keys> [hold <seconds>]\"");
         if (!ParseNumber(w[0], p.time_s) || p.time_s < 0)

@@ -5,8 +5,11 @@
 //
 //     # time   keys               [hold seconds]
 //     12       S
-//     40       LSHIFT+NUMPAD2     hold 2.5
+//     40       LSHIFT+NUMPAD2     hold 2.5   # the burn: a comment on the
+//                                            # press goes on indented
 //
+// A press's comment is its note (the report page shows it); comment lines
+// that follow it indented (blanks before the "#") carry the note on.
 // At the first frame whose simulation time is at or after the time (to
 // within a nanosecond, so that a clock summing steps of 0.1 s still reaches
 // 1.0), the keys go down in the order written: for each, its byte in the
@@ -46,10 +49,13 @@ struct KeyPress {
     bool hasHold = false;
     double hold_s = 0;
     int line = 0;
+    std::string note;  // the line's comment (after "#", trimmed); "" without one
 };
 
 // The scan code of a key name; false when the name is unknown.
 bool KeyCodeOf(const std::string& name, DWORD& code);
+// The keys of a press as a key script names them, "LSHIFT+C".
+std::string KeyNames(const KeyPress& press);
 
 // Parses a key script; file is the name used in error messages ("file:line:
 // what").  Throws InputError.
@@ -73,6 +79,10 @@ public:
     {
         return std::vector<KeyPress>(presses_.begin() + static_cast<std::ptrdiff_t>(next_), presses_.end());
     }
+    // The presses in the order they are played; the first Delivered() of
+    // them have gone down.
+    const std::vector<KeyPress>& Presses() const { return presses_; }
+    std::size_t Delivered() const { return next_; }
 
 private:
     // The frame's key-ups and key-downs (Frame, when a key is held or due),

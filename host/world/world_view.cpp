@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "physics/constants.h"
 #include "physics/surface.h"
@@ -12,25 +13,27 @@ namespace vhost {
 
 namespace {
 
-// Whether the point is in sunlight: not in the shadow cylinder of Earth or
-// the Moon (bodies of those names; anything else casts none).
-bool Sunlit(const ObjectTable& objects, const Vec3& pos_global_m)
+// The body whose shadow the point is in: the shadow cylinder of Earth or
+// the Moon (bodies of those names; anything else casts none); null in
+// sunlight, and when there is no Sun.  (The names are literals, looked up
+// as the table answers a literal again: without hashing it.)
+const Body* ShadowOf(const ObjectTable& objects, const Vec3& pos_global_m)
 {
-    const Body* sun = objects.BodyNamed("Sun");
-    if (!sun) return true;
+    const Body* sun = objects.BodyNamedText("Sun");
+    if (!sun) return nullptr;
     const Vec3 toSun = sun->pos_global_m - pos_global_m;
     const double sunDist_m = Norm(toSun);
-    if (sunDist_m <= 0) return true;
+    if (sunDist_m <= 0) return nullptr;
     const Vec3 u = toSun / sunDist_m;
     for (const char* name : {"Earth", "Moon"}) {
-        const Body* b = objects.BodyNamed(name);
+        const Body* b = objects.BodyNamedText(name);
         if (!b) continue;
         const Vec3 c = b->pos_global_m - pos_global_m;
         const double along_m = Dot(c, u);
         if (along_m <= 0 || along_m >= sunDist_m) continue;  // not between the point and the Sun
-        if (Norm(c - u * along_m) < b->radius_m) return false;
+        if (Norm(c - u * along_m) < b->radius_m) return b;
     }
-    return true;
+    return nullptr;
 }
 
 // Where over the body the vessel is, and its orbit about it (the fields
@@ -130,8 +133,17 @@ VesselFlight WorldView::Flight(OBJHANDLE vessel) const
     }
     f.emptyMass_kg = v.emptyMass_kg;
     for (const PropellantRecord& p : v.propellants) f.propellant_kg += p.mass_kg;
-    f.sunlit = Sunlit(world_.Objects(), pos_global_m);
+    f.sunlit = ShadowOf(world_.Objects(), pos_global_m) == nullptr;
     return f;
+}
+
+VesselLight WorldView::Light(OBJHANDLE vessel) const
+{
+    const VesselRecord& v = world_.Record(vessel);
+    VesselLight light;
+    light.landed = v.Landed();
+    if (const vhost::Body* b = ShadowOf(world_.Objects(), world_.GlobalPosition(vessel))) light.shadowOf = b->name;
+    return light;
 }
 
 }  // namespace vhost

@@ -63,6 +63,16 @@ struct VesselFlight {
     bool sunlit = true;
 };
 
+// Whether a vessel stands on its body and whose shadow it is in, as its
+// Flight states them, without the rest of the flight (so cheap enough to be
+// asked for every vessel in every step; allocates nothing).
+struct VesselLight {
+    bool landed = false;
+    // The body whose shadow it is in (Earth or the Moon); empty in sunlight.
+    // The body's own name, valid while the World lives.
+    std::string_view shadowOf;
+};
+
 // A celestial body at the World's time, global frame.
 struct BodyState {
     bool present = false;  // the World has a body of that name
@@ -110,6 +120,7 @@ public:
     // Its kept scenario lines, in the order read.
     std::vector<KeptLine> KeptLines(OBJHANDLE vessel) const;
     VesselFlight Flight(OBJHANDLE vessel) const;
+    VesselLight Light(OBJHANDLE vessel) const;
     // The body of that name (exact, as the solar system names them).
     BodyState Body(std::string_view name) const;
 

@@ -83,8 +83,10 @@ TEST_F(ReportViewsData, EachVesselFromItsFirstSampleWithTheBodiesAtEverySample)
     // A value that never changes is one number; a column the file lacks, null.
     EXPECT_NE(json.find("\"lon_deg\":5,", a), std::string::npos);
     EXPECT_NE(json.find("\"sma_m\":null,", a), std::string::npos);
-    EXPECT_EQ(Part(json, "\"plots\":[", a),
-              "\"plots\":[{\"column\":\"BATTERY\",\"label\":\"battery (%)\",\"scale\":1}");
+    // The battery's 81 ... 90 % on an axis of its least span, 10 %, and 5 % of
+    // that to spare either side (plots.h).
+    EXPECT_EQ(json.substr(json.find("\"plots\":[", a), 78),
+              "\"plots\":[{\"column\":\"BATTERY\",\"label\":\"battery (%)\",\"scale\":1,\"range\":[80,91]}]");
     EXPECT_EQ(Part(json, "\"sending\":[", a), "\"sending\":[[3,4]");
     EXPECT_NE(json.find("\"sending\":[[3,4],[8,8]]", a), std::string::npos);
     EXPECT_NE(json.find("\"landed\":1,", bAt), std::string::npos);

@@ -2,7 +2,9 @@
 // the add-on's modules.  The program's allocation functions are replaced
 // here by counting ones (allocation_counter.h).
 #include "integration_fixture.h"
+#include "output/mission_events.h"
 #include "physics/tests/allocation_counter.h"
+#include "scenario/key_script.h"
 #include "scenario/scenario_file.h"
 #include "world/world.h"
 
@@ -86,6 +88,45 @@ TEST_F(IntegrationTest, MessagesBetweenVesselsAllocateNothingOnTheirWayToTheHook
     for (int i = 0; i < 500; ++i) world.Step(0.1);
     EXPECT_EQ(allocation_counter::Count() - before, 0);
     EXPECT_EQ(messages, 520);
+}
+
+TEST_F(IntegrationTest, TheMissionsEventsAreNotedInTheStepsWithoutAllocating)
+{
+    // The mission with its keys, and a messenger sending the station a
+    // transfer message in every step (each a transfer begun and completed:
+    // two records a step); the report page's recorder notes keys, shadows,
+    // the station's view and the messages as the program does.
+    std::string text = ReadText(Root() / "Scenarios" / "Mission.scn");
+    text.insert(text.find("END_SHIPS"),
+                "CourierOfTheTelescopeData:Messenger\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n"
+                "  RVEL 0 0 7672.6\nEND\n");
+    vhost::World world(Root().string());
+    world.Log().SetRecording(false);
+    world.EnableSolarSystem();
+    const OBJHANDLE focus = vhost::LoadScenario(world, vhost::ParseScenario(text, "Mission.scn"));
+    vhost::KeyPlayer keys(vhost::ReadKeyScript((Root() / "Scenarios" / "Mission.keys").string()));
+    vhost::MissionEventRecorder events;
+    long messages = 0;
+    world.SetMessageHook([&](const vhost::World::GenericMessage& m) {
+        events.NoteMessage(m.simt_s, m.sender, m.receiver, m.msgid, m.prm);
+        ++messages;
+    });
+    events.Start(world);
+    auto frame = [&]() {
+        keys.Frame(world, focus, world.SimTime());
+        events.NoteKeys(keys.Delivered(), focus, world.SimTime());
+        world.Step(0.1);
+        events.NoteStep(world);
+    };
+    // Past the fairing halves' end at 20 s (the live vessels change).
+    for (int i = 0; i < 300; ++i) frame();
+
+    const long before = allocation_counter::Count();
+    for (int i = 0; i < 500; ++i) frame();  // 30 ... 80 s: sun tracking switched on at 40 s
+    EXPECT_EQ(allocation_counter::Count() - before, 0);
+    EXPECT_EQ(messages, 800);
+    EXPECT_EQ(keys.Delivered(), 3u);
+    EXPECT_EQ(events.LeftOut(), 0u);
 }
 
 }  // namespace

@@ -284,6 +284,27 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
     }
 }
 
+TEST(HostOptions, TheCommandLineIsKeptAsAShellWouldTakeItBack)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"--time", "40", "--hud", "20@Outpost", "--out=a/b.c"}, "vessel-host --time 40 --hud 20@Outpost --out=a/b.c"},
+        {{"--out", "my run"}, "vessel-host --out 'my run'"},
+        {{"--out", "it's"}, "vessel-host --out 'it'\\''s'"},
+        {{"--keys", ""}, "vessel-host --keys ''"},
+        {{"--out", "$HOME;rm"}, "vessel-host --out '$HOME;rm'"},
+    };
+    for (const Case& c : cases) {
+        HostOptions opt;
+        std::string error;
+        Parse(c.args, opt, error);
+        EXPECT_EQ(opt.commandLine, c.text) << Joined(c.args);
+    }
+}
+
 TEST(HostOptions, TheStepCountCoversTheTimeWithoutAnExtraStep)
 {
     struct Case {

@@ -2,8 +2,12 @@
 # The report page in a real browser: vessel-host flies the bundled mission
 # with its displays, telemetry, plots and page; headless chromium loads the
 # page, takes a screenshot (WORK/report.png, to look at) and dumps the page
-# as it stands after loading.  The page must have each of its sections,
-# every picture embedded and decoded, and nothing in the browser's console.
+# as it stands after loading.  The page must have each of its sections (how
+# it was run, the events of the keys and the vessels among them), every
+# picture embedded and decoded, a display that a click opens at its full
+# size over the page and another click closes, and nothing in the browser's
+# console.  A second screenshot shows the first display opened
+# (WORK/display-open.png, to look at).
 # KIND says how vessel-host was built: "views", with the flight views (the
 # plots are then interactive, their own test is report_views_browser_test.sh),
 # or "plain", without them (the plots are pictures, and the page says why
@@ -26,13 +30,22 @@ root="$work/root"
   --sample 1 --plot --report --out "$work/out" >"$work/run.txt"
 grep -q "the report page is .*report.html" "$work/run.txt"
 
-# A copy of the page with a probe (no & in it: sed) that, once everything has loaded, notes
-# how many pictures decoded.
+# A copy of the page with a probe (no & or | in it: sed) that, once everything has loaded,
+# notes how many pictures decoded, and the first display's width on the page, opened by a
+# click (its width inside its border, of its own, and how it is laid: over the page) and
+# closed by another.
 probe='<script>addEventListener("load",()=>{const i=[...document.images];'
 probe+='const p=document.createElement("p");p.id="probe";'
 probe+='p.textContent=i.filter(x=>x.naturalWidth>0).length+" of "+i.length+" decoded";'
-probe+='document.body.append(p);});</script>'
+probe+='const q=document.createElement("p");q.id="zoom-probe";q.textContent="no display to open";'
+probe+='const z=document.querySelector("#displays label.zoom");if(z){const m=z.querySelector("img");'
+probe+='const w=()=>m.clientWidth;const before=w();z.click();'
+probe+='q.textContent="display "+before+" px, opened "+w()+" of "+m.naturalWidth+" px, "'
+probe+='+getComputedStyle(z.querySelector(".frame")).position;z.click();q.textContent+=", closed "+w()+" px";}'
+probe+='document.body.append(p,q);});</script>'
 sed "s|</body>|$probe</body>|" "$work/out/report.html" >"$work/probe.html"
+# And one with the first display opened (its checkbox checked), for a screenshot.
+sed '0,/<input type="checkbox">/s//<input type="checkbox" checked>/' "$work/out/report.html" >"$work/open.html"
 
 run_browser() {  # arguments for chromium; its log goes to $work/console.txt
   # WebGL (the 3D view) through SwiftShader; without --disable-gpu, which
@@ -46,10 +59,11 @@ run_browser() {  # arguments for chromium; its log goes to $work/console.txt
     --user-data-dir="$work/profile" --enable-logging=stderr --v=0 "$@" 2>>"$work/console.txt"
 }
 run_browser --window-size=1100,2400 --screenshot="$work/report.png" "file://$work/out/report.html" >/dev/null
+run_browser --window-size=1100,900 --screenshot="$work/display-open.png" "file://$work/open.html" >/dev/null
 run_browser --dump-dom "file://$work/probe.html" >"$work/dom.html"
 
 fail=0
-for section in summary timeline flight displays plots transmission scenario; do
+for section in summary how timeline flight displays plots transmission scenario; do
   grep -qE "<section id=\"$section\"( [^>]*)?>" "$work/dom.html" || { echo "no section $section"; fail=1; }
 done
 pictures=$(grep -o 'src="data:image/png;base64,' "$work/dom.html" | wc -l)
@@ -67,6 +81,18 @@ else
     "$work/dom.html" || { echo "the page does not say why it has no flight views"; fail=1; }
   grep -q '<script' "$work/out/report.html" && { echo "the page has a script"; fail=1; }
 fi
+# How it was run; the keys pressed and the vessels' events in the table.
+grep -q "<tr><th>command line</th><td><code>[^<]*--keys [^<]*Mission.keys --hud 20" "$work/dom.html" ||
+  { echo "no command line in the page"; fail=1; }
+grep -q '<tr><th>step</th><td>0.1 s, 400 steps: 40.000 s of simulated time' "$work/dom.html" ||
+  { echo "no step in the page"; fail=1; }
+for row in '<tr class="k-key"><td>2.0 s</td><td>Stargazer</td><td>key G pressed (Mission.keys line 9' \
+  '<tr class="k-vessel"><td>10.0 s</td><td>baylid</td><td>created by Stargazer'; do
+  grep -qF "$row" "$work/dom.html" || { echo "no event row $row"; fail=1; }
+done
+# The display 480 px wide on the page, opened at its own 1280 px over it.
+grep -q '<p id="zoom-probe">display 480 px, opened 1280 of 1280 px, fixed, closed 480 px</p>' "$work/dom.html" ||
+  { echo "the display does not open at its full size: $(grep -o '<p id="zoom-probe">[^<]*' "$work/dom.html")"; fail=1; }
 grep -q "<p id=\"probe\">$pictures of $pictures decoded</p>" "$work/dom.html" ||
   { echo "not every picture decoded: $(grep -o '<p id="probe">[^<]*' "$work/dom.html")"; fail=1; }
 if grep -E ':CONSOLE' "$work/console.txt"; then
@@ -83,6 +109,6 @@ for uri in $(grep -o 'src="data:image/png;base64,[^"]*' "$work/dom.html" | cut -
   for png in "$work"/out/*.png; do cmp -s "$png" "$work/picture-$n.png" && found=1 && break; done
   [ "$found" = 1 ] || { echo "picture $n of the page is none of the run's pictures"; fail=1; }
 done
-[ -s "$work/report.png" ] || { echo "no screenshot"; fail=1; }
-[ "$fail" = 0 ] && echo "the page has its sections and $pictures pictures; screenshot: $work/report.png"
+[ -s "$work/report.png" ] && [ -s "$work/display-open.png" ] || { echo "no screenshot"; fail=1; }
+[ "$fail" = 0 ] && echo "the page has its sections and $pictures pictures; screenshots: $work/report.png, $work/display-open.png"
 exit "$fail"

@@ -54,7 +54,8 @@ TEST(KeyScript, ParsesPressesWithCommentsBlankLinesAndLineEndings)
         "40 lshift+Numpad2 HOLD 2.5   # burn\n"      // 4
         "   # indented comment\n"                    // 5
         "0 space\n"                                  // 6
-        "1e1 F10 hold 0";                            // 7, no line end
+        "# a comment of its own, not the note\n"     // 7
+        "1e1 F10 hold 0";                            // 8, no line end
     const std::vector<KeyPress> p = vhost::ParseKeyScript(text, "keys.txt");
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[0].time_s, 12);
@@ -72,7 +73,14 @@ TEST(KeyScript, ParsesPressesWithCommentsBlankLinesAndLineEndings)
     EXPECT_EQ(p[3].time_s, 10);
     EXPECT_TRUE(p[3].hasHold);
     EXPECT_EQ(p[3].hold_s, 0);
-    EXPECT_EQ(p[3].line, 7);
+    EXPECT_EQ(p[3].line, 8);
+    // The line's own comment is the press's note, carried on by indented
+    // comment lines after it; the keys named as the key script names them.
+    EXPECT_EQ(p[0].note, "");
+    EXPECT_EQ(p[1].note, "burn indented comment");
+    EXPECT_EQ(p[2].note, "");
+    EXPECT_EQ(vhost::KeyNames(p[1]), "LSHIFT+NUMPAD2");
+    EXPECT_EQ(vhost::KeyNames(p[2]), "SPACE");
     EXPECT_TRUE(vhost::ParseKeyScript("# nothing\n\n", "keys.txt").empty());
 }
 
@@ -282,13 +290,20 @@ TEST_F(KeyPlayerTest, AVesselThatWritesOverTheStateSeesItRebuiltInTheNextFrame)
 
 TEST_F(KeyPlayerTest, WithoutAFocusTheKeysStillGoDownAndUp)
 {
-    vhost::KeyPlayer player(vhost::ParseKeyScript("0 K hold 0.2\n", "keys.txt"));
+    vhost::KeyPlayer player(vhost::ParseKeyScript("0.2 S\n0 K hold 0.2\n", "keys.txt"));
+    // The presses in the order played, none of them down yet.
+    ASSERT_EQ(player.Presses().size(), 2u);
+    EXPECT_EQ(player.Presses()[0].keys, std::vector<DWORD>{kK});
+    EXPECT_EQ(player.Delivered(), 0u);
     world->Log().Clear();
     player.Frame(*world, nullptr, 0.0);
+    EXPECT_EQ(player.Delivered(), 1u);
     EXPECT_EQ(static_cast<unsigned char>(world->KeyState()[kK]), 0x80);
     player.Frame(*world, nullptr, 0.1);
     EXPECT_EQ(static_cast<unsigned char>(world->KeyState()[kK]), 0x80);
+    EXPECT_EQ(player.Delivered(), 1u);
     player.Frame(*world, nullptr, 0.2);
+    EXPECT_EQ(player.Delivered(), 2u);
     EXPECT_EQ(world->KeyState()[kK], 0);
     EXPECT_EQ(world->Log().size(), 0u);
 }

@@ -100,6 +100,7 @@ TEST_F(HostTest, TheViewsFlightIsRelativeToTheReferenceBody)
     const vhost::VesselFlight landed = view.Flight(station);
     EXPECT_EQ(landed.body, "Earth");
     EXPECT_TRUE(landed.landed);
+    EXPECT_TRUE(view.Light(station).landed);
     EXPECT_NEAR(vhost::phys::Norm(landed.pos_m), 6371010, 1.0);
     EXPECT_GT(vhost::phys::Norm(landed.vel_m_s), 400);
     EXPECT_NEAR(landed.groundSpeed_m_s, 0, 1e-6);
@@ -112,29 +113,34 @@ TEST_F(HostTest, TheViewsFlightIsRelativeToTheReferenceBody)
 TEST_F(HostTest, AVesselIsInShadowInsideTheCylinderBehindEarthOrTheMoon)
 {
     // The Sun on -x far away; Earth (radius 6371 km) at the origin; the
-    // Moon (1737 km) 384000 km along +y.
+    // Moon (1737 km) 384000 km along +y.  Light names the body whose shadow
+    // it is, as Flight's sunlit has it.
     OBJHANDLE v = world->CreateVessel("Point", "Plain");
     EXPECT_TRUE(world->View().Flight(v).sunlit);  // no Sun: no shadow
+    EXPECT_EQ(world->View().Light(v).shadowOf, "");
     world->AddBody("Sun", 6.96e8, 2e30, {-1.5e11, 0, 0});
     world->AddBody("Earth", 6.371e6, 6e24, {0, 0, 0});
     world->AddBody("Moon", 1.737e6, 7.3e22, {0, 3.84e8, 0});
     struct Case {
         vhost::Vec3 pos_m;
-        bool sunlit;
+        const char* shadowOf;
     };
     const Case cases[] = {
-        {{-6.8e6, 0, 0}, true},         // between Earth and the Sun
-        {{6.8e6, 0, 0}, false},         // right behind Earth
-        {{6.8e6, 6.36e6, 0}, false},    // behind, just inside the radius
-        {{6.8e6, 0, 6.38e6}, true},     // behind, just outside
-        {{0, 6.8e6, 0}, true},          // beside Earth
-        {{2e6, 3.84e8, 1.0e6}, false},  // behind the Moon
-        {{2e6, 3.84e8, 1.8e6}, true},   // beside it
-        {{-2e6, 3.84e8, 0}, true},      // before it
+        {{-6.8e6, 0, 0}, ""},            // between Earth and the Sun
+        {{6.8e6, 0, 0}, "Earth"},        // right behind Earth
+        {{6.8e6, 6.36e6, 0}, "Earth"},   // behind, just inside the radius
+        {{6.8e6, 0, 6.38e6}, ""},        // behind, just outside
+        {{0, 6.8e6, 0}, ""},             // beside Earth
+        {{2e6, 3.84e8, 1.0e6}, "Moon"},  // behind the Moon
+        {{2e6, 3.84e8, 1.8e6}, ""},      // beside it
+        {{-2e6, 3.84e8, 0}, ""},         // before it
     };
     for (const Case& c : cases) {
         world->SetPosition(v, c.pos_m);
-        EXPECT_EQ(world->View().Flight(v).sunlit, c.sunlit) << c.pos_m.x << " " << c.pos_m.y << " " << c.pos_m.z;
+        const vhost::VesselLight light = world->View().Light(v);
+        EXPECT_EQ(light.shadowOf, c.shadowOf) << c.pos_m.x << " " << c.pos_m.y << " " << c.pos_m.z;
+        EXPECT_EQ(world->View().Flight(v).sunlit, light.shadowOf.empty()) << c.pos_m.x;
+        EXPECT_FALSE(light.landed);
     }
 }
 

@@ -170,6 +170,7 @@ function start() {
         orbitBody: viewBody ? viewBody.name : null,
         camera: orbit ? orbit.camera.position.toArray() : null,
         cursors: plots ? plots.cursors() : [],
+        plotScales: plots ? plots.scales() : [],
         readout: [...document.querySelectorAll("#flight-readout tbody tr")].map((tr) =>
           [...tr.cells].map((c) => c.textContent),
         ),

@@ -7,6 +7,12 @@
 import uPlot from "uplot";
 
 const SYNC = "flight";
+// A series with fewer samples has a marker at each (plots.h, kMarkedPoints).
+const MARKED_POINTS = 50;
+// Value ticks 1, 2 or 5 times a power of ten apart, as the pictures have
+// them (plots.h, AxisTickStep): no 2.5 steps, whose labels get rounded.
+const STEPS = [];
+for (let e = -9; e <= 12; ++e) for (const m of [1, 2, 5]) STEPS.push(Number((m * 10 ** e).toPrecision(1)));
 
 // Grey bands where the vessel was in shadow (sunlit 0), under the series.
 function shadowBands(times, sunlit) {
@@ -55,14 +61,17 @@ export class Plots {
         const opts = {
           title: p.label,
           width,
-          height: 170,
+          height: 220,
           cursor: { sync: { key: SYNC, setSeries: false }, drag: { x: true, y: false } },
           legend: { live: true },
-          scales: { x: { time: false } },
-          axes: [{ label: "time (s)" }, { label: p.label, size: 70 }],
+          // The value axis the page was given: at least the column's
+          // least span, so that a tiny change stays a flat line.
+          scales: { x: { time: false }, y: p.range ? { range: () => [p.range[0], p.range[1]] } : {} },
+          // Ticks 18 px apart at least on the value axis: four or more labels.
+          axes: [{ label: "time (s)" }, { label: p.label, size: 70, space: 18, incrs: STEPS }],
           series: [
             { label: "t (s)", value: (u, x) => (x === null ? "--" : x.toFixed(1)) },
-            { label: p.label, stroke: "#b04010", width: 1.5, points: { show: times.length < 50 } },
+            { label: p.label, stroke: "#b04010", width: 1.5, points: { show: times.length < MARKED_POINTS, size: 7, fill: "#b04010" } },
           ],
           hooks: { drawClear: shaded ? [shadowBands(times, sunlit)] : [] },
         };
@@ -95,6 +104,11 @@ export class Plots {
       const left = u.valToPos(t, "x");
       u.setCursor({ left, top: u.over.clientHeight / 2 }, false);
     }
+  }
+
+  // Each chart's vessel, column and value axis (for the test hook).
+  scales() {
+    return this.charts.map((u) => ({ vessel: u.vessel, column: u.column, min: u.scales.y.min, max: u.scales.y.max }));
   }
 
   // Each chart's vessel, column and cursor's sample time (for the test hook).

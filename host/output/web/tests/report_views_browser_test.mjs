@@ -12,6 +12,7 @@
 //     sends (the transfer), and the sending stretch matches messages.log;
 //   - the plots' cursors follow the slider, a click in a plot moves it,
 //     play moves it on, the mouse turns and zooms the 3D view;
+//   - the plots' value axes span at least their columns' least spans;
 //   - screenshots of the ground track and the 3D view have land, track and
 //     body pixels (written to OUT, to be looked at).
 //
@@ -238,6 +239,15 @@ await page.mouse.wheel(0, -400);
 await page.waitForTimeout(200);
 const camera2 = await page.evaluate(() => window.flightViews.state().camera);
 check(len(camera2) < 0.95 * len(camera1), `the wheel zooms in (${len(camera1).toFixed(2)} to ${len(camera2).toFixed(2)})`);
+
+// The plots' value axes span their columns' least spans at least: the
+// spacecraft's altitude, a metre up and down on 400 km, is a flat line on
+// a kilometre; its speed on 10 m/s.
+const scales = await page.evaluate(() => window.flightViews.state().plotScales);
+for (const [column, least, unit] of [["altitude_m", 1, "km"], ["speed_m_s", 0.01, "km/s"]]) {
+  const s = scales.find((c) => c.vessel === "Stargazer" && c.column === column);
+  check(s && s.max - s.min >= least, `Stargazer's ${column} axis spans ${s ? (s.max - s.min).toPrecision(3) : "?"} ${unit}, ${least} at least`);
+}
 
 // ---- Screenshots ------------------------------------------------------------
 
