@@ -1,8 +1,8 @@
 // The scenarios bundled beside the mission (ROOT/Scenarios), each flown as
-// its description block says (its "vessel-host NAME ..." line) and checked
-// against what the description tells.  The checks take windows rather than
-// exact seconds where the flight model decides: an event happens within a
-// span of time.
+// its description block says (its "vessel-host NAME ..." line, which the
+// README's table of the bundled scenarios gives too) and checked against what
+// the description tells.  The checks take windows rather than exact seconds
+// where the flight model decides: an event happens within a span of time.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -103,6 +103,8 @@ protected:
         for (const std::string& line : Lines(description_))
             if (line.rfind("vessel-host " + name + " ", 0) == 0) command = line;
         ASSERT_FALSE(command.empty()) << name << ".scn's description says no \"vessel-host " << name << " ...\"";
+        // The README's table of the bundled scenarios gives the same command.
+        EXPECT_NE(ReadText(VHOST_README).find("`" + command + "`"), std::string::npos) << command;
         std::istringstream words(command);
         std::vector<std::string> args;
         for (std::string w; words >> w;) {
