@@ -1,8 +1,9 @@
 // The README's "Your own scenario" as a user follows it: the section's
 // example scenario, taken from README.md as it stands, saved as first.scn
-// and flown with the command the section gives; what the section says of
-// that run is checked on its outputs (and found in the section, so that a
-// change of either is a change of both).
+// and flown with the command the section gives, and what the section says of
+// the launch-time file; what the section says is checked on the runs'
+// outputs (and found in the section, so that a change of either is a change
+// of both).
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,47 @@ TEST_F(IntegrationTest, TheReadmesExampleScenarioFliesAsTheReadmeSays)
          {"  LAUNCHTIME 51544.493056\n", "  ANIM_0 -2 0.0000\n", "  ANIM_1 2 1.0000\n", "  ANIM_4 -2 0.0000\n",
           "  SPAWNSTATUS 1\n", "  CAM 0.000000\n", "Rover:Moonbuggy\n", "  POS 23.4731 0.6741\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+// The README's launch-time file: a spacecraft dated J2000 without a
+// LAUNCHTIME line counts down to the file's date; the line, or the file's
+// item changed, sets the date.
+TEST_F(IntegrationTest, TheLaunchDateIsTheLaunchTimeFilesUnlessTheBlockGivesOne)
+{
+    const std::string section = Section(ReadText(VHOST_README), "Your own scenario");
+    for (const char* told : {"`Launch MJD = 56300.5`", "without the line shows `T- 114143:58:20` at 100 s",
+                             "(`LAUNCHTIME 51544.5` starts the clock with the scenario)"})
+        EXPECT_NE(Flat(section).find(Flat(told)), std::string::npos) << "the README does not say " << told;
+    struct Case {
+        const char* what;
+        const char* line;  // of the spacecraft's block
+        const char* item;  // the launch-time file's, when changed
+        const char* clock;
+    };
+    const Case cases[] = {
+        {"the file's date", "", nullptr, "T- 114143:58:20"},
+        {"the block's line", "  LAUNCHTIME 51544.5\n", nullptr, "MET 000:01:41"},
+        {"the file's item changed", "", "Launch MJD = 51544.5\n", "MET 000:01:41"},
+    };
+    const fs::path file = Root() / "Config" / "Quarn" / "launchtime.ini";
+    const std::string shipped = ReadText(file);
+    ASSERT_EQ(shipped, "Launch MJD = 56300.5\n");
+    for (const Case& c : cases) {
+        WriteText(file, c.item ? c.item : shipped);
+        WriteText(Work() / "j2000.scn", std::string("BEGIN_ENVIRONMENT\n  Date MJD 51544.5\nEND_ENVIRONMENT\n"
+                                                    "BEGIN_SHIPS\nStargazer:Stargazer\n  STATUS Orbiting Earth\n"
+                                                    "  RPOS 6771010 0 0\n  RVEL 0 -3051.981 7039.467\n") +
+                                            c.line + "END\nEND_SHIPS\n");
+        const fs::path out = Work() / "j2000";
+        std::string err;
+        ASSERT_EQ(
+            RunProgram({(Work() / "j2000.scn").string(), "--time", "100", "--hud", "100", "--out", out.string()}, &err),
+            0)
+            << c.what << ": " << err;
+        const std::vector<std::string> hud = Lines(ReadText(out / "hud-100.txt"));
+        ASSERT_FALSE(hud.empty()) << c.what;
+        EXPECT_EQ(hud[0], std::string("25 200 0x00ff00 ") + c.clock) << c.what;
+    }
 }
 
 }  // namespace
