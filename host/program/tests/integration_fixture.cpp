@@ -117,4 +117,17 @@ void WriteText(const fs::path& path, const std::string& text)
     out << text;
 }
 
+std::string Flat(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
 }  // namespace integration

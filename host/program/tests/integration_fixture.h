@@ -40,6 +40,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 std::vector<std::string> Lines(const std::string& text);
 // A display picture a run wrote (with a test failure when it cannot be read).
 vhost::HudPicture ReadPicture(const std::filesystem::path& png);
+// The text with every run of blanks and line breaks made one blank, so that
+// a phrase of a wrapped text is found however its lines break.
+std::string Flat(const std::string& text);
 
 }  // namespace integration
 

@@ -8,29 +8,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "input/text.h"
 #include "integration_fixture.h"
-#include "output/telemetry.h"
 #include "physics/constants.h"
 #include "physics/solar_system.h"
+#include "telemetry_rows.h"
 #include "world/world.h"
 
 namespace integration {
 namespace {
 
-namespace fs = std::filesystem;
-
-// One telemetry row: column name -> value.
-using Row = std::map<std::string, std::string>;
-
 class MeetingPointsTest : public IntegrationTest {
 protected:
     // Flies the scenario text (and key script, when given) with --sample
-    // and reads back the telemetry and the run's summary.
+    // and reads back the telemetry.
     void Fly(const std::string& scenario, const std::string& keys, std::vector<std::string> args)
     {
         WriteText(Work() / "flight.scn", scenario);
@@ -42,41 +35,11 @@ protected:
         args.insert(args.end(), {"--out", (Work() / "out").string()});
         std::string err;
         ASSERT_EQ(RunProgram(args, &err), 0) << err;
-        const std::vector<std::string> lines = Lines(ReadText(Work() / "out" / "telemetry.csv"));
-        ASSERT_FALSE(lines.empty());
-        const std::vector<std::string> header = vhost::CsvFields(lines[0]);
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].empty()) continue;
-            const std::vector<std::string> f = vhost::CsvFields(lines[i]);
-            ASSERT_EQ(f.size(), header.size()) << lines[i];
-            Row row;
-            for (std::size_t c = 0; c < f.size(); ++c) row[header[c]] = f[c];
-            rows_.push_back(row);
-        }
+        rows_ = ReadTelemetry(Work() / "out" / "telemetry.csv");
     }
 
     // The rows of one vessel, in time order.
-    std::vector<Row> Of(const std::string& vessel) const
-    {
-        std::vector<Row> out;
-        for (const Row& r : rows_)
-            if (r.at("vessel") == vessel) out.push_back(r);
-        return out;
-    }
-
-    static double Num(const Row& r, const std::string& column)
-    {
-        double x = std::nan("");
-        EXPECT_TRUE(vhost::ParseNumber(r.at(column), x)) << column << " = \"" << r.at(column) << "\"";
-        return x;
-    }
-
-    static double Distance(const Row& a, const Row& b)
-    {
-        const double dx = Num(a, "x_m") - Num(b, "x_m"), dy = Num(a, "y_m") - Num(b, "y_m"),
-                     dz = Num(a, "z_m") - Num(b, "z_m");
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
+    std::vector<Row> Of(const std::string& vessel) const { return RowsOf(rows_, vessel); }
 
     std::vector<Row> rows_;
 };
