@@ -247,19 +247,38 @@ bool PlotsAvailable()
 #endif
 }
 
-bool DrawPlots(const std::string& csvPath, const std::function<std::string(const std::string&)>& pathOf,
-               std::vector<PlotFile>& written, std::string& error)
+namespace {
+
+// The telemetry file opened at its first row, and its header's columns;
+// false (with error) when it cannot be read.
+bool OpenTelemetry(const std::string& csvPath, std::ifstream& in, std::vector<std::string>& header, std::string& error)
 {
-    std::ifstream in(csvPath, std::ios::binary);
+    in.open(csvPath, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line)) {
         error = "cannot read " + csvPath;
         return false;
     }
-    const std::vector<std::string> header = CsvFields(line);
-    auto indexOf = [&header](const char* name) {
-        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-    };
+    header = CsvFields(line);
+    return true;
+}
+
+// The index of a column of the header, header.size() when it has none.
+std::size_t ColumnIndex(const std::vector<std::string>& header, const char* name)
+{
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+}
+
+}  // namespace
+
+bool DrawPlots(const std::string& csvPath, const std::function<std::string(const std::string&)>& pathOf,
+               std::vector<PlotFile>& written, std::string& error)
+{
+    std::ifstream in;
+    std::vector<std::string> header;
+    if (!OpenTelemetry(csvPath, in, header, error)) return false;
+    std::string line;
+    auto indexOf = [&header](const char* name) { return ColumnIndex(header, name); };
     const std::size_t timeCol = indexOf("time_s"), vesselCol = indexOf("vessel"), sunCol = indexOf("sunlit");
     std::vector<std::size_t> cols;
     for (const Plotted& p : kPlotted) cols.push_back(indexOf(p.column));
@@ -311,16 +330,11 @@ bool DrawPlots(const std::string& csvPath, const std::function<std::string(const
 bool UnplottedVessels(const std::string& csvPath, std::vector<std::string>& still, std::vector<std::string>& once,
                       std::string& error)
 {
-    std::ifstream in(csvPath, std::ios::binary);
+    std::ifstream in;
+    std::vector<std::string> header;
+    if (!OpenTelemetry(csvPath, in, header, error)) return false;
     std::string line;
-    if (!in || !std::getline(in, line)) {
-        error = "cannot read " + csvPath;
-        return false;
-    }
-    const std::vector<std::string> header = CsvFields(line);
-    auto indexOf = [&header](const char* name) {
-        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-    };
+    auto indexOf = [&header](const char* name) { return ColumnIndex(header, name); };
     const std::size_t vesselCol = indexOf("vessel");
     std::vector<std::size_t> cols;
     for (const Plotted& p : kPlotted) cols.push_back(indexOf(p.column));
