@@ -186,16 +186,7 @@ TEST_F(BundledScenarioTest, PassHoldsTheTransferUntilTheStationRisesThenComplete
     // Message 18 to the station in every step of the transfer: 0 from the
     // second S at 2 s while the station is below the horizon, rising once it
     // is in view, 100 in the last.
-    std::vector<std::pair<double, int>> progress;
-    for (const std::string& line : Lines(ReadText(Out() / "messages.log"))) {
-        if (line.empty() || line[0] == '#') continue;
-        double t_s = 0;
-        char sender[32] = {}, receiver[32] = {};
-        int id = 0, prm = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %31s %31s %d %d", &t_s, sender, receiver, &id, &prm), 5) << line;
-        EXPECT_EQ(std::string(sender) + " " + receiver + " " + std::to_string(id), "Stargazer Outpost 18") << line;
-        progress.emplace_back(t_s, prm);
-    }
+    const std::vector<std::pair<double, int>> progress = TransferProgress(Out() / "messages.log");
     ASSERT_GT(progress.size(), 100u);
     EXPECT_NEAR(progress.front().first, 2, 0.15);
     const auto rises = std::find_if(progress.begin(), progress.end(), [](const auto& p) { return p.second > 0; });

@@ -102,6 +102,24 @@ std::vector<std::string> Lines(const std::string& text)
     return out;
 }
 
+std::vector<std::pair<double, int>> TransferProgress(const std::filesystem::path& messagesLog)
+{
+    std::vector<std::pair<double, int>> progress;
+    for (const std::string& line : Lines(ReadText(messagesLog))) {
+        if (line.empty() || line[0] == '#') continue;
+        double t_s = 0;
+        char sender[32] = {}, receiver[32] = {};
+        int id = 0, prm = 0;
+        if (std::sscanf(line.c_str(), "%lf %31s %31s %d %d", &t_s, sender, receiver, &id, &prm) != 5) {
+            ADD_FAILURE() << "not a message line: " << line;
+            continue;
+        }
+        EXPECT_EQ(std::string(sender) + " " + receiver + " " + std::to_string(id), "Stargazer Outpost 18") << line;
+        progress.emplace_back(t_s, prm);
+    }
+    return progress;
+}
+
 vhost::HudPicture ReadPicture(const fs::path& png)
 {
     vhost::HudPicture picture;

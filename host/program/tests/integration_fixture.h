@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/hud_output.h"
@@ -38,6 +39,10 @@ std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+// The transfer progress a run's messages.log holds, as (time, percent): every
+// message in it must be the spacecraft's message 18 to the station (a test
+// failure names a line that is not).
+std::vector<std::pair<double, int>> TransferProgress(const std::filesystem::path& messagesLog);
 // A display picture a run wrote (with a test failure when it cannot be read).
 vhost::HudPicture ReadPicture(const std::filesystem::path& png);
 // The text with every run of blanks and line breaks made one blank, so that

@@ -82,16 +82,7 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
 
     // Message 18: 0 from the second S at 4402 s while the station is out
     // of sight, rising once it is in view, 100 at the end of the transfer.
-    std::vector<std::pair<double, int>> progress;
-    for (const std::string& line : Lines(ReadText(out / "messages.log"))) {
-        if (line.empty() || line[0] == '#') continue;
-        double t_s = 0;
-        char sender[32] = {}, receiver[32] = {};
-        int id = 0, prm = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%lf %31s %31s %d %d", &t_s, sender, receiver, &id, &prm), 5) << line;
-        EXPECT_EQ(std::string(sender) + " " + receiver + " " + std::to_string(id), "Stargazer Outpost 18") << line;
-        progress.emplace_back(t_s, prm);
-    }
+    const std::vector<std::pair<double, int>> progress = TransferProgress(out / "messages.log");
     ASSERT_GT(progress.size(), 1000u);
     EXPECT_NEAR(progress.front().first, 4402.1, 1e-6);
     EXPECT_EQ(progress.front().second, 0);
