@@ -55,19 +55,19 @@ std::string ParseHud(const std::string& text, HudRequest& hud)
 {
     const std::size_t at = text.find('@');
     if (!ParseNumber(text.substr(0, at), hud.time_s) || hud.time_s < 0)
-        return "bad value \"" + text + "\" (seconds, 0 or more)";
+        return "bad value \"" + Excerpt(text) + "\" (seconds, 0 or more)";
     hud.vessel.clear();
     if (at != std::string::npos) {
         hud.vessel = text.substr(at + 1);
         if (hud.vessel.empty() || hud.vessel.find_first_of(kNotInFileNames) != std::string::npos)
-            return "bad value \"" + text + "\" (a vessel's name after @, without / \\ : * ? \" < > |)";
+            return "bad value \"" + Excerpt(text) + "\" (a vessel's name after @, without / \\ : * ? \" < > |)";
     }
     return "";
 }
 
 std::string Bad(const std::string& value, const char* expected)
 {
-    return "bad value \"" + value + "\" (" + expected + ")";
+    return "bad value \"" + Excerpt(value) + "\" (" + expected + ")";
 }
 
 // The checks of the values, as CLI11 validators: each returns "" for a good
@@ -282,13 +282,15 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
-        error = e.what();
+        // (It may quote an argument: shown by the excerpt rule.)
+        error = Excerpt(e.what(), kMaxMessageLength);
         return false;
     }
     opt.timeGiven = app.count("--time") > 0;
     opt.stepsGiven = app.count("--steps") > 0;
     if (raw.scenarios.size() > 1) {
-        error = "more than one scenario given (" + raw.scenarios[0] + ", " + raw.scenarios[1] + ")";
+        error = "more than one scenario given (" + PathExcerpt(raw.scenarios[0]) + ", " +
+                PathExcerpt(raw.scenarios[1]) + ")";
         return false;
     }
     if (!raw.scenarios.empty()) opt.scenario = raw.scenarios[0];

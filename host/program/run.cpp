@@ -39,6 +39,8 @@ constexpr const char* kProgram = "vessel-host";
 constexpr const char* kBundledMission = "Mission.scn";
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
+// The longest event text the summary shows (it names vessels and classes).
+constexpr std::size_t kMaxSummaryLength = 200;
 
 bool IsTerminal(std::FILE* f)
 {
@@ -64,7 +66,7 @@ std::string HudWhat(const HudRequest& hud)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
-    return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
+    return "the display" + (hud.vessel.empty() ? "" : " of " + Excerpt(hud.vessel)) + buf;
 }
 
 // The scenario file: the path as given, else the name in ROOT/Scenarios,
@@ -99,7 +101,7 @@ public:
     {
         std::error_code ec;
         if (!fs::is_directory(fs::path(opt_.root) / "Modules", ec))
-            return Fail("the simulator root " + opt_.root + " has no Modules folder (see --root)");
+            return Fail("the simulator root " + PathExcerpt(opt_.root) + " has no Modules folder (see --root)");
 
         // Everything the user gave is read before anything is written.
         Scenario scenario;
@@ -207,8 +209,9 @@ public:
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
         if (opt_.report)
-            std::fprintf(out_, "%s: the report page is %s\n", kProgram,
-                         fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string().c_str());
+            std::fprintf(
+                out_, "%s: the report page is %s\n", kProgram,
+                PathExcerpt(fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string()).c_str());
         return 0;
     }
 
@@ -308,7 +311,7 @@ private:
         std::snprintf(when, sizeof when, "%.3f s (MJD %.6f)", world_->SimTime(), world_->MJD());
         char step[32];
         std::snprintf(step, sizeof step, "%g", opt_.dt_s);
-        return Fail("the state of vessel " + world_->Record(vessel).name + " is no longer finite at " + when +
+        return Fail("the state of vessel " + Excerpt(world_->Record(vessel).name) + " is no longer finite at " + when +
                     ": the step --dt " + step + " s may be too long for its motion; fly with a shorter step, " +
                     "or check its state in the scenario (nothing was saved)");
     }
@@ -320,12 +323,21 @@ private:
         std::fprintf(out_, "%s: flew %.3f s of simulated time; %zu event%s\n", kProgram, world_->SimTime(),
                      events.size(), events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
-            std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
+            std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, Excerpt(e.vessel).c_str(),
+                         Excerpt(e.what, kMaxSummaryLength).c_str());
+    }
+
+    // Every message goes through the excerpt rule as a whole too (its
+    // pieces of input did already, where they were put in), so that no
+    // raw byte reaches a terminal.
+    void Warn(const std::string& what)
+    {
+        std::fprintf(err_, "%s: %s\n", kProgram, Excerpt(what, kMaxMessageLength).c_str());
     }
 
     int Fail(const std::string& what)
     {
-        std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
+        Warn(what);
         failed_ = true;
         return 1;
     }
@@ -336,7 +348,7 @@ private:
     {
         const int signal = StopSignal();
         std::fprintf(err_, "%s: stopped by %s at %.3f s of simulated time; nothing written, %s left as it was\n",
-                     kProgram, StopSignalName(signal), world_->SimTime(), opt_.out.c_str());
+                     kProgram, StopSignalName(signal), world_->SimTime(), PathExcerpt(opt_.out).c_str());
         failed_ = true;
         return 128 + signal;
     }
@@ -444,7 +456,7 @@ private:
             if (vessel || hud.vessel.empty())
                 DrawDisplay(vessel, hud);
             else
-                Fail(HudWhat(hud) + " was not drawn: there is no vessel " + hud.vessel + " then");
+                Fail(HudWhat(hud) + " was not drawn: there is no vessel " + Excerpt(hud.vessel) + " then");
             huds_.erase(huds_.begin());
         }
     }

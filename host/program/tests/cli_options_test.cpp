@@ -226,6 +226,13 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--plot"}, "--plot requires --sample"},
         {{"--sample", "1", "--plot=yes"}, "--plot takes no value"},
         {{"--report=no"}, "--report takes no value"},
+        // Every value a message quotes is shown printable.
+        {{"--steps", "\x1b[2J"}, "--steps: bad value \"\\x1b[2J\" (a whole number from 0 to 1000000000)"},
+        {{"--hud", "soon\x1b[2J"}, "--hud: bad value \"soon\\x1b[2J\" (seconds, 0 or more)"},
+        {{"--hud", "1@a/\x07"},
+         "--hud: bad value \"1@a/\\x07\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--\x1b[2J"}, "The following argument was not expected: --\\x1b[2J"},
+        {{"a\x1b.scn", "b.scn"}, "more than one scenario given (a\\x1b.scn, b.scn)"},
     };
     for (const Case& c : cases) {
         HostOptions opt;
