@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <utility>
+
+#include "input/regular_file.h"
+#include "input/text.h"
 
 namespace vhost {
 
@@ -27,11 +29,16 @@ std::string PreText(const std::string& text)
 
 bool Picture(const ReportPicture& p, std::string& html, std::string& error)
 {
-    const std::string bytes = ReadFileFrom(p.path, 0, 64u << 20);
-    if (bytes.empty()) {
-        error = "cannot read " + p.path + " for the report page";
+    // Read into the room the picture takes, up to the bound.
+    const FileText file = ReadRegularFile(p.path, 0, kMaxPictureBytes);
+    if (file.status != FileText::kRead || file.text.empty() || file.cut) {
+        error = "cannot read " + PathExcerpt(p.path) + " for the report page: " +
+                (file.cut           ? "larger than " + std::to_string(kMaxPictureBytes >> 20) + " MiB"
+                 : file.why.empty() ? std::string("empty")
+                                    : file.why);
         return false;
     }
+    const std::string& bytes = file.text;
     html += "<figure><img alt=\"" + HtmlEscaped(p.caption) + "\" src=\"data:image/png;base64," + Base64(bytes) +
             "\"><figcaption>" + HtmlEscaped(p.caption) + "</figcaption></figure>\n";
     return true;
@@ -128,22 +135,12 @@ std::string HtmlEscaped(const std::string& text)
     return out;
 }
 
-std::uintmax_t FileSizeOrZero(const std::string& path)
-{
-    std::error_code ec;
-    const std::uintmax_t n = std::filesystem::file_size(path, ec);
-    return ec ? 0 : n;
-}
+std::uintmax_t FileSizeOrZero(const std::string& path) { return RegularFileSize(path); }
 
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::string out(maxBytes, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(maxBytes));
-    out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return out;
+    FileText file = ReadRegularFile(path, offset, maxBytes);
+    return file.status == FileText::kRead ? std::move(file.text) : std::string();
 }
 
 bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)

@@ -41,6 +41,9 @@ struct ReportInputs {
 };
 
 constexpr std::size_t kMaxText = 1 << 20;
+// The largest picture the page embeds (the run's pictures take tens or
+// hundreds of kilobytes).
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
 // The page.  False, with the reason, when a picture cannot be read.
 bool ReportPage(const ReportInputs& in, std::string& page, std::string& error);
@@ -50,9 +53,10 @@ std::string Base64(const std::string& bytes);
 // Text with & < > " escaped for HTML.
 std::string HtmlEscaped(const std::string& text);
 
-// The size of a file, 0 when there is none.
+// The size of a regular file, 0 when there is none (input/regular_file.h).
 std::uintmax_t FileSizeOrZero(const std::string& path);
-// What a file holds from offset on, at most maxBytes; "" when there is none.
+// What a regular file holds from offset on, at most maxBytes (read into the
+// room it takes); "" when there is none or it is not a regular file.
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes);
 
 }  // namespace vhost

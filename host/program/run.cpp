@@ -23,6 +23,7 @@
 #include "output/plots.h"
 #include "output/report_page.h"
 #include "output/telemetry.h"
+#include "output/transmission_copy.h"
 #include "physics/ephemeris.h"
 #include "scenario/key_script.h"
 #include "scenario/scenario_file.h"
@@ -219,15 +220,10 @@ private:
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
     // report_page.h) ----
 
-    // The transmission report file of the spacecraft (in ROOT/Config).
-    std::string TransmissionReportPath() const
-    {
-        return (fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string();
-    }
-
     bool StartMissionOutputs()
     {
-        reportStart_ = FileSizeOrZero(TransmissionReportPath());
+        const std::string warning = transmission_.Start();
+        if (!warning.empty()) Warn(warning);
         if (opt_.sample_s <= 0) return true;
         telemetry_ = std::make_unique<TelemetryRecorder>(opt_.sample_s, world_->SimTime());
         std::string error;
@@ -243,7 +239,9 @@ private:
     void FinishMissionOutputs(const Scenario& scenario, const std::string& finalPath)
     {
         std::string error;
-        const std::string sent = ReadFileFrom(TransmissionReportPath(), reportStart_, kMaxText);
+        std::string warning;
+        const std::string sent = transmission_.Written(warning);
+        if (!warning.empty()) Warn(warning);
         // A run that completed no transfer has no report: one an earlier run
         // left in OUT goes, rather than stand as this run's.
         if (sent.empty()) outputs_.Withdraw("sendreport.txt");
@@ -512,7 +510,7 @@ private:
     // Declared before the World, so that its shutdown's messages still find it.
     std::unique_ptr<TelemetryRecorder> telemetry_;
     std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
-    std::uintmax_t reportStart_ = 0;    // the transmission report's size at the start
+    TransmissionCopy transmission_{(fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string()};
     double startTime_s_ = 0;
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
