@@ -125,6 +125,7 @@ public:
         KeyPlayer keys(std::move(presses));
 
         if (!OpenOutputs()) return 1;
+        for (const std::string& w : outputs_.Warnings()) Warn(w);
         if (opt_.calls) {
             World& world = *world_;
             for (const Call& c : world.Log().Calls()) WriteCall(c, world.SimTime());
@@ -240,11 +241,10 @@ private:
     {
         std::string error;
         std::string warning;
+        // (A run that completed no transfer has no report: one an earlier
+        // run left in OUT goes with the rest of that run's set.)
         const std::string sent = transmission_.Written(warning);
         if (!warning.empty()) Warn(warning);
-        // A run that completed no transfer has no report: one an earlier run
-        // left in OUT goes, rather than stand as this run's.
-        if (sent.empty()) outputs_.Withdraw("sendreport.txt");
         if (!sent.empty()) {
             try {
                 WriteFileReplacing(outputs_.Path("sendreport.txt"), sent);

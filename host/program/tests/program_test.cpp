@@ -11,6 +11,7 @@
 
 #include "integration_fixture.h"
 #include "output/hud_output.h"
+#include "output/manifest.h"
 
 namespace integration {
 namespace {
@@ -124,18 +125,21 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
 
 TEST_F(IntegrationTest, ARunThatCompletesNoTransferLeavesNoTransmissionReportInItsOutputs)
 {
-    // An output folder holding an earlier run's report: a run of 25 s sends
-    // nothing, so the report is not among its outputs.
+    // An output folder holding an earlier run's report (its manifest lists
+    // it): a run of 25 s sends nothing, so the report is not among its
+    // outputs.  A file of that name the user put there is the user's: it
+    // stays.
     const fs::path out = Work() / "again";
-    fs::create_directories(out);
-    std::FILE* f = std::fopen((out / "sendreport.txt").string().c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("Result = successfull\n", f);
-    std::fclose(f);
+    WriteText(out / "sendreport.txt", "Result = successfull\n");
+    WriteText(out / vhost::kManifestName, vhost::ManifestText(out.string(), {"sendreport.txt"}));
     std::string err;
     ASSERT_EQ(RunProgram({"--time", "25", "--out", out.string()}, &err), 0) << err;
     EXPECT_TRUE(fs::exists(out / "final.scn"));
     EXPECT_FALSE(fs::exists(out / "sendreport.txt"));
+
+    WriteText(out / "sendreport.txt", "the user's own\n");
+    ASSERT_EQ(RunProgram({"--time", "25", "--out", out.string()}, &err), 0) << err;
+    EXPECT_EQ(ReadText(out / "sendreport.txt"), "the user's own\n");
 }
 
 TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
