@@ -195,19 +195,26 @@ public:
                          world_->SimTime());
         if (!world_->IsLiveVessel(focus)) focus = nullptr;
 
+        // A stop signal is honoured at every stage from here until the
+        // commit starts (the commit itself takes microseconds and is all or
+        // nothing: a signal then waits).
         const std::string finalPath = outputs_.Path("final.scn");
         try {
             WriteFileReplacing(finalPath, FormatScenario(*world_, scenario.description, focus));
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
+        if (StopSignal()) return Stopped();
         FinishMissionOutputs(scenario, finalPath);
+        if (StopSignal()) return Stopped();
         PrintSummary();
         if (failed_) return 1;  // the outputs are discarded: OUT stays as it was
         // The World's shutdown (every vessel's ovcExit, the modules unloaded)
         // is still written to the logs; then they are complete.
+        endTime_s_ = world_->SimTime();
         world_.reset();
         if (!CloseLogs()) return 1;
+        if (StopSignal()) return Stopped();
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
         if (opt_.report)
@@ -253,10 +260,11 @@ private:
             }
         }
         std::vector<PlotFile> plots;
-        if (telemetry_) {
+        const auto stop = [] { return StopSignal() != 0; };
+        if (telemetry_ && !StopSignal()) {
             const std::string csv = outputs_.Path("telemetry.csv");
-            if (!telemetry_->Finish(csv, error)) {
-                Fail(error);
+            if (!telemetry_->Finish(csv, error, stop)) {
+                if (!StopSignal()) Fail(error);
             } else if (telemetry_->DroppedValues() > 0) {
                 std::fprintf(err_,
                              "%s: telemetry.csv has the first %zu saved values' columns only; %zu values "
@@ -267,11 +275,11 @@ private:
                 if (!PlotsAvailable())
                     std::fprintf(err_, "%s: this build draws no plots\n", kProgram);
                 else if (!DrawPlots(
-                             csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
+                             csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error, stop))
                     Fail(error);
             }
         }
-        if (!opt_.report || failed_) return;
+        if (!opt_.report || failed_ || StopSignal()) return;
         ReportInputs in;
         in.scenario = FindScenario(opt_.scenario, opt_.root);
         for (const std::string& line : scenario.description)
@@ -346,7 +354,8 @@ private:
     {
         const int signal = StopSignal();
         std::fprintf(err_, "%s: stopped by %s at %.3f s of simulated time; nothing written, %s left as it was\n",
-                     kProgram, StopSignalName(signal), world_->SimTime(), PathExcerpt(opt_.out).c_str());
+                     kProgram, StopSignalName(signal), world_ ? world_->SimTime() : endTime_s_,
+                     PathExcerpt(opt_.out).c_str());
         failed_ = true;
         return 128 + signal;
     }
@@ -512,6 +521,7 @@ private:
     std::vector<ReportPicture> drawn_;  // the displays drawn, for the page
     TransmissionCopy transmission_{(fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string()};
     double startTime_s_ = 0;
+    double endTime_s_ = 0;  // once the World is gone
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
