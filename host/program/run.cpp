@@ -144,6 +144,9 @@ public:
         huds_.erase(std::unique(huds_.begin(), huds_.end()), huds_.end());
 
         const long long steps = StepCount(opt_);
+        if (!opt_.stepsGiven && opt_.time_s > 0 && opt_.dt_s > opt_.time_s)
+            Warn("--dt " + FormatNumber(opt_.dt_s) + " s is longer than --time " + FormatNumber(opt_.time_s) +
+                 " s: the run flies one step of " + FormatNumber(opt_.dt_s) + " s");
         startTime_s_ = world_->SimTime();
         const double endTime_s = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
         const double endMjd = world_->MJD() + static_cast<double>(steps) * opt_.dt_s / 86400.0;
