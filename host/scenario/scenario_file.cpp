@@ -210,15 +210,17 @@ Scenario ReadScenarioFile(const std::string& path) { return ParseScenario(ReadIn
 
 namespace {
 
-// The line of the vessel's block whose first word is key (any case), or 0.
+// The last line of the vessel's block whose first word is key (any case),
+// the one whose value counts; 0 when there is none.
 int LineWithKey(const ScenarioVessel& v, const char* key)
 {
     std::string_view word, rest;
+    int found = 0;
     for (std::size_t i = 0; i < v.lines.size(); ++i) {
         SplitWord(TrimView(v.lines[i]), word, rest);
-        if (EqualNoCase(word, key)) return v.lineNumbers[i];
+        if (EqualNoCase(word, key)) found = v.lineNumbers[i];
     }
-    return 0;
+    return found;
 }
 
 bool AttachedToParent(const VesselRecord& v)
@@ -228,22 +230,78 @@ bool AttachedToParent(const VesselRecord& v)
     return false;
 }
 
-// An orbiting vessel needs a place off its body's centre: at the centre the
+// The bounds of a free vessel's state, beyond which it cannot fly: no
+// step could follow it, or a double could not hold what the steps make of
+// it.  Each is far beyond any real flight, and within each the physics'
+// squares and products stay far inside a double over the whole span the
+// ephemerides cover (200 years, 6.3e9 s):
+// - at least 1 m from its body's centre: nearer, the pull (up to 1.3e20
+//   m/s^2 at 1 m from the Sun) flings the vessel out within a step, and
+//   below about 1e-96 m its square and cube are 0 and the pull infinite;
+// - at most 1e18 m (about 100 light years) from it: the bodies stay within
+//   1e13 m of the Sun, and there positions still resolve to 128 m;
+// - a speed of at most the speed of light, 299792458 m/s: in 200 years that
+//   reaches 1.9e18 m, no farther;
+// - a spin of at most 3.6e6 deg/s (10,000 turns a second): the rotation's
+//   step terms, up to (spin x step)^4, stay within a double for any step
+//   the ephemerides allow.  (A fast spin of an unbalanced vessel can still
+//   grow without bound under a long step; the run then stops and says so.)
+constexpr double kMinCentreDistance_m = 1;
+constexpr double kMaxCentreDistance_m = 1e18;
+constexpr double kSpeedOfLight_m_s = 299792458;
+constexpr double kMaxSpin_rad_s = 3.6e6 / 57.295779513082320877;
+
+// (Without overflow or underflow on the way: 1e-300 is 1e-300 long.)
+double Length(const Vec3& v) { return std::hypot(v.x, v.y, v.z); }
+
+std::string Number(double x)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
+// An orbiting vessel needs a place off its body's centre (at the centre the
 // body's gravity has no direction, and the first step would make the state
-// not a number.
-void CheckOrbitingPlace(const World& world, const Scenario& scenario, const ScenarioVessel& sv, const VesselRecord& rec)
+// not a number), and a state within the bounds above: each fault is an
+// error at the line that gave the value (the vessel's line without one).
+void CheckFreeState(const World& world, const Scenario& scenario, const ScenarioVessel& sv, const VesselRecord& rec)
 {
     if (!world.SolarSystemEnabled() || rec.status != 0 || AttachedToParent(rec)) return;
+    const Body* ref = world.Objects().ReferenceBody(rec);
+    const std::string body = ref ? ref->name + "'s" : std::string("its body's");
+    const std::string vessel = "vessel " + Quoted(sv.name);
+    auto lineOf = [&sv](const char* key) {
+        const int line = LineWithKey(sv, key);
+        return line ? line : sv.line;
+    };
     const int rposLine = LineWithKey(sv, "RPOS");
     const bool atCentre = rec.rpos_m.x == 0 && rec.rpos_m.y == 0 && rec.rpos_m.z == 0;
-    if (rposLine != 0 && !atCentre) return;
-    const Body* ref = world.Objects().ReferenceBody(rec);
-    const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (ref ? " " + ref->name : std::string());
+    const std::string orbiting = vessel + " is orbiting" + (ref ? " " + ref->name : std::string());
     if (rposLine == 0)
         throw InputError(scenario.file, sv.line,
-                         orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " +
-                             (ref ? ref->name + "'s" : std::string("its body's")) + " centre");
-    throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+                         orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " + body +
+                             " centre");
+    if (atCentre) throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+    const double distance_m = Length(rec.rpos_m);
+    if (!(distance_m >= kMinCentreDistance_m))
+        throw InputError(scenario.file, lineOf("RPOS"),
+                         vessel + " is " + Number(distance_m) + " m from " + body +
+                             " centre: a free vessel must be at least 1 m from it, where a step can follow the pull");
+    if (!(distance_m <= kMaxCentreDistance_m))
+        throw InputError(scenario.file, lineOf("RPOS"),
+                         vessel + " is " + Number(distance_m) + " m from " + body +
+                             " centre: more than 1e+18 m (about 100 light years), beyond what the host can fly");
+    const double speed_m_s = Length(rec.rvel_m_s);
+    if (!(speed_m_s <= kSpeedOfLight_m_s))
+        throw InputError(scenario.file, lineOf("RVEL"),
+                         vessel + " moves at " + Number(speed_m_s) +
+                             " m/s: faster than light (299792458 m/s), beyond what the host can fly");
+    const double spin_rad_s = Length(rec.vrot_local_rad_s);
+    if (!(spin_rad_s <= kMaxSpin_rad_s))
+        throw InputError(scenario.file, lineOf("VROT"),
+                         vessel + " spins at " + Number(spin_rad_s * 57.295779513082320877) +
+                             " deg/s: more than 3.6e+06 deg/s (10,000 turns a second), beyond what the host can fly");
 }
 
 }  // namespace
@@ -267,7 +325,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario)
                              "vessel " + Quoted(sv.name) + " (class " + Excerpt(sv.className) + ") cannot take " +
                                  Quoted(text) + (why.empty() ? std::string() : ": " + why));
         }
-        CheckOrbitingPlace(world, scenario, sv, rec);
+        CheckFreeState(world, scenario, sv, rec);
     }
     if (!scenario.focus.empty()) {
         // Live vessels' names differ without regard to case: the one found

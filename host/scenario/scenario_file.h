@@ -60,8 +60,11 @@ Scenario ReadScenarioFile(const std::string& path);
 // clbkPostCreation).  Returns the focus vessel, null when there are no
 // vessels.  Throws InputError; the vessels made so far stay in the World.
 // With the solar system a date the ephemerides do not cover is an error,
-// and so is an orbiting vessel without RPOS or at its body's centre (a
-// vessel attached to a parent takes its place from the parent).
+// and so is an orbiting vessel without RPOS or at its body's centre, or
+// with a state beyond what the host can fly (within 1 m of its body's
+// centre or more than 1e18 m from it, faster than light, spinning faster
+// than 3.6e6 deg/s; scenario_file.cpp says why), at the line that gave the
+// value (a vessel attached to a parent takes its place from the parent).
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario);
 
 // The dates the ephemerides cover, in words: "MJD 15019.5 to 88069.5, ...".
