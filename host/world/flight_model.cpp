@@ -138,9 +138,7 @@ void FlightModel::MoveTo(double mjd)
 {
     if (!solarSystem_) return;
     MoveBodiesTo(mjd);
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (ParentPoint(*v)) FollowParent(*v);
-    }
+    if (attachedToParent_ > 0) PlaceAllTrees();
 }
 
 // ---------------------------------------------------------------------------
@@ -513,8 +511,9 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     for (const AttachmentRecord& a : child.attachments) {
         if (a.toparent && a.attached) return false;  // the child has a parent already
     }
-    // The child must not be an ancestor of the parent.
-    for (VesselRecord* up = &parent; up;) {
+    // The child must not be an ancestor of the parent (which it cannot be
+    // without children: it has no parent either).
+    for (VesselRecord* up = HasChildren(child) ? &parent : nullptr; up;) {
         VesselRecord* next = nullptr;
         for (const AttachmentRecord& a : up->attachments) {
             if (a.toparent && a.attached) next = objects_.Vessel(a.attached);
@@ -537,11 +536,9 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     childPoint.childOffset_parent_m = placement.offset_parent_m;
     childPoint.childRot_parent = placement.rot_child_to_parent;
     child.status = 0;
-    FollowParent(child);
+    PlaceFromParent(child);
     // Its own children come along.
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (ParentPoint(*v)) FollowParent(*v);
-    }
+    if (HasChildren(child)) PlaceTree(child, [](VesselRecord&) {});
     return true;
 }
 
@@ -559,14 +556,65 @@ void FlightModel::Detach(AttachmentRecord& point)
     point.peer = nullptr;
 }
 
-void FlightModel::FollowParent(VesselRecord& child, int depth)
+void FlightModel::FollowParent(VesselRecord& child)
+{
+    // The chain up to the root (it ends: Attach refuses attachments that
+    // would make a loop), then placed from the top.
+    placing_.clear();
+    for (VesselRecord* v = &child; v;) {
+        AttachmentRecord* point = ParentPoint(*v);
+        VesselRecord* parent = point ? objects_.Vessel(point->attached) : nullptr;
+        if (!parent) break;
+        placing_.push_back(v);
+        v = parent;
+    }
+    for (auto it = placing_.rbegin(); it != placing_.rend(); ++it) PlaceFromParent(**it);
+    placing_.clear();
+}
+
+bool FlightModel::HasChildren(const VesselRecord& v)
+{
+    for (const AttachmentRecord& a : v.attachments) {
+        if (!a.toparent && a.attached) return true;
+    }
+    return false;
+}
+
+template <typename Then>
+void FlightModel::PlaceTree(VesselRecord& root, Then then)
+{
+    placing_.clear();
+    placing_.push_back(&root);
+    while (!placing_.empty()) {
+        VesselRecord& v = *placing_.back();
+        placing_.pop_back();
+        for (AttachmentRecord& a : v.attachments) {
+            if (a.toparent || !a.attached) continue;
+            VesselRecord* child = objects_.Vessel(a.attached);
+            if (!child) continue;
+            PlaceFromParent(*child);
+            then(*child);
+            placing_.push_back(child);
+        }
+    }
+}
+
+void FlightModel::PlaceAllTrees()
+{
+    for (VesselRecord* v : objects_.LiveVessels()) {
+        const AttachmentRecord* up = ParentPoint(*v);
+        const VesselRecord* parent = up ? objects_.Vessel(up->attached) : nullptr;
+        if (parent && parent->live) continue;  // placed with its parent's tree
+        if (parent) PlaceFromParent(*v);
+        if (HasChildren(*v)) PlaceTree(*v, [](VesselRecord&) {});
+    }
+}
+
+void FlightModel::PlaceFromParent(VesselRecord& child)
 {
     AttachmentRecord* point = ParentPoint(child);
     VesselRecord* parent = point ? objects_.Vessel(point->attached) : nullptr;
     if (!parent) return;
-    // A parent that is a child itself goes first (the chain is bounded:
-    // Attach refuses attachments that would make a loop).
-    if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
     Current(*parent);
     const phys::VesselMotion m = phys::FollowParent(
         MotionOf(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
@@ -862,7 +910,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move (landed vessels stand on them when next read),
     // children follow their parents.
-    children_.clear();
+    roots_.clear();
     if (attachedToParent_ == 0) {
         // Nobody's child (the common case): no point to look for.
         for (VesselRecord* v : vessels) {
@@ -871,10 +919,12 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     } else {
         for (VesselRecord* v : vessels) {
             if (!v->live) continue;
-            if (ParentPoint(*v)) {
-                children_.push_back(v);
-            } else if (v->status != 1) {
-                FlyFreeVessel(*v, dt);
+            const AttachmentRecord* up = ParentPoint(*v);
+            if (!up) {
+                if (v->status != 1) FlyFreeVessel(*v, dt);
+                if (HasChildren(*v)) roots_.push_back(v);
+            } else if (const VesselRecord* parent = objects_.Vessel(up->attached); parent && !parent->live) {
+                roots_.push_back(v);  // its parent is not flown: it follows it as it stands
             }
         }
     }
@@ -898,9 +948,15 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     }
     ++placeSerial_;
     const phys::BodyState& earth = endStates[phys::kEarth];
-    for (VesselRecord* v : children_) {
-        FollowParent(*v);
-        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
+    auto pressure = [this, &earth](VesselRecord& v) {
+        v.dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(v), GlobalVel(v));
+    };
+    for (VesselRecord* root : roots_) {
+        if (ParentPoint(*root)) {
+            PlaceFromParent(*root);
+            pressure(*root);
+        }
+        PlaceTree(*root, pressure);
     }
 }
 

@@ -194,7 +194,7 @@ void KeepAttached(VesselRecord& v, FlightModel& flight)
 {
     if (!FlightModel::ParentPoint(v)) return;
     v.status = 0;
-    flight.FollowParent(v);
+    flight.PlaceFromParent(v);  // (the parent was placed when it loaded)
 }
 
 }  // namespace
