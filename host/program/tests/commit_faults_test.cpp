@@ -50,8 +50,8 @@ TEST_F(CommitFaultsTest, ARunWhoseCommitFailsAtAnyRenameLeavesTheOutputFolderAsI
     }
     vhost::FailNthCommitRename(0);
     // Every output of the earlier run moved aside, and this run's moved in:
-    // some thirty renames, each failed once.
-    EXPECT_GT(n, 20);
+    // some thirty renames, each failed once (fifteen without pictures).
+    EXPECT_GT(n, vhost::PlotsAvailable() ? 20 : 10);
     EXPECT_FALSE(fs::exists(out / "calls.log"));
     EXPECT_FALSE(fs::exists(out / "hud-0.5.txt"));
     EXPECT_TRUE(fs::exists(out / "hud-0.5@Outpost.txt"));

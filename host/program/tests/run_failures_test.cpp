@@ -132,13 +132,13 @@ protected:
 
 std::vector<RunFailuresTest::Row> RunFailuresTest::Rows()
 {
-    const fs::path report = RowRoot() / "Config" / "RZ7" / "sendreport.txt";
     const fs::path stargazerCfg = RowRoot() / "Config" / "Vessels" / "Stargazer.cfg";
-    auto noReportCopied = [this](const ChildResult&) { EXPECT_FALSE(fs::exists(Out() / "sendreport.txt")); };
     std::vector<Row> rows;
     auto add = [&rows](std::vector<Row> more) { rows.insert(rows.end(), more.begin(), more.end()); };
     // ---- Files the run reads that are not regular files ----
 #if !defined(_WIN32)
+    const fs::path report = RowRoot() / "Config" / "RZ7" / "sendreport.txt";
+    auto noReportCopied = [this](const ChildResult&) { EXPECT_FALSE(fs::exists(Out() / "sendreport.txt")); };
     add({
         {"a pipe as the transmission report", kPosix,
          [=] {
@@ -468,7 +468,7 @@ TEST_F(RunFailuresTest, EveryRunHoldsUnderItsFailure)
         if (row.check && result.status == row.exitStatus) row.check(result);
         std::printf("  %-70s %6.2f s\n", row.what, result.seconds);
     }
-    EXPECT_GE(rowsRun, 20);
+    EXPECT_GE(rowsRun, 15);  // (Windows runs the 19 portable rows)
 }
 
 }  // namespace
