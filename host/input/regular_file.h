@@ -1,16 +1,17 @@
 // regular_file.h - reading a file that must be a regular file, bounded.
 //
-// Every file the host reads (a scenario, a key script, a class
-// configuration file, the transmission report it copies, a picture it
-// embeds) is opened here: opened first without waiting (a pipe in the
-// file's place does not block the open), then asked what it is, and read
-// only when it is a regular file.  A folder, a pipe, a device or a socket
-// in its place (a link to one is the same: the link is followed) is
-// refused without a byte read, so that a run can never hang on an open or
-// read, nor read a device without end.  Asking what the file is and reading
-// it concern the same open file, so that nothing can be put in its place
-// in between.  At most maxBytes are read, into a text of the size the file
-// has, never more.
+// Every file the run reads from outside its staging folder (a scenario, a
+// key script, a class configuration file, the transmission report it
+// copies) and the pictures the report page embeds are read here.  The path
+// is asked what it is first (a device is never opened: an open alone can do
+// something to one), opened without waiting (a pipe put in its place since
+// opens at once instead of blocking until a writer comes), and the open
+// file is asked again; it is read only when it is a regular file.  A
+// folder, a pipe, a device or a socket in its place (a link to one is the
+// same: the link is followed) is refused without a byte read, so that a
+// run can never hang on an open or a read, nor read a device without end.
+// At most maxBytes are read, into a text of the size the file has, never
+// more.
 #ifndef VHOST_REGULAR_FILE_H
 #define VHOST_REGULAR_FILE_H
 

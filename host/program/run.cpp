@@ -274,7 +274,7 @@ private:
                              "were left out\n",
                              kProgram, TelemetryRecorder::kMaxColumns, telemetry_->DroppedValues());
             }
-            if (opt_.plot && !failed_) {
+            if (opt_.plot && !failed_ && !StopSignal()) {
                 if (!PlotsAvailable())
                     std::fprintf(err_, "%s: this build draws no plots\n", kProgram);
                 else if (!DrawPlots(
