@@ -1,11 +1,14 @@
 // input_error.h - an error in a file the user gave the host (a scenario, a
-// key script), reported as "file:line: what is wrong"; and a warning, for
-// what the host reads past without refusing it.
+// key script), reported as "file:line: what is wrong" (the file's path as
+// messages show paths, text.h); and a warning, for what the host reads past
+// without refusing it.
 #ifndef VHOST_INPUT_ERROR_H
 #define VHOST_INPUT_ERROR_H
 
 #include <stdexcept>
 #include <string>
+
+#include "text.h"
 
 namespace vhost {
 
@@ -13,7 +16,7 @@ class InputError : public std::runtime_error {
 public:
     // line 0: the error concerns the file as a whole ("file: what").
     InputError(const std::string& file, int line, const std::string& what)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+        : std::runtime_error(PathExcerpt(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
           file_(file),
           line_(line)
     {

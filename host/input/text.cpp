@@ -1,6 +1,7 @@
 // text.cpp - the host's shared text helpers.
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -130,27 +131,36 @@ std::size_t FindControl(std::string_view s)
     return std::string_view::npos;
 }
 
-std::string Excerpt(const std::string& s)
+std::string Excerpt(const std::string& s, std::size_t maxLength)
 {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        std::string shown;
-        if (c == '\t')
-            shown = "\\t";
-        else if (c == '\r')
-            shown = "\\r";
-        else if (c == '\n')
-            shown = "\\n";
-        else if (c >= 0x20 && c < 0x7f)
-            shown = std::string(1, static_cast<char>(c));
-        else
-            shown = std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-        if (out.size() + shown.size() > kMaxExcerptLength) return out + "...";
-        out += shown;
+    out.reserve(std::min(s.size(), maxLength) + 3);
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        char shown[4] = {'\\', 0, 0, 0};
+        std::size_t n = 2;
+        if (c == '\t') {
+            shown[1] = 't';
+        } else if (c == '\r') {
+            shown[1] = 'r';
+        } else if (c == '\n') {
+            shown[1] = 'n';
+        } else if (c >= 0x20 && c < 0x7f) {
+            shown[0] = ch;
+            n = 1;
+        } else {
+            shown[1] = 'x';
+            shown[2] = kHex[c >> 4];
+            shown[3] = kHex[c & 15];
+            n = 4;
+        }
+        if (out.size() + n > maxLength) return out + "...";
+        out.append(shown, n);
     }
     return out;
 }
+
+std::string PathExcerpt(const std::string& path) { return Excerpt(path, kMaxPathExcerptLength); }
 
 }  // namespace vhost

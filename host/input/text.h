@@ -42,12 +42,22 @@ std::size_t FindControl(std::string_view s);
 
 // ---- Quoting input in messages ----------------------------------------------
 
-// The longest excerpt of input text a message quotes.
+// The longest excerpt of input text a message quotes (a line's content, a
+// name, an option's value).
 constexpr std::size_t kMaxExcerptLength = 60;
-// Text from an input file as a message may show it: printable ASCII as it
-// is, every other byte escaped (\t, \r, \xNN), cut after kMaxExcerptLength
-// characters with "..." appended.
-std::string Excerpt(const std::string& s);
+// The longest path a message shows.
+constexpr std::size_t kMaxPathExcerptLength = 240;
+// The longest message the program writes to a terminal.
+constexpr std::size_t kMaxMessageLength = 1000;
+// Input as a message may show it on a terminal, the one rule for every
+// piece of input a message echoes (file content, names, paths, option
+// values) and for whole messages: printable ASCII as it is, every other
+// byte escaped (\t, \r, \n, \xNN), cut after maxLength characters with
+// "..." appended.  Text that follows the rule is left as it is, so that a
+// message of excerpts may be passed through again.
+std::string Excerpt(const std::string& s, std::size_t maxLength = kMaxExcerptLength);
+// A path in a message: Excerpt(path, kMaxPathExcerptLength).
+std::string PathExcerpt(const std::string& path);
 
 }  // namespace vhost
 

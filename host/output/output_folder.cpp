@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <process.h>
-#define VHOST_GETPID _getpid
-#else
-#include <unistd.h>
-#define VHOST_GETPID getpid
-#endif
+#include "commit.h"
+#include "input/text.h"
+#include "manifest.h"
+#include "staging_folders.h"
 
 namespace vhost {
 
@@ -27,13 +25,14 @@ bool OutputFolder::Open(std::string& error)
         madeDir_ = !ec;
     }
     if (ec || !fs::is_directory(dir_, ec)) {
-        error = "cannot make the output folder " + dir_ + ": " + (ec ? ec.message() : "not a folder");
+        error = "cannot make the output folder " + PathExcerpt(dir_) + ": " + (ec ? ec.message() : "not a folder");
         return false;
     }
-    const fs::path staging = fs::path(dir_) / (".vessel-host-staging-" + std::to_string(VHOST_GETPID()));
-    fs::remove_all(staging, ec);  // left by an earlier process of the same id that was killed
+    warnings_ = RemoveEndedRunsFolders(dir_);
+    const fs::path staging = fs::path(dir_) / StagingFolderName(ThisProcessId());
     if (!fs::create_directory(staging, ec) || ec) {
-        error = "cannot write in the output folder " + dir_ + ": " + ec.message();
+        error = "cannot write in the output folder " + PathExcerpt(dir_) + ": " +
+                (ec ? ec.message() : std::string("its staging folder is there already"));
         Discard();
         return false;
     }
@@ -47,37 +46,37 @@ std::string OutputFolder::Path(const std::string& name)
     return (fs::path(staging_) / name).string();
 }
 
-void OutputFolder::Withdraw(const std::string& name)
-{
-    if (std::find(withdrawn_.begin(), withdrawn_.end(), name) == withdrawn_.end()) withdrawn_.push_back(name);
-}
-
 bool OutputFolder::Commit(std::string& error)
 {
     std::error_code ec;
-    for (const std::string& name : withdrawn_) {
-        const fs::path old = fs::path(dir_) / name;
-        if (fs::exists(fs::path(staging_) / name, ec)) continue;  // written after all
-        fs::remove(old, ec);
-        if (ec) {
-            error = "cannot remove " + old.string() + ": " + ec.message();
+    std::vector<std::string> in;
+    for (const std::string& name : names_)
+        if (fs::exists(fs::path(staging_) / name, ec)) in.push_back(name);
+    // The manifest of this set, written beside it and moved in with it.
+    {
+        const fs::path path = fs::path(staging_) / kManifestName;
+        std::ofstream manifest(path, std::ios::binary | std::ios::trunc);
+        manifest << ManifestText(staging_, in);
+        manifest.close();
+        if (!manifest) {
+            error = "cannot write " + PathExcerpt((fs::path(dir_) / kManifestName).string());
             Discard();
             return false;
         }
     }
-    for (const std::string& name : names_) {
-        const fs::path from = fs::path(staging_) / name;
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, fs::path(dir_) / name, ec);
-        if (ec) {
-            error = "cannot replace " + (fs::path(dir_) / name).string() + ": " + ec.message();
-            Discard();
-            return false;
-        }
+    std::vector<std::string> gone;
+    for (const std::string& name : ManifestLeftovers(dir_))
+        if (std::find(in.begin(), in.end(), name) == in.end()) gone.push_back(name);
+    in.push_back(kManifestName);
+    const CommitResult result = CommitOutputs(dir_, staging_, in, gone, error);
+    if (result == CommitResult::kStuck) {
+        staging_.clear();  // it holds a file of OUT's: kept, as the error says
+        madeDir_ = false;
+        return false;
     }
-    madeDir_ = false;  // it holds the outputs now
+    if (result == CommitResult::kDone) madeDir_ = false;  // it holds the outputs now
     Discard();
-    return true;
+    return result == CommitResult::kDone;
 }
 
 void OutputFolder::Discard()
@@ -86,7 +85,6 @@ void OutputFolder::Discard()
     if (!staging_.empty()) fs::remove_all(staging_, ec);
     staging_.clear();
     names_.clear();
-    withdrawn_.clear();
     if (madeDir_ && fs::is_empty(dir_, ec)) fs::remove(dir_, ec);
     madeDir_ = false;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -68,13 +69,20 @@ struct VesselData {
     bool any = false;
 };
 
-// A file name part from a vessel name: letters, digits, - and _ kept.
-std::string FilePart(const std::string& name)
+bool SafeInFileNames(char c)
 {
-    std::string out = name;
-    for (char& c : out)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-    return out;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// FNV-1a, 32 bits: the same on every platform and run.
+std::uint32_t NameHash(const std::string& name)
+{
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
 }
 
 // Whether a series is drawn (any of the vessel's): changes enough over
@@ -99,7 +107,7 @@ bool WritePlot(const std::string& vessel, const VesselData& d, const std::vector
     cairo_set_font_size(cr, 16);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, left, 24);
-    cairo_show_text(cr, (vessel + (d.shadows_s.empty() ? "" : " (grey: in shadow)")).c_str());
+    cairo_show_text(cr, (Excerpt(vessel, 80) + (d.shadows_s.empty() ? "" : " (grey: in shadow)")).c_str());
     cairo_set_font_size(cr, 12);
     const double t0 = d.t0_s, t1 = d.t1_s > d.t0_s ? d.t1_s : d.t0_s + 1;
     const double plotW = W - left - right;
@@ -238,6 +246,29 @@ std::string PlotCaption(const PlotFile& plot)
     return out;
 }
 
+std::string PlotFileName(const std::string& vessel, const std::vector<std::string>& taken)
+{
+    std::string part = vessel.substr(0, kMaxPlotNamePart);
+    bool plain = !vessel.empty() && vessel.size() <= kMaxPlotNamePart;
+    for (char& c : part) {
+        if (!SafeInFileNames(c)) {
+            c = '_';
+            plain = false;
+        }
+    }
+    if (!plain) {
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(NameHash(vessel)));
+        part += hash;
+    }
+    auto isTaken = [&taken](const std::string& name) {
+        return std::any_of(taken.begin(), taken.end(), [&name](const std::string& t) { return EqualNoCase(t, name); });
+    };
+    std::string name = "plot-" + part + ".png";
+    for (int n = 2; isTaken(name); ++n) name = "plot-" + part + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
 bool PlotsAvailable()
 {
 #if defined(VHOST_HAVE_CAIRO)
@@ -272,7 +303,7 @@ std::size_t ColumnIndex(const std::vector<std::string>& header, const char* name
 }  // namespace
 
 bool DrawPlots(const std::string& csvPath, const std::function<std::string(const std::string&)>& pathOf,
-               std::vector<PlotFile>& written, std::string& error)
+               std::vector<PlotFile>& written, std::string& error, const std::function<bool()>& stop)
 {
     std::ifstream in;
     std::vector<std::string> header;
@@ -308,13 +339,17 @@ bool DrawPlots(const std::string& csvPath, const std::function<std::string(const
             if (cols[i] < f.size() && ParseNumber(f[cols[i]], x)) d.series[i].Add(t, x);
         }
     }
+    std::vector<std::string> taken;
+    for (const PlotFile& f : written) taken.push_back(f.name);
     for (const std::string& vessel : order) {
+        if (stop && stop()) return true;
         const VesselData& d = data.at(vessel);
         std::vector<std::size_t> panels;
         for (const auto& [i, s] : d.series)
             if (Drawn(s)) panels.push_back(i);
         if (panels.empty()) continue;
-        PlotFile file{vessel, "plot-" + FilePart(vessel) + ".png", {}, !d.shadows_s.empty()};
+        PlotFile file{vessel, PlotFileName(vessel, taken), {}, !d.shadows_s.empty()};
+        taken.push_back(file.name);
         for (std::size_t i : panels) file.columns.push_back(kPlotted[i].column);
 #if defined(VHOST_HAVE_CAIRO)
         if (!WritePlot(vessel, d, panels, pathOf(file.name), error)) return false;

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <utility>
+
+#include "input/regular_file.h"
+#include "input/text.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -61,7 +64,7 @@ bool Picture(const ReportPicture& p, bool zoomable, std::string& html, std::stri
 {
     // A picture too large to embed is named instead: the page would be
     // unwieldy, and the file is beside it in OUT.
-    const std::uintmax_t size = FileSizeOrZero(p.path);
+    const std::uintmax_t size = RegularFileSize(p.path);
     if (size > kMaxPicture) {
         html += "<figure><p>" + HtmlEscaped(std::filesystem::path(p.path).filename().string()) + " is " +
                 std::to_string(size) + " bytes, more than the page embeds (" + std::to_string(kMaxPicture) +
@@ -69,11 +72,16 @@ bool Picture(const ReportPicture& p, bool zoomable, std::string& html, std::stri
                 "</figcaption></figure>\n";
         return true;
     }
-    const std::string bytes = ReadFileFrom(p.path, 0, kMaxPicture);
-    if (bytes.empty()) {
-        error = "cannot read " + p.path + " for the report page";
+    // Read into the room the picture takes, up to the bound.
+    const FileText file = ReadRegularFile(p.path, 0, kMaxPicture);
+    if (file.status != FileText::kRead || file.text.empty() || file.cut) {
+        error = "cannot read " + PathExcerpt(p.path) + " for the report page: " +
+                (file.cut           ? "it grew past " + std::to_string(kMaxPicture >> 20) + " MiB while it was read"
+                 : file.why.empty() ? std::string("empty")
+                                    : file.why);
         return false;
     }
+    const std::string& bytes = file.text;
     unsigned w = 0, h = 0;
     PngSize(bytes, w, h);
     char dims[64] = "";
@@ -400,25 +408,12 @@ std::string HtmlEscaped(const std::string& text)
     return out;
 }
 
-std::uintmax_t FileSizeOrZero(const std::string& path)
-{
-    std::error_code ec;
-    const std::uintmax_t n = std::filesystem::file_size(path, ec);
-    return ec ? 0 : n;
-}
+std::uintmax_t FileSizeOrZero(const std::string& path) { return RegularFileSize(path); }
 
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::uintmax_t size = FileSizeOrZero(path);
-    if (!in || size <= offset) return "";
-    // A buffer of what there is to read, not of the bound.
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(size - offset, maxBytes));
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::string out(wanted, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(wanted));
-    out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return out;
+    FileText file = ReadRegularFile(path, offset, maxBytes);
+    return file.status == FileText::kRead ? std::move(file.text) : std::string();
 }
 
 bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)

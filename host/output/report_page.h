@@ -97,6 +97,8 @@ struct ReportInputs {
 };
 
 constexpr std::size_t kMaxText = 1 << 20;
+// The largest picture the page embeds (the run's pictures take tens or
+// hundreds of kilobytes); a larger one is named, not embedded.
 constexpr std::size_t kMaxPicture = 64u << 20;
 constexpr std::size_t kMaxMarks = 120;
 
@@ -110,10 +112,10 @@ std::string HtmlEscaped(const std::string& text);
 // A calendar date of an MJD, "2013-01-07 13:22:49" (to the second).
 std::string CalendarDate(double mjd);
 
-// The size of a file, 0 when there is none.
+// The size of a regular file, 0 when there is none (input/regular_file.h).
 std::uintmax_t FileSizeOrZero(const std::string& path);
-// What a file holds from offset on, at most maxBytes (read into a string of
-// that size, not of maxBytes); "" when there is none.
+// What a regular file holds from offset on, at most maxBytes (read into the
+// room it takes); "" when there is none or it is not a regular file.
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes);
 
 }  // namespace vhost

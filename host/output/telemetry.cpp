@@ -182,7 +182,7 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
     std::fputs(row.c_str(), work_.get());
 }
 
-bool TelemetryRecorder::Finish(const std::string& csvPath, std::string& error)
+bool TelemetryRecorder::Finish(const std::string& csvPath, std::string& error, const std::function<bool()>& stop)
 {
     if (!work_) {
         error = "the telemetry was not recorded";
@@ -206,7 +206,11 @@ bool TelemetryRecorder::Finish(const std::string& csvPath, std::string& error)
     std::fprintf(out.get(), "%s\n", line.c_str());
     std::vector<std::string> moduleValues(columns_.size());
     std::string work;
-    while (std::getline(in, work)) {
+    for (std::size_t rows = 1; std::getline(in, work); ++rows) {
+        if (rows % 4096 == 0 && stop && stop()) {
+            error = "stopped";
+            return false;
+        }
         std::fill(moduleValues.begin(), moduleValues.end(), std::string());
         line.clear();
         std::size_t field = 0, start = 0;

@@ -42,6 +42,7 @@
 #define VHOST_TELEMETRY_H
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -67,8 +68,9 @@ public:
     // Takes the samples due at the World's time; true when it took them.
     bool Sample(World& world);
     // Writes the CSV from the working file and removes it.  False, with the
-    // reason, when either cannot be read or written in full.
-    bool Finish(const std::string& csvPath, std::string& error);
+    // reason, when either cannot be read or written in full, or when stop
+    // (asked every few thousand rows) says so.
+    bool Finish(const std::string& csvPath, std::string& error, const std::function<bool()>& stop = {});
     // How many module values were left out for want of columns.
     std::size_t DroppedValues() const { return dropped_; }
 

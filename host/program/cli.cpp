@@ -60,19 +60,38 @@ std::string ParseHud(const std::string& text, HudRequest& hud)
 {
     const std::size_t at = text.find('@');
     if (!ParseNumber(text.substr(0, at), hud.time_s) || hud.time_s < 0)
-        return "bad value \"" + text + "\" (seconds, 0 or more)";
+        return "bad value \"" + Excerpt(text) + "\" (seconds, 0 or more)";
     hud.vessel.clear();
     if (at != std::string::npos) {
         hud.vessel = text.substr(at + 1);
         if (hud.vessel.empty() || hud.vessel.find_first_of(kNotInFileNames) != std::string::npos)
-            return "bad value \"" + text + "\" (a vessel's name after @, without / \\ : * ? \" < > |)";
+            return "bad value \"" + Excerpt(text) + "\" (a vessel's name after @, without / \\ : * ? \" < > |)";
     }
     return "";
 }
 
+// Why the value an option was given ("--opt=value", the value joined to it
+// when it came as the next argument, separate) is refused before CLI11 sees
+// it; "" when it is not.  An empty value (an unset variable) is never one:
+// CLI11 would take the next argument instead.  Nor is a separate argument
+// that begins with "--": it is the next option, the value forgotten.
+std::string RefusedValue(const CLI::Option& o, const std::string& arg, bool separate)
+{
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    if (eq == std::string::npos) return std::string();  // no value at all: CLI11 says so
+    const std::string value = arg.substr(eq + 1);
+    const std::string needs = o.get_type_name().empty() ? std::string("a value") : o.get_type_name();
+    if (value.empty()) return name + ": an empty value (" + needs + " expected)";
+    if (separate && value.compare(0, 2, "--") == 0)
+        return name + ": no value before " + Excerpt(value) + " (" + needs + " expected; a value that begins with " +
+               "-- is given as " + name + "=VALUE)";
+    return std::string();
+}
+
 std::string Bad(const std::string& value, const char* expected)
 {
-    return "bad value \"" + value + "\" (" + expected + ")";
+    return "bad value \"" + Excerpt(value) + "\" (" + expected + ")";
 }
 
 // The checks of the values, as CLI11 validators: each returns "" for a good
@@ -357,7 +376,7 @@ std::string LeftOverError(const CLI::App& app, const std::vector<std::string>& l
         const std::string meant = LikelyMeant(arg, app);
         return "unknown option " + Excerpt(arg) + (meant.empty() ? "" : " (did you mean " + meant + "?)");
     }
-    return "more than one scenario given (" + Excerpt(scenario) + ", " + Excerpt(leftOver.front()) + ")";
+    return "more than one scenario given (" + PathExcerpt(scenario) + ", " + PathExcerpt(leftOver.front()) + ")";
 }
 
 }  // namespace
@@ -419,6 +438,10 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
         }
         if (o && eq == std::string::npos && o->get_items_expected_min() > 0 && i + 1 < argc)
             arg += std::string("=") + argv[++i];
+        if (o && o->get_items_expected_min() > 0) {
+            error = RefusedValue(*o, arg, eq == std::string::npos);
+            if (!error.empty()) return false;
+        }
         args.push_back(std::move(arg));
     }
     std::reverse(args.begin(), args.end());
@@ -428,7 +451,8 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
         opt.version = true;
         return true;
     } catch (const CLI::ParseError& e) {
-        error = e.what();
+        // (It may quote an argument: shown by the excerpt rule.)
+        error = Excerpt(e.what(), kMaxMessageLength);
         return false;
     }
     if (!app.remaining().empty()) {
@@ -459,8 +483,10 @@ long long StepCount(const HostOptions& opt)
     // The last step may end a little after the time, never before it.  A
     // quotient that misses a whole number only by its rounding (a few units
     // in its last place, more than 1e-9 on long runs) is that number.
+    // A time shorter than one step is flown as one step (the run says so).
     const double steps = opt.time_s / opt.dt_s;
-    return static_cast<long long>(std::ceil(steps - std::max(1e-9, 4 * DBL_EPSILON * steps)));
+    const auto n = static_cast<long long>(std::ceil(steps - std::max(1e-9, 4 * DBL_EPSILON * steps)));
+    return opt.time_s > 0 ? std::max(n, 1LL) : n;
 }
 
 std::string HostUsage(const std::string& defaultRoot)

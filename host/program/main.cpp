@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli.h"
+#include "input/text.h"
 #include "stop_signals.h"
 
 #ifndef VHOST_DEFAULT_ROOT
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         vhost::InstallStopSignals();
         return vhost::RunHost(opt, stdout, stderr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vessel-host: %s\n", e.what());
+        std::fprintf(stderr, "vessel-host: %s\n", vhost::Excerpt(e.what(), vhost::kMaxMessageLength).c_str());
         return 1;
     }
 }

@@ -28,6 +28,7 @@
 #include "output/report_page.h"
 #include "output/report_views.h"
 #include "output/telemetry.h"
+#include "output/transmission_copy.h"
 #include "physics/ephemeris.h"
 #include "scenario/find_scenario.h"
 #include "scenario/key_script.h"
@@ -46,6 +47,8 @@ constexpr const char* kProgram = "vessel-host";
 constexpr double kTimeSlack_s = 1e-9;
 // The most warnings the summary and the report page list one by one.
 constexpr std::size_t kMaxWarningsShown = 50;
+// The longest event text the summary shows (it names vessels and classes).
+constexpr std::size_t kMaxSummaryLength = 200;
 
 bool IsTerminal(std::FILE* f)
 {
@@ -93,7 +96,7 @@ public:
     {
         std::error_code ec;
         if (!fs::is_directory(fs::path(opt_.root) / "Modules", ec))
-            return Fail("the simulator root " + opt_.root + " has no Modules folder (see --root)");
+            return Fail("the simulator root " + PathExcerpt(opt_.root) + " has no Modules folder (see --root)");
 
         // Everything the user gave is read before anything is written.
         std::vector<KeyPress> presses;
@@ -116,6 +119,7 @@ public:
         keys_ = KeyPlayer(std::move(presses));
 
         if (!OpenOutputs()) return 1;
+        for (const std::string& w : outputs_.Warnings()) Warn(w);
         if (opt_.calls) {
             World& world = *world_;
             for (const Call& c : world.Log().Calls()) WriteCall(c, world.SimTime());
@@ -135,6 +139,9 @@ public:
         huds_.erase(std::unique(huds_.begin(), huds_.end()), huds_.end());
 
         const long long steps = StepCount(opt_);
+        if (!opt_.stepsGiven && opt_.time_s > 0 && opt_.dt_s > opt_.time_s)
+            Warn("--dt " + FormatNumber(opt_.dt_s) + " s is longer than --time " + FormatNumber(opt_.time_s) +
+                 " s: the run flies one step of " + FormatNumber(opt_.dt_s) + " s");
         startTime_s_ = world_->SimTime();
         startMjd_ = world_->MJD();
         endTime_s_ = world_->SimTime() + static_cast<double>(steps) * opt_.dt_s;
@@ -192,27 +199,35 @@ public:
         WarnOfWhatTheRunDidNotReach(keys_, StepCount(opt_));
         const OBJHANDLE focus = world_->IsLiveVessel(focus_) ? focus_ : nullptr;
 
+        // A stop signal is honoured at every stage from here until the
+        // commit starts (the commit itself takes microseconds and is all or
+        // nothing: a signal then waits).
         const std::string finalPath = outputs_.Path("final.scn");
         try {
             WriteFileReplacing(finalPath, FormatScenario(*world_, scenario_, focus));
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
+        if (StopSignal()) return Stopped();
         FinishMissionOutputs(scenario_, finalPath, keys_, StepCount(opt_));
+        if (StopSignal()) return Stopped();
         PrintSummary();
         if (failed_) return 1;  // the outputs are discarded: OUT stays as it was
         // The World's shutdown (every vessel's ovcExit, the modules unloaded)
         // is still written to the logs; then they are complete.
+        endTime_s_ = world_->SimTime();
         world_.reset();
         if (!CloseLogs()) return 1;
         for (const std::string& name : callFilter_.Unmatched())
             std::fprintf(err_, "%s: warning: --calls-filter: no call of or by %s was logged\n", kProgram,
                          Excerpt(name).c_str());
+        if (StopSignal()) return Stopped();
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
         if (opt_.report)
-            std::fprintf(out_, "%s: the report page is %s\n", kProgram,
-                         fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string().c_str());
+            std::fprintf(
+                out_, "%s: the report page is %s\n", kProgram,
+                PathExcerpt(fs::absolute(fs::path(opt_.out) / "report.html").lexically_normal().string()).c_str());
         return 0;
     }
 
@@ -284,12 +299,6 @@ private:
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
     // report_page.h) ----
 
-    // The transmission report file of the spacecraft (in ROOT/Config).
-    std::string TransmissionReportPath() const
-    {
-        return (fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string();
-    }
-
     // The telemetry's samples due now, and the views' note of them.
     void SampleTelemetry()
     {
@@ -298,7 +307,8 @@ private:
 
     bool StartMissionOutputs()
     {
-        reportStart_ = FileSizeOrZero(TransmissionReportPath());
+        const std::string warning = transmission_.Start();
+        if (!warning.empty()) Warn(warning);
         // The mission's own events, for the page.
         if (opt_.report) events_ = std::make_unique<MissionEventRecorder>();
         if (opt_.sample_s <= 0) return true;
@@ -319,10 +329,11 @@ private:
                               long long steps)
     {
         std::string error;
-        const std::string sent = ReadFileFrom(TransmissionReportPath(), reportStart_, kMaxText);
-        // A run that completed no transfer has no report: one an earlier run
-        // left in OUT goes, rather than stand as this run's.
-        if (sent.empty()) outputs_.Withdraw("sendreport.txt");
+        std::string warning;
+        // (A run that completed no transfer has no report: one an earlier
+        // run left in OUT goes with the rest of that run's set.)
+        const std::string sent = transmission_.Written(warning);
+        if (!warning.empty()) Warn(warning);
         if (!sent.empty()) {
             try {
                 WriteFileReplacing(outputs_.Path("sendreport.txt"), sent);
@@ -331,27 +342,28 @@ private:
             }
         }
         std::vector<PlotFile> plots;
-        if (telemetry_) {
+        const auto stop = [] { return StopSignal() != 0; };
+        if (telemetry_ && !StopSignal()) {
             const std::string csv = outputs_.Path("telemetry.csv");
-            if (!telemetry_->Finish(csv, error)) {
-                Fail(error);
+            if (!telemetry_->Finish(csv, error, stop)) {
+                if (!StopSignal()) Fail(error);
             } else if (telemetry_->DroppedValues() > 0) {
                 std::fprintf(err_,
                              "%s: telemetry.csv has the first %zu saved values' columns only; %zu values "
                              "were left out\n",
                              kProgram, TelemetryRecorder::kMaxColumns, telemetry_->DroppedValues());
             }
-            if (opt_.plot && !failed_) {
+            if (opt_.plot && !failed_ && !StopSignal()) {
                 if (!PlotsAvailable())
                     std::fprintf(err_, "%s: this build draws no plots\n", kProgram);
                 else if (!DrawPlots(
-                             csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error))
+                             csv, [this](const std::string& name) { return outputs_.Path(name); }, plots, error, stop))
                     Fail(error);
             }
             if ((opt_.plot || opt_.report) && !failed_ && !UnplottedVessels(csv, stillVessels_, onceSampled_, error))
                 Fail(error);
         }
-        if (!opt_.report || failed_) return;
+        if (!opt_.report || failed_ || StopSignal()) return;
         ReportInputs in;
         in.scenario = scenarioPath_;
         for (const std::string& line : scenario.description)
@@ -439,7 +451,7 @@ private:
         std::snprintf(when, sizeof when, "%.3f s (MJD %.6f)", world_->SimTime(), world_->MJD());
         char step[32];
         std::snprintf(step, sizeof step, "%g", opt_.dt_s);
-        return Fail("the state of vessel " + world_->View().Name(vessel) + " is no longer finite at " + when +
+        return Fail("the state of vessel " + Excerpt(world_->View().Name(vessel)) + " is no longer finite at " + when +
                     ": the step --dt " + step + " s may be too long for its motion; fly with a shorter step, " +
                     "or check its state in the scenario (nothing was saved)");
     }
@@ -466,20 +478,26 @@ private:
         std::fprintf(out_, "%s: %s; %zu event%s\n", kProgram, Flown().c_str(), events.size(),
                      events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
-            std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
+            std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, Excerpt(e.vessel).c_str(),
+                         Excerpt(e.what, kMaxSummaryLength).c_str());
         // The vessels the plots leave out, and why.
         if (opt_.plot && PlotsAvailable() && !stillVessels_.empty()) {
             std::string names;
             for (std::size_t i = 0; i < stillVessels_.size(); ++i)
-                names += (i == 0 ? "" : i + 1 == stillVessels_.size() ? " and " : ", ") + stillVessels_[i];
+                names += (i == 0 ? "" : i + 1 == stillVessels_.size() ? " and " : ", ") + Excerpt(stillVessels_[i]);
             std::fprintf(out_, "%s: no plot for %s: %s plotted values never changed\n", kProgram, names.c_str(),
                          stillVessels_.size() == 1 ? "its" : "their");
         }
-        for (const std::string& w : runWarnings_) std::fprintf(out_, "%s: warning: %s\n", kProgram, w.c_str());
+        // Every message goes through the excerpt rule as a whole too (its
+        // pieces of input did already, where they were put in), so that no
+        // raw byte reaches a terminal.
+        for (const std::string& w : runWarnings_)
+            std::fprintf(out_, "%s: warning: %s\n", kProgram, Excerpt(w, kMaxMessageLength).c_str());
         if (scenarioWarnings_.empty()) return;
         std::fprintf(out_, "%s: %zu warning%s\n", kProgram, scenarioWarnings_.size(),
                      scenarioWarnings_.size() == 1 ? "" : "s");
-        for (const std::string& line : WarningLines()) std::fprintf(out_, "  %s\n", line.c_str());
+        for (const std::string& line : WarningLines())
+            std::fprintf(out_, "  %s\n", Excerpt(line, kMaxMessageLength).c_str());
     }
 
     // The scenario's warnings as they are shown: the first kMaxWarningsShown,
@@ -494,9 +512,11 @@ private:
         return lines;
     }
 
+    // An error: said at once (through the excerpt rule as a whole, so that
+    // no raw byte reaches a terminal), and the run's outputs are discarded.
     int Fail(const std::string& what)
     {
-        std::fprintf(err_, "%s: %s\n", kProgram, what.c_str());
+        std::fprintf(err_, "%s: %s\n", kProgram, Excerpt(what, kMaxMessageLength).c_str());
         failed_ = true;
         return 1;
     }
@@ -507,7 +527,8 @@ private:
     {
         const int signal = StopSignal();
         std::fprintf(err_, "%s: stopped by %s at %.3f s of simulated time; nothing written, %s left as it was\n",
-                     kProgram, StopSignalName(signal), world_->SimTime(), opt_.out.c_str());
+                     kProgram, StopSignalName(signal), world_ ? world_->SimTime() : endTime_s_,
+                     PathExcerpt(opt_.out).c_str());
         failed_ = true;
         return 128 + signal;
     }
@@ -680,7 +701,7 @@ private:
     std::unique_ptr<MissionEventRecorder> events_;         // with --report
     std::vector<std::string> stillVessels_, onceSampled_;  // sampled vessels without a plot
     std::vector<ReportPicture> drawn_;                     // the displays drawn, for the page
-    std::uintmax_t reportStart_ = 0;                       // the transmission report's size at the start
+    TransmissionCopy transmission_{(fs::path(opt_.root) / "Config" / "RZ7" / "sendreport.txt").string()};
     double startTime_s_ = 0;
     double startMjd_ = 0;
     std::unique_ptr<World> world_;

@@ -314,36 +314,93 @@ Scenario ReadScenarioFile(const std::string& path) { return ParseScenario(ReadIn
 
 namespace {
 
-// The line of the vessel's block whose first word is key (any case), or 0.
+// The last line of the vessel's block whose first word is key (any case),
+// the one whose value counts; 0 when there is none.
 int LineWithKey(const ScenarioVessel& v, const char* key)
 {
     std::string_view word, rest;
+    int found = 0;
     for (std::size_t i = 0; i < v.lines.size(); ++i) {
         SplitWord(TrimView(v.lines[i]), word, rest);
-        if (EqualNoCase(word, key)) return v.lineNumbers[i];
+        if (EqualNoCase(word, key)) found = v.lineNumbers[i];
     }
-    return 0;
+    return found;
 }
 
-// An orbiting vessel needs a place off its body's centre: at the centre the
+// The bounds of a free vessel's state, beyond which it cannot fly: no
+// step could follow it, or a double could not hold what the steps make of
+// it.  Each is far beyond any real flight, and within each the physics'
+// squares and products stay far inside a double over the whole span the
+// ephemerides cover (200 years, 6.3e9 s):
+// - at least 1 m from its body's centre: nearer, the pull (up to 1.3e20
+//   m/s^2 at 1 m from the Sun) flings the vessel out within a step, and
+//   below about 1e-96 m its square and cube are 0 and the pull infinite;
+// - at most 1e18 m (about 100 light years) from it: the bodies stay within
+//   1e13 m of the Sun, and there positions still resolve to 128 m;
+// - a speed of at most the speed of light, 299792458 m/s: in 200 years that
+//   reaches 1.9e18 m, no farther;
+// - a spin of at most 3.6e6 deg/s (10,000 turns a second): the rotation's
+//   step terms, up to (spin x step)^4, stay within a double for any step
+//   the ephemerides allow.  (A fast spin of an unbalanced vessel can still
+//   grow without bound under a long step; the run then stops and says so.)
+constexpr double kMinCentreDistance_m = 1;
+constexpr double kMaxCentreDistance_m = 1e18;
+constexpr double kSpeedOfLight_m_s = 299792458;
+constexpr double kMaxSpin_rad_s = 3.6e6 / 57.295779513082320877;
+
+// (Without overflow or underflow on the way: 1e-300 is 1e-300 long.)
+double Length(const Vec3& v) { return std::hypot(v.x, v.y, v.z); }
+
+std::string Number(double x)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
+// An orbiting vessel needs a place off its body's centre (at the centre the
 // body's gravity has no direction, and the first step would make the state
-// not a number.
-void CheckOrbitingPlace(const WorldView& view, bool solarSystem, const Scenario& scenario, const ScenarioVessel& sv,
-                        OBJHANDLE vessel)
+// not a number), and a state within the bounds above: each fault is an
+// error at the line that gave the value (the vessel's line without one).
+void CheckFreeState(const WorldView& view, bool solarSystem, const Scenario& scenario, const ScenarioVessel& sv,
+                    OBJHANDLE vessel)
 {
     if (!solarSystem || view.Parent(vessel)) return;
     const VesselFlight flight = view.Flight(vessel);
     if (flight.landed) return;
+    const std::string body = flight.body.empty() ? std::string("its body's") : flight.body + "'s";
+    const std::string named = "vessel " + Quoted(sv.name);
+    auto lineOf = [&sv](const char* key) {
+        const int line = LineWithKey(sv, key);
+        return line ? line : sv.line;
+    };
     const int rposLine = LineWithKey(sv, "RPOS");
-    const bool atCentre = flight.pos_m.x == 0 && flight.pos_m.y == 0 && flight.pos_m.z == 0;
-    if (rposLine != 0 && !atCentre) return;
-    const std::string& body = flight.body;
-    const std::string orbiting = "vessel " + Quoted(sv.name) + " is orbiting" + (body.empty() ? "" : " " + body);
+    const bool atCentre = flight.statePos_m.x == 0 && flight.statePos_m.y == 0 && flight.statePos_m.z == 0;
+    const std::string orbiting = named + " is orbiting" + (flight.body.empty() ? "" : " " + flight.body);
     if (rposLine == 0)
-        throw InputError(scenario.file, sv.line,
-                         orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " +
-                             (body.empty() ? std::string("its body's") : body + "'s") + " centre");
-    throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+        throw InputError(
+            scenario.file, sv.line,
+            orbiting + " but has no RPOS line: give its place as \"RPOS x y z\", metres from " + body + " centre");
+    if (atCentre) throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
+    const double distance_m = Length(flight.statePos_m);
+    if (!(distance_m >= kMinCentreDistance_m))
+        throw InputError(scenario.file, lineOf("RPOS"),
+                         named + " is " + Number(distance_m) + " m from " + body +
+                             " centre: a free vessel must be at least 1 m from it, where a step can follow the pull");
+    if (!(distance_m <= kMaxCentreDistance_m))
+        throw InputError(scenario.file, lineOf("RPOS"),
+                         named + " is " + Number(distance_m) + " m from " + body +
+                             " centre: more than 1e+18 m (about 100 light years), beyond what the host can fly");
+    const double speed_m_s = Length(flight.stateVel_m_s);
+    if (!(speed_m_s <= kSpeedOfLight_m_s))
+        throw InputError(scenario.file, lineOf("RVEL"),
+                         named + " moves at " + Number(speed_m_s) +
+                             " m/s: faster than light (299792458 m/s), beyond what the host can fly");
+    const double spin_rad_s = Length(flight.angvel_rad_s);
+    if (!(spin_rad_s <= kMaxSpin_rad_s))
+        throw InputError(scenario.file, lineOf("VROT"),
+                         named + " spins at " + Number(spin_rad_s * 57.295779513082320877) +
+                             " deg/s: more than 3.6e+06 deg/s (10,000 turns a second), beyond what the host can fly");
 }
 
 // The indent of a vessel's lines in a written scenario.
@@ -403,7 +460,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<Input
                                  Quoted(first.text) + (first.why.empty() ? std::string() : ": " + first.why));
         }
         CheckKeptLines(world, scenario, sv, h, warnings);
-        CheckOrbitingPlace(world.View(), world.SolarSystemEnabled(), scenario, sv, h);
+        CheckFreeState(world.View(), world.SolarSystemEnabled(), scenario, sv, h);
     }
     if (warnings)
         std::stable_sort(warnings->begin(), warnings->end(),

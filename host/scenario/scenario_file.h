@@ -106,10 +106,13 @@ Scenario ReadScenarioFile(const std::string& path);
 // clbkPostCreation).  Returns the focus vessel, null when there are no
 // vessels.  Throws InputError; the vessels made so far stay in the World.
 // With the solar system a date the ephemerides do not cover is an error,
-// and so is an orbiting vessel without RPOS or at its body's centre (a
-// vessel attached to a parent takes its place from the parent), and a kept
-// line that reads as the "name:class" line of a class the World knows (the
-// END before it is missing).  warnings, when given, gets the scenario's
+// and so is an orbiting vessel without RPOS or at its body's centre, or
+// with a state beyond what the host can fly (within 1 m of its body's
+// centre or more than 1e18 m from it, faster than light, spinning faster
+// than 3.6e6 deg/s; scenario_file.cpp says why), at the line that gave the
+// value (a vessel attached to a parent takes its place from the parent), and
+// a kept line that reads as the "name:class" line of a class the World knows
+// (the END before it is missing).  warnings, when given, gets the scenario's
 // warnings and those of the unknown lines its vessels kept, in line order.
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<InputWarning>* warnings = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "input/input_error.h"
 #include "input/input_file.h"
+#include "input/regular_file.h"
 #include "input/text.h"
 
 namespace vhost {
@@ -32,9 +33,11 @@ bool IsPlainName(const std::string& name)
     return true;
 }
 
-// The file in dir whose name is wanted without regard to case; "" if none.
-// Several such files (on a case-sensitive file system): the first in
-// byte order, the same choice on every run.
+// The entry in dir whose name is wanted without regard to case; "" if none.
+// Several such entries (on a case-sensitive file system): the first in
+// byte order, the same choice on every run.  Whatever the entry is: one
+// that is not a regular file (a folder, a pipe, a link to a device) is
+// refused by its reader with what it is, not passed over in silence.
 std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& wanted)
 {
     namespace fs = std::filesystem;
@@ -42,7 +45,7 @@ std::string FindFileNoCase(const std::filesystem::path& dir, const std::string& 
     std::vector<std::string> matches;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
-        if (EqualNoCase(file, wanted) && it->is_regular_file(ec)) matches.push_back(it->path().string());
+        if (EqualNoCase(file, wanted)) matches.push_back(it->path().string());
     }
     if (matches.empty()) return std::string();
     std::sort(matches.begin(), matches.end());
@@ -134,16 +137,24 @@ bool ClassResolver::Resolve(const std::string& className, VesselClass& cls, Modu
     }
     if (hasItem) {
         if (!IsPlainName(named)) {
-            error = cfg + ": module name \"" + Excerpt(named) + "\" of class \"" + Excerpt(className) +
+            error = PathExcerpt(cfg) + ": module name \"" + Excerpt(named) + "\" of class \"" + Excerpt(className) +
                     "\" is not a plain name (no path separators, drive or \"..\")";
             return false;
         }
         moduleName = named;
     }
     const std::string path = FindModuleFile(moduleName);
+    const std::string kind = path.empty() ? std::string() : NotRegularKind(path);
+    if (!kind.empty()) {
+        // (A library loader would wait on a pipe for ever.)
+        error = PathExcerpt(path) + ": the module file of class \"" + Excerpt(className) + "\" is " + kind +
+                ", not a regular file";
+        return false;
+    }
     if (path.empty()) {
-        error = "no module \"" + Excerpt(moduleName) + "\" for class \"" + Excerpt(className) + "\" in " + root_ +
-                "/Modules" + (moduleName != className ? " (named by " + cfg + ")" : std::string());
+        error = "no module \"" + Excerpt(moduleName) + "\" for class \"" + Excerpt(className) + "\" in " +
+                PathExcerpt(root_ + "/Modules") +
+                (moduleName != className ? " (named by " + PathExcerpt(cfg) + ")" : std::string());
         return false;
     }
     auto known = moduleByPath_.find(path);

@@ -140,9 +140,7 @@ void FlightModel::MoveTo(double mjd)
 {
     if (!solarSystem_) return;
     MoveBodiesTo(mjd);
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (ParentPoint(*v)) FollowParent(*v);
-    }
+    if (attachedToParent_ > 0) PlaceAllTrees();
 }
 
 // ---------------------------------------------------------------------------
@@ -305,8 +303,9 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     if (&parent == &child || point.toparent || !childPoint.toparent || point.attached || childPoint.attached)
         return false;
     if (HasParent(child)) return false;
-    // The child must not be an ancestor of the parent.
-    for (VesselRecord* up = &parent; up;) {
+    // The child must not be an ancestor of the parent (which it cannot be
+    // without children: it has no parent either).
+    for (VesselRecord* up = HasChildren(child) ? &parent : nullptr; up;) {
         VesselRecord* next = nullptr;
         for (const AttachmentRecord& a : up->attachments) {
             if (a.toparent && a.attached) next = objects_.Vessel(a.attached);
@@ -328,11 +327,9 @@ bool FlightModel::Attach(VesselRecord& parent, AttachmentRecord& point, VesselRe
     childPoint.childOffset_parent_m = placement.offset_parent_m;
     childPoint.childRot_parent = placement.rot_child_to_parent;
     child.SetStatus(FlightStatus::Free);
-    FollowParent(child);
+    PlaceFromParent(child);
     // Its own children come along.
-    for (VesselRecord* v : objects_.LiveVessels()) {
-        if (ParentPoint(*v)) FollowParent(*v);
-    }
+    if (HasChildren(child)) PlaceTree(child, [](VesselRecord&) {});
     return true;
 }
 
@@ -350,14 +347,65 @@ void FlightModel::Detach(AttachmentRecord& point)
     point.peer = nullptr;
 }
 
-void FlightModel::FollowParent(VesselRecord& child, int depth)
+void FlightModel::FollowParent(VesselRecord& child)
+{
+    // The chain up to the root (it ends: Attach refuses attachments that
+    // would make a loop), then placed from the top.
+    placing_.clear();
+    for (VesselRecord* v = &child; v;) {
+        AttachmentRecord* point = ParentPoint(*v);
+        VesselRecord* parent = point ? objects_.Vessel(point->attached) : nullptr;
+        if (!parent) break;
+        placing_.push_back(v);
+        v = parent;
+    }
+    for (auto it = placing_.rbegin(); it != placing_.rend(); ++it) PlaceFromParent(**it);
+    placing_.clear();
+}
+
+bool FlightModel::HasChildren(const VesselRecord& v)
+{
+    for (const AttachmentRecord& a : v.attachments) {
+        if (!a.toparent && a.attached) return true;
+    }
+    return false;
+}
+
+template <typename Then>
+void FlightModel::PlaceTree(VesselRecord& root, Then then)
+{
+    placing_.clear();
+    placing_.push_back(&root);
+    while (!placing_.empty()) {
+        VesselRecord& v = *placing_.back();
+        placing_.pop_back();
+        for (AttachmentRecord& a : v.attachments) {
+            if (a.toparent || !a.attached) continue;
+            VesselRecord* child = objects_.Vessel(a.attached);
+            if (!child) continue;
+            PlaceFromParent(*child);
+            then(*child);
+            placing_.push_back(child);
+        }
+    }
+}
+
+void FlightModel::PlaceAllTrees()
+{
+    for (VesselRecord* v : objects_.LiveVessels()) {
+        const AttachmentRecord* up = ParentPoint(*v);
+        const VesselRecord* parent = up ? objects_.Vessel(up->attached) : nullptr;
+        if (parent && parent->live) continue;  // placed with its parent's tree
+        if (parent) PlaceFromParent(*v);
+        if (HasChildren(*v)) PlaceTree(*v, [](VesselRecord&) {});
+    }
+}
+
+void FlightModel::PlaceFromParent(VesselRecord& child)
 {
     AttachmentRecord* point = ParentPoint(child);
     VesselRecord* parent = point ? objects_.Vessel(point->attached) : nullptr;
     if (!parent) return;
-    // A parent that is a child itself goes first (the chain is bounded:
-    // Attach refuses attachments that would make a loop).
-    if (depth < 64 && ParentPoint(*parent)) FollowParent(*parent, depth + 1);
     const phys::VesselMotion m =
         phys::FollowParent(Motion(*parent), phys::ChildPlacement{point->childOffset_parent_m, point->childRot_parent});
     child.SetReferenceBody(parent->ReferenceBody());
@@ -575,13 +623,15 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     ++stepSerial_;
     // Free vessels (each with its dynamic pressure at the new state), then
     // the bodies move, children follow their parents.
-    children_.clear();
+    roots_.clear();
     for (VesselRecord* v : vessels) {
         if (!v->live) continue;
-        if (attachedToParent_ > 0 && ParentPoint(*v)) {
-            children_.push_back(v);
-        } else if (!v->Landed()) {
-            FlyFreeVessel(*v, dt);
+        const AttachmentRecord* up = attachedToParent_ > 0 ? ParentPoint(*v) : nullptr;
+        if (!up) {
+            if (!v->Landed()) FlyFreeVessel(*v, dt);
+            if (attachedToParent_ > 0 && HasChildren(*v)) roots_.push_back(v);
+        } else if (const VesselRecord* parent = objects_.Vessel(up->attached); parent && !parent->live) {
+            roots_.push_back(v);  // its parent is not flown: it follows it as it stands
         }
     }
     // The bodies at the end, which is also the next step's start.
@@ -600,9 +650,15 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         s.angvel_global_rad_s = e.angvel_global_rad_s;
     }
     const phys::BodyState& earth = endStates[phys::kEarth];
-    for (VesselRecord* v : children_) {
-        FollowParent(*v);
-        v->dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(*v), GlobalVel(*v));
+    auto pressure = [this, &earth](VesselRecord& v) {
+        v.dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(v), GlobalVel(v));
+    };
+    for (VesselRecord* root : roots_) {
+        if (ParentPoint(*root)) {
+            PlaceFromParent(*root);
+            pressure(*root);
+        }
+        PlaceTree(*root, pressure);
     }
 }
 

@@ -179,16 +179,23 @@ public:
     static AttachmentRecord* ParentPoint(VesselRecord& v);
     static bool HasParent(const VesselRecord& v);
     // Attaches child by its to-parent point to the parent's child point and
-    // moves it there: the points coincide, their directions face each other
-    // and their rotation vectors are aligned (physics/attachment.h); the
-    // child is no longer landed.  False, and nothing changes, when a point
-    // is of the wrong kind or taken, the child has a parent or is the parent
-    // or one of its ancestors.
+    // moves it there, the parent as it stands: the points coincide, their
+    // directions face each other and their rotation vectors are aligned
+    // (physics/attachment.h); the child is no longer landed, and its own
+    // children come along.  False, and nothing changes, when a point is of
+    // the wrong kind or taken, the child has a parent or is the parent or
+    // one of its ancestors.  Its cost is that of the child's own subtree (a
+    // child without children of its own, as a scenario's vessel is when it
+    // loads, costs one placement), not of the whole World.
     bool Attach(VesselRecord& parent, AttachmentRecord& point, VesselRecord& child, AttachmentRecord& childPoint);
     // Frees the point and the one at the other end.
     void Detach(AttachmentRecord& point);
-    // An attached child takes its place in its parent's frame.
-    void FollowParent(VesselRecord& child, int depth = 0);
+    // An attached child takes its place in its parent's frame, its
+    // ancestors having taken theirs first (the chain up to its root, placed
+    // from the top).
+    void FollowParent(VesselRecord& child);
+    // The same, with the parent where it stands (placed already).
+    void PlaceFromParent(VesselRecord& child);
 
 private:
     // What the flight model derives from a vessel's state, each part with
@@ -296,9 +303,19 @@ private:
         double flow_kg_s = 0;
     };
     std::vector<TankDemand> tankDemand_;
-    // The step's vessels that follow a parent, found while the free ones fly
-    // (reused, as tankDemand_).
-    std::vector<VesselRecord*> children_;
+    // The step's vessels with children (reused, as tankDemand_): each the
+    // root of a tree of attached vessels, found while the free ones fly,
+    // whose children are then placed from the top, each once (PlaceTree).
+    std::vector<VesselRecord*> roots_;
+    std::vector<VesselRecord*> placing_;  // the vessels yet to place, PlaceTree's and FollowParent's
+    // Places every vessel attached below root, parents first; then(v) runs
+    // after each.
+    template <typename Then>
+    void PlaceTree(VesselRecord& root, Then then);
+    // Whether a vessel has a child on one of its points.
+    static bool HasChildren(const VesselRecord& v);
+    // Places the trees of every live vessel with children but no live parent.
+    void PlaceAllTrees();
     // How many vessels have a parent (the to-parent points attached: Attach
     // and Detach count them), so that a step without children looks for none.
     std::size_t attachedToParent_ = 0;

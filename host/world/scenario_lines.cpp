@@ -194,7 +194,7 @@ void KeepAttached(VesselRecord& v, FlightModel& flight)
 {
     if (!FlightModel::HasParent(v)) return;
     v.SetStatus(FlightStatus::Free);
-    flight.FollowParent(v);
+    flight.PlaceFromParent(v);  // (the parent was placed when it loaded)
 }
 
 // The simulator's own vessel lines that the host keeps without modelling

@@ -126,6 +126,9 @@ VesselFlight WorldView::Flight(OBJHANDLE vessel) const
     const Vec3 pos_global_m = world_.GlobalPosition(vessel);
     f.pos_m = pos_global_m - (ref ? ref->pos_global_m : Vec3{0, 0, 0});
     f.vel_m_s = world_.GlobalVelocity(vessel) - (ref ? ref->vel_global_m_s : Vec3{0, 0, 0});
+    f.statePos_m = v.RelPos();
+    f.stateVel_m_s = v.RelVel();
+    f.angvel_rad_s = v.AngVel();
     f.altitude_m = world_.Altitude(vessel);
     if (ref) {
         f.groundSpeed_m_s = Norm(f.vel_m_s - Cross(ref->angvel_global_rad_s, f.pos_m));

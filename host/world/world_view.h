@@ -37,6 +37,12 @@ struct VesselFlight {
     // Without a body, global.
     phys::Vec3 pos_m{0, 0, 0};
     phys::Vec3 vel_m_s{0, 0, 0};
+    // Its position and velocity relative to the reference body as its state
+    // holds them (exact: what the scenario's RPOS and RVEL gave), and its
+    // spin in its own axes (rad/s).
+    phys::Vec3 statePos_m{0, 0, 0};
+    phys::Vec3 stateVel_m_s{0, 0, 0};
+    phys::Vec3 angvel_rad_s{0, 0, 0};
     // As GetAltitude answers a module (a test's override included), but not
     // a module's call, so not in the call log.
     double altitude_m = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,33 @@ TEST(MissionOutputs, CsvFieldsAreQuotedOnlyWhenNeededAndReadBack)
     const std::vector<std::string> back = vhost::CsvFields(line);
     ASSERT_EQ(back.size(), std::size(cases));
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], cases[i].text) << i;
+}
+
+// Distinct vessels get distinct, short, safe plot files, the same ones in
+// every run; names that are safe and short keep their plain file name.
+TEST(MissionOutputs, EveryVesselGetsAPlotFileOfItsOwnShortAndSafe)
+{
+    using vhost::PlotFileName;
+    EXPECT_EQ(PlotFileName("Stargazer", {}), "plot-Stargazer.png");
+    EXPECT_EQ(PlotFileName("a_b", {}), "plot-a_b.png");
+    const std::string spaced = PlotFileName("a b", {});
+    EXPECT_NE(spaced, PlotFileName("a_b", {}));
+    EXPECT_EQ(spaced.compare(0, 9, "plot-a_b-"), 0) << spaced;
+    EXPECT_EQ(spaced, PlotFileName("a b", {}));  // the same in every run
+    EXPECT_NE(PlotFileName("a\x1b", {}), PlotFileName("a\x1c", {}));
+
+    const std::string longName(300, 'x'), otherLong = std::string(299, 'x') + "y";
+    const std::string a = PlotFileName(longName, {}), b = PlotFileName(otherLong, {});
+    EXPECT_NE(a, b);
+    EXPECT_LE(a.size(), 5 + vhost::kMaxPlotNamePart + 9 + 4) << a;
+    for (const std::string& name : {spaced, a, PlotFileName("\x1b[2J/../\xc3\xa9", {})}) {
+        for (char c : name.substr(0, name.size() - 4))
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << name;
+    }
+    // Taken already (a file system that ignores case sees one name): a
+    // suffix.
+    EXPECT_EQ(PlotFileName("Rover", {"plot-rover.png"}), "plot-Rover-2.png");
+    EXPECT_EQ(PlotFileName("Rover", {"plot-Rover.png", "plot-Rover-2.png"}), "plot-Rover-3.png");
 }
 
 class MissionOutputsFiles : public ::testing::Test {

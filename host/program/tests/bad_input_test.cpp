@@ -12,46 +12,17 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
 #endif
 
+#include "child_run.h"
 #include "integration_fixture.h"
 
 namespace integration {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file below dir (hidden ones too) with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        files[fs::relative(it->path(), dir).generic_string() + (it->is_directory() ? "/" : "")] =
-            it->is_regular_file() ? ReadText(it->path()) : std::string();
-    return files;
-}
-
-bool ShortAndPrintable(const std::string& text, std::size_t max)
-{
-    if (text.size() > max) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7f); });
-}
-
-bool IsRoot()
-{
-#if defined(_WIN32)
-    return false;
-#else
-    return geteuid() == 0;
-#endif
-}
 
 struct Paths {
     fs::path root, work, out;
@@ -276,48 +247,6 @@ const std::vector<BadInput>& Rows()
 
 class BadInputTest : public IntegrationTest {
 protected:
-#if !defined(_WIN32)
-    // Runs vessel-host with args in a child; err gets its standard error.
-    int RunChild(const BadInput& row, std::vector<std::string> args, std::string& err)
-    {
-        args.insert(args.begin(), {VESSEL_HOST, "--root", Root().string()});
-        const fs::path errFile = Work() / "stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(fd, 2);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            if (row.fileSizeLimit > 0) {
-                signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-                const rlimit limit{static_cast<rlim_t>(row.fileSizeLimit), static_cast<rlim_t>(row.fileSizeLimit)};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        bool ended = false;
-        if (row.signal) {
-            // Under way: the run has loaded the scenario and opened its
-            // staging folder; then a few steps more.
-            const fs::path staging = Out() / (".vessel-host-staging-" + std::to_string(pid));
-            while (!ended && !fs::exists(staging)) {
-                ended = waitpid(pid, &status, WNOHANG) == pid;
-                usleep(10000);
-            }
-            usleep(200000);
-            if (!ended) kill(pid, row.signal);
-        }
-        if (!ended) waitpid(pid, &status, 0);
-        err = ReadText(errFile);
-        // Killed by a signal: its number, negated (no exit status at all).
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-#endif
     fs::path Out() const { return Work() / "out"; }
 };
 
@@ -343,7 +272,17 @@ TEST_F(BadInputTest, EveryBadInputIsReportedAndLeavesTheOutputFolderAsItWas)
 #if defined(_WIN32)
         const int status = RunProgram(args, &err);
 #else
-        const int status = RunChild(row, args, err);
+        ChildRun run;
+        run.args = {"--root", Root().string()};
+        run.args.insert(run.args.end(), args.begin(), args.end());
+        run.fileSizeLimit = row.fileSizeLimit;
+        run.signal = row.signal;
+        run.out = p.out;
+        run.signalDelay_s = 0.2;  // a few steps after the staging folder is made
+        const ChildResult child = RunChild(VESSEL_HOST, run, Work());
+        const int status = child.status;
+        err = child.err;
+        EXPECT_FALSE(child.hung);
 #endif
         fs::permissions(p.out, fs::perms::owner_all, ec);
         EXPECT_EQ(status, row.exitStatus) << err;

@@ -229,8 +229,8 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--calls-filter=a,"}, "--calls-filter: bad value \"a,\" (names separated by commas, none empty)"},
         {{"--time"}, "--time: 1 required SECONDS missing"},
         {{"--dt", "0.1", "--out"}, "--out: 1 required DIR missing"},
-        {{"--root="}, "--root: 1 required DIR missing"},
-        {{"--keys", ""}, "--keys: 1 required FILE missing"},
+        {{"--root="}, "--root: an empty value (DIR expected)"},
+        {{"--keys", ""}, "--keys: an empty value (FILE expected)"},
         {{"--time", "1", "--steps", "5"}, "--time excludes --steps"},
         {{"--steps=5", "--time=1"}, "--time excludes --steps"},
         {{"--time", "abc"}, "--time: bad value \"abc\" (seconds, 0 or more)"},
@@ -239,7 +239,7 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--time", "nan"}, "--time: bad value \"nan\" (seconds, 0 or more)"},
         {{"--time", "inf"}, "--time: bad value \"inf\" (seconds, 0 or more)"},
         {{"--time", "1e999"}, "--time: bad value \"1e999\" (seconds, 0 or more)"},
-        {{"--time="}, "--time: 1 required SECONDS missing"},
+        {{"--time="}, "--time: an empty value (SECONDS expected)"},
         {{"--dt", "0"}, "--dt: bad value \"0\" (seconds, more than 0)"},
         {{"--dt", "-0.1"}, "--dt: bad value \"-0.1\" (seconds, more than 0)"},
         {{"--dt", "1e-400"}, "--dt: bad value \"1e-400\" (seconds, more than 0)"},
@@ -252,7 +252,7 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--steps", "1000000001"}, "--steps: bad value \"1000000001\" (a whole number from 0 to 1000000000)"},
         {{"--steps", "99999999999999999999"},
          "--steps: bad value \"99999999999999999999\" (a whole number from 0 to 1000000000)"},
-        {{"--steps="}, "--steps: 1 required N missing"},
+        {{"--steps="}, "--steps: an empty value (N expected)"},
         {{"--hud", "-1"}, "--hud: bad value \"-1\" (seconds, 0 or more)"},
         {{"--hud", "1", "--hud", "soon"}, "--hud: bad value \"soon\" (seconds, 0 or more)"},
         {{"--hud", "soon@Outpost"}, "--hud: bad value \"soon@Outpost\" (seconds, 0 or more)"},
@@ -261,12 +261,29 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         {{"--hud", "40@../x"}, "--hud: bad value \"40@../x\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
         {{"--hud", "40@a\\b"}, "--hud: bad value \"40@a\\b\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
         {{"--time", "1e9", "--dt", "0.1"}, "--time / --dt asks for more than 1000000000 steps"},
-        {{"--viewport", ""}, "--viewport: 1 required WxH missing"},
+        {{"--viewport", ""}, "--viewport: an empty value (WxH expected)"},
         {{"--sample", "0"}, "--sample: bad value \"0\" (seconds, more than 0)"},
         {{"--sample", "often"}, "--sample: bad value \"often\" (seconds, more than 0)"},
         {{"--plot"}, "--plot requires --sample"},
         {{"--sample", "1", "--plot=yes"}, "--plot takes no value"},
         {{"--report=no"}, "--report takes no value"},
+        // An empty value (an unset variable) never takes the next option as
+        // its value, nor does a forgotten one; and every value the message
+        // quotes is shown printable.
+        {{"--out", "", "--steps", "0"}, "--out: an empty value (DIR expected)"},
+        {{"--out=", "--keys", "K"}, "--out: an empty value (DIR expected)"},
+        {{"--root", "", "--time", "1"}, "--root: an empty value (DIR expected)"},
+        {{"--hud", "", "--hud", "1"}, "--hud: an empty value (TIME[@VESSEL] expected)"},
+        {{"--out", "--keys", "K"},
+         "--out: no value before --keys (DIR expected; a value that begins with -- is given as --out=VALUE)"},
+        {{"--dt", "--steps=5"},
+         "--dt: no value before --steps=5 (SECONDS expected; a value that begins with -- is given as --dt=VALUE)"},
+        {{"--steps", "\x1b[2J"}, "--steps: bad value \"\\x1b[2J\" (a whole number from 0 to 1000000000)"},
+        {{"--hud", "soon\x1b[2J"}, "--hud: bad value \"soon\\x1b[2J\" (seconds, 0 or more)"},
+        {{"--hud", "1@a/\x07"},
+         "--hud: bad value \"1@a/\\x07\" (a vessel's name after @, without / \\ : * ? \" < > |)"},
+        {{"--\x1b[2J"}, "unknown option --\\x1b[2J"},
+        {{"a\x1b.scn", "b.scn"}, "more than one scenario given (a\\x1b.scn, b.scn)"},
     };
     for (const Case& c : cases) {
         HostOptions opt;
@@ -324,6 +341,8 @@ TEST(HostOptions, TheStepCountCoversTheTimeWithoutAnExtraStep)
         {"1.0000001", "0.1", 11},
         {"0", "0.1", 0},
         {"0.05", "0.1", 1},
+        {"1", "1e9", 1},  // a step longer than the time: one step (the run says so)
+        {"1e-300", "1e300", 1},
         {"262482.34", "0.01", 26248234},  // a long run: the quotient is off in its last bits
         {"262482.340001", "0.01", 26248235},
         {"5000000.3", "0.1", 50000003},

@@ -144,8 +144,8 @@ TEST_F(IntegrationTest, WhatTheRunCannotDrawOrPressIsAWarningAndEveryOtherOutput
     EXPECT_EQ(LinesStarting(printed, "vessel-host: warning: "), expected) << printed;
     EXPECT_EQ(err.find("warning"), std::string::npos) << err;  // they are the summary's
     // Every output but the displays that could not be drawn.
-    std::vector<std::string> files = {"debug.log", "final.scn",    "hud-30.txt",
-                                      "hud-5.txt", "messages.log", "report.html"};
+    std::vector<std::string> files = {".vessel-host-outputs", "debug.log",  "final.scn", "hud-30.txt", "hud-5.txt",
+                                      "messages.log",         "report.html"};
     if (vhost::HudPicturesAvailable()) files.insert(files.end(), {"hud-30.png", "hud-5.png"});
     std::sort(files.begin(), files.end());
     EXPECT_EQ(FilesIn(out), files);

@@ -11,6 +11,7 @@
 
 #include "integration_fixture.h"
 #include "output/hud_output.h"
+#include "output/manifest.h"
 #include "program/run.h"
 
 namespace integration {
@@ -149,18 +150,21 @@ TEST_F(IntegrationTest, TheReadmesPicturesAreTheOnesTheDemosRunDraws)
 
 TEST_F(IntegrationTest, ARunThatCompletesNoTransferLeavesNoTransmissionReportInItsOutputs)
 {
-    // An output folder holding an earlier run's report: a run of 25 s sends
-    // nothing, so the report is not among its outputs.
+    // An output folder holding an earlier run's report (its manifest lists
+    // it): a run of 25 s sends nothing, so the report is not among its
+    // outputs.  A file of that name the user put there is the user's: it
+    // stays.
     const fs::path out = Work() / "again";
-    fs::create_directories(out);
-    std::FILE* f = std::fopen((out / "sendreport.txt").string().c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("Result = successfull\n", f);
-    std::fclose(f);
+    WriteText(out / "sendreport.txt", "Result = successfull\n");
+    WriteText(out / vhost::kManifestName, vhost::ManifestText(out.string(), {"sendreport.txt"}));
     std::string err;
     ASSERT_EQ(RunProgram({"--time", "25", "--out", out.string()}, &err), 0) << err;
     EXPECT_TRUE(fs::exists(out / "final.scn"));
     EXPECT_FALSE(fs::exists(out / "sendreport.txt"));
+
+    WriteText(out / "sendreport.txt", "the user's own\n");
+    ASSERT_EQ(RunProgram({"--time", "25", "--out", out.string()}, &err), 0) << err;
+    EXPECT_EQ(ReadText(out / "sendreport.txt"), "the user's own\n");
 }
 
 TEST_F(IntegrationTest, ASavedScenarioLoadsAndSavesToTheSameText)
@@ -347,6 +351,22 @@ const BadScenario kBadScenarios[] = {
     {"a date before the ephemerides", "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 15000\nEND_ENVIRONMENT\n", 3,
      "the date MJD 15000 is not one the host's ephemerides cover (MJD 15019.5 to 88069.5"},
     {"a date after them", "BEGIN_ENVIRONMENT\n  Date MJD 1e308\nEND_ENVIRONMENT\n", 2, "MJD 1e+308 is not one"},
+    // A state beyond what the host can fly: refused at the line that gives
+    // it (the last one of its key), not at the first step.
+    {"a place too near the centre",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 1e-300 0 0\nEND\nEND_SHIPS\n", 4,
+     "vessel \"Drop\" is 1e-300 m from Earth's centre: a free vessel must be at least 1 m from it"},
+    {"a place too far",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 1 0 0\n  RPOS 0 -1e19 0\nEND\nEND_SHIPS\n", 5,
+     "is 1e+19 m from Earth's centre: more than 1e+18 m"},
+    {"a speed faster than light",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 1e308 1e308 0\nEND\n"
+     "END_SHIPS\n",
+     5, "moves at 1.41421e+308 m/s: faster than light (299792458 m/s)"},
+    {"a spin beyond 10,000 turns a second",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  VROT 1e300 1e300 0\nEND\n"
+     "END_SHIPS\n",
+     5, "spins at 1.41421e+300 deg/s: more than 3.6e+06 deg/s"},
 };
 
 TEST_F(IntegrationTest, ScenarioErrorsNameFileAndLineAndWriteNothing)
@@ -382,17 +402,12 @@ TEST_F(IntegrationTest, ARunThatCannotGoOnSavesNothing)
         std::vector<std::string> args;
         const char* phrase;
     } cases[] = {
-        {"a spin no step can follow",
-         "BEGIN_SHIPS\nTop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.6\n"
-         "  VROT 1e300 1e300 0\nEND\nEND_SHIPS\n",
+        {"a spin no step can follow (an unbalanced body's, growing without bound)",
+         "BEGIN_SHIPS\nTop:Outpost\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 0 0 7672.6\n"
+         "  VROT 2e6 1e6 2e6\nEND\nEND_SHIPS\n",
          {"--steps", "5", "--dt", "1"},
-         "vessel-host: the state of vessel Top is no longer finite at 1.000 s (MJD 51544.500012): the step --dt 1 s "
+         "vessel-host: the state of vessel Top is no longer finite at 2.000 s (MJD 51544.500023): the step --dt 1 s "
          "may be too long for its motion; fly with a shorter step"},
-        {"a speed that overflows",
-         "BEGIN_SHIPS\nTop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6771010 0 0\n  RVEL 1e308 1e308 0\n"
-         "END\nEND_SHIPS\n",
-         {"--steps", "3", "--dt", "10"},
-         "the state of vessel Top is no longer finite at 10.000 s"},
         {"a run past 2100",
          "BEGIN_ENVIRONMENT\n  Date MJD 88069\nEND_ENVIRONMENT\n",
          {"--time", "86400"},

@@ -1029,6 +1029,50 @@ TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
     }
 }
 
+// A child with children of its own, attached to a parent, brings them
+// along at once; a long chain loaded from scenario lines stands link by link
+// (each 4 m along the last one's +z) when it loads and after steps.
+TEST_F(FlightTest, AttachedTreesStandAtTheirPointsLinkByLink)
+{
+    vhost::Host& calls = world->Calls();
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    auto attach = [&calls](OBJHANDLE parent, OBJHANDLE child) {
+        return calls.AttachChild(parent, child, calls.GetAttachmentHandle(parent, false, 0),
+                                 calls.GetAttachmentHandle(child, true, 0));
+    };
+    const OBJHANDLE a =
+        Load("A", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, v0, 0)), "AROT 0 0 0"});
+    const OBJHANDLE b = Load(
+        "B", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 100, 0, 0)), Line("RVEL", _V(0, v0, 0)), "AROT 30 0 0"});
+    const OBJHANDLE c = Load(
+        "C", {"STATUS Orbiting Earth", Line("RPOS", _V(r0 + 200, 0, 0)), Line("RVEL", _V(0, v0, 0)), "AROT 0 40 0"});
+    ASSERT_TRUE(attach(b, c));
+    ASSERT_TRUE(attach(a, b));
+    // No step yet: C came along with B.
+    ExpectNear(Minus(V(Rec(b).RelPos()), V(Rec(a).RelPos())), _V(0, 0, 4), 1e-6, "B on A");
+    ExpectNear(Minus(V(Rec(c).RelPos()), V(Rec(a).RelPos())), _V(0, 0, 8), 1e-6, "C on B");
+    ExpectNear(V(Rec(c).Rot().Column(2)), _V(0, 0, 1), 1e-12, "C's axes");
+
+    // A chain of 300 from lines: the parent first, each child attached by
+    // its line.
+    std::vector<OBJHANDLE> chain = {Load("L0", {"STATUS Orbiting Earth", Line("RPOS", _V(-r0, 0, 0)),
+                                                Line("RVEL", _V(0, -v0, 0)), "AROT 0 0 0", "VROT 0 0.5 0"})};
+    for (int i = 1; i < 300; ++i)
+        chain.push_back(Load("L" + std::to_string(i),
+                             {"STATUS Orbiting Earth", "ATTACHED 0:0,L" + std::to_string(i - 1), "AROT 1 2 3"}));
+    for (const char* when : {"loaded", "flown"}) {
+        SCOPED_TRACE(when);
+        const vhost::VesselRecord& root = Rec(chain[0]);
+        const VECTOR3 z = V(root.Rot().Column(2));
+        for (std::size_t i : {std::size_t(1), std::size_t(64), std::size_t(65), std::size_t(299)}) {
+            const VECTOR3 step = _V(4.0 * z.x * double(i), 4.0 * z.y * double(i), 4.0 * z.z * double(i));
+            ExpectNear(Minus(V(Rec(chain[i]).RelPos()), V(root.RelPos())), step, 1e-6, "link");
+        }
+        Fly(1, 20);
+    }
+}
+
 TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereStandsAtItsNewPlace)
 {
     // A landed vessel grappled by another standing vessel, released and
