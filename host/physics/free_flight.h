@@ -1,0 +1,172 @@
+// free_flight.h - one frame of a free vessel's flight, its state kept
+// relative to its reference body: gravity (gravity_field.h), thrust and
+// Earth's air, over sub-steps chosen from the vessel's state.
+//
+// State: rho = r - r_c and w = v - v_c, global axes, relative to the
+// reference body c.  The caller keeps it so between frames; a global
+// position is r_c + rho, formed only where one is asked for, and no step
+// rounds through the bodies' distances from the origin (near 1 au a global
+// position resolves 3e-5 m, a low orbit's rho 1e-9 m).  ChangeReference
+// converts the state once when the vessel passes into another body's
+// sphere of influence.
+//
+// Equations
+//   Frame of dt seconds, divided into n sub-steps of h = dt / n:
+//     n = ceil(dt / h_max), 1 <= n <= kMaxSubSteps,
+//     h_max = min( f_orbit P_k for every body k,  f_drag tau ),
+//     P_k = 2 pi sqrt(D_k^3 / GM_k), D_k the vessel's distance from body k
+//       (the period of a circular orbit at that distance: about the
+//       reference body the orbit's own time scale where it is, which on an
+//       eccentric orbit is shorter at the near point than the whole orbit's
+//       period; about the others, the time in which their pull turns),
+//     tau = 1 / (k |u|), the drag time constant (below), at the frame's start,
+//     f_orbit = 1/1000, f_drag = 1/5.
+//   Bodies: the other bodies' offsets d_k(t) from c over the frame are the
+//     cubic through their offsets and relative velocities at the frame's
+//     start and end (the bodies' StepBodies), d(s) = h00 d_0 + h10 dt w_0 +
+//     h01 d_1 + h11 dt w_1 with s = t / dt (ephemeris.h's Hermite basis);
+//     within one of the ephemerides' sample intervals the bodies move on
+//     such a cubic.  Each sub-step takes them at its start, middle and end.
+//   Gravity and thrust: classical fourth-order Runge-Kutta on (rho, w) with
+//     gravity_field.h's acceleration at every stage, the bodies of its
+//     instant, and the thrust's acceleration F / m held over the frame
+//     (global axes; the caller turns the vessel-axes force by the attitude
+//     at the frame's start).
+//   Drag in Earth's air, split from the rest (Strang): each sub-step is
+//     half a drag step, the Runge-Kutta step, half a drag step.  The drag
+//     step of length s solves the quadratic drag along the airspeed's
+//     direction exactly:
+//       u = w - omega x rho         (the airspeed: the air turns with Earth)
+//       du/dt = -k |u| u,   k = rho_air CdA / (2 m)
+//       u(s) = u / (1 + k |u| s),  w(s) = omega x rho + u(s)
+//     with rho_air the standard atmosphere's density at |rho| - R_mean
+//     (standard_atmosphere.h) and CdA the blend of the vessel's drag
+//     coefficients and cross sections by the airspeed's direction in its
+//     axes (atmosphere.h), the attitude held at the frame's start.  It only
+//     shortens the airspeed, never turns or lengthens it, whatever s: the
+//     air takes energy from the vessel at every step.  Two half steps at one
+//     place are one whole step (the solution composes), so between two
+//     sub-steps one drag step of h is taken.
+//   Ground: a frame given a ground distance stops after the first sub-step
+//     that ends nearer to the reference body's centre than it.
+//
+// Accuracy (free_flight_test, against a reference integration of the same
+// equations): a day of a 400 km orbit at every frame length from 1/60 s to
+// 600 s ends within 0.3 m of it, a vessel near the Sun-Earth L2 point after
+// 30 days within 1 m.  Cost at coarse frames: in low orbit h_max is about
+// 5.5 s (P = 5,550 s), so a 10 s frame flies 2 sub-steps, 60 s 11 and
+// 600 s 109; at 1/60 s, 0.1 s and 1 s one.  The frames of a day at 600 s
+// fly as many sub-steps as a day at 5.5 s.
+//
+// Assumptions and limitations
+//   - Mass, thrust and attitude are held over the frame (the attitude and
+//     the tanks are the caller's, stepped once per frame).
+//   - Only Earth has air; drag acts on a vessel whose reference body is
+//     Earth, below the atmosphere's top (1000 km).  No lift, no wind.
+//   - The split is second order in h / tau: at h = tau / 5 a vessel falling
+//     at its terminal speed is within a few tenths of a per cent of it.
+//   - The bodies between a frame's start and end are the cubic's: within
+//     an ephemeris sample interval (1.5 h) that is the ephemerides' own
+//     motion to rounding; a frame that spans several intervals departs
+//     from it by the fourth power of its length (the Moon by about 1e-5 m
+//     at 600 s, 10 m at 3 h).
+//   - A mass of 0 or less takes neither thrust nor drag.
+//   - The sub-steps are bounded (kMaxSubSteps), so that a vessel at a body's
+//     centre or in air too dense for its mass still costs a bounded frame;
+//     the drag step stays exact there, the Runge-Kutta step does not.
+//   - Allocates nothing.
+#ifndef VHOST_PHYS_FREE_FLIGHT_H
+#define VHOST_PHYS_FREE_FLIGHT_H
+
+#include <array>
+#include <cstddef>
+
+#include "atmosphere.h"
+#include "gravity_field.h"
+#include "solar_system.h"
+#include "vector_math.h"
+
+namespace vhost::phys {
+
+// A free vessel's state relative to its reference body (global axes).
+struct RelativeState {
+    Vec3 pos_m;    // rho = r - r_ref
+    Vec3 vel_m_s;  // w = v - v_ref
+};
+
+// The sub-step rule's constants.
+constexpr double kOrbitFraction = 1.0 / 1000;
+constexpr double kDragFraction = 1.0 / 5;
+constexpr int kMaxSubSteps = 10000;
+
+// The bodies over one frame seen from the reference body ref: what every
+// vessel flying about ref in that frame shares.  The views at the frame's
+// start, middle and end are made once (a frame of one sub-step needs no
+// others).
+struct FrameAbout {
+    std::size_t ref = kEarth;
+    double dt_s = 0;
+    ReferenceFigure figure;
+    Vec3 spin_rad_s;  // ref's angular velocity: its air turns with it
+    // The other bodies' offsets from ref and velocities relative to it at
+    // the frame's start and end (0 for ref).
+    std::array<Vec3, kBodyCount> offset0_m, vel0_m_s, offset1_m, vel1_m_s;
+    ReferenceView start, middle, end;
+};
+
+// The frame's bodies about ref from the bodies' states at its start and end
+// (positions, velocities and angular velocities; rotations are not read).
+FrameAbout FrameAboutBody(const GravityModel& model, std::size_t ref, const BodyStates& start, const BodyStates& end,
+                          double dt_s);
+
+// The view from ref at t_s after the frame's start (0 <= t_s <= dt_s), by
+// the cubic.
+ReferenceView ViewAt(const FrameAbout& frame, double t_s);
+
+// What acts on a vessel over the frame besides gravity.
+struct FlightForces {
+    double mass_kg = 0;
+    Vec3 force_global_n;                   // thrust, held over the frame
+    const DragParameters* drag = nullptr;  // none: no drag
+    Mat3 rot_vessel_to_global = Mat3::Identity();
+};
+
+// CdA of the equations (m^2) for an airspeed given in vessel axes; 0 for no
+// airspeed.
+double DragArea_m2(const Vec3& airspeed_vessel_m_s, const DragParameters& drag);
+
+// The airspeed after a drag step of s_s seconds with the drag factor k
+// (1/m): u / (1 + k |u| s).
+Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s);
+
+// The sub-steps a frame of the vessel flies, from its state at the frame's
+// start (drag rate 1 / tau, 1/s: 0 out of the air).
+int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s);
+
+struct FrameFlown {
+    int subSteps = 0;
+    double flown_s = 0;  // dt unless the frame stopped at the ground
+    bool reachedGround = false;
+    // At the end: the air's density (0 out of Earth's air) and the airspeed
+    // (global axes), for the dynamic pressure 1/2 rho |u|^2.
+    double density_kg_m3 = 0;
+    Vec3 airspeed_m_s;
+};
+
+// Flies the frame: state from the frame's start to its end (or to the end of
+// the sub-step that reached groundRadius_m from the centre; 0 for no
+// ground).
+FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state);
+
+// The state relative to body to of a state relative to body from, the
+// bodies as given (converted once: the offset between the bodies, then the
+// state added).
+RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::size_t to, const RelativeState& state);
+
+// The body whose sphere of influence holds a point given relative to
+// ref (FindDominantBody's answer for r_ref + rho).
+std::size_t DominantBodyOf(const ReferenceView& view, const Vec3& rho_m);
+
+}  // namespace vhost::phys
+
+#endif  // VHOST_PHYS_FREE_FLIGHT_H

@@ -1,0 +1,198 @@
+// standard_atmosphere.cpp - the U.S. Standard Atmosphere, 1976: its layers to
+// 86 km and its tabulated upper atmosphere.
+#include "standard_atmosphere.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace vhost::phys {
+
+namespace {
+
+// ---- The layers to 86 km (the standard's section 1.2) ----------------------
+constexpr double kR0_m = 6356766.0;                                 // effective Earth radius of the geopotential
+constexpr double kG0_m_s2 = 9.80665;                                // sea-level gravity
+constexpr double kM0_kg_kmol = 28.9644;                             // sea-level mean molecular weight
+constexpr double kRStar_J_kmol_K = 8314.32;                         // gas constant
+constexpr double kGM_R = kG0_m_s2 * kM0_kg_kmol / kRStar_J_kmol_K;  // K per geopotential m
+
+struct Layer {
+    double base_m;      // H_b, geopotential m
+    double gradient;    // L_b, K per geopotential m
+    double baseTemp_k;  // T_b (molecular-scale)
+    double basePressure_pa;
+};
+
+constexpr std::size_t kLayerCount = 7;
+constexpr std::array<double, kLayerCount + 1> kLayerBase_m{0, 11000, 20000, 32000, 47000, 51000, 71000, 84852};
+constexpr std::array<double, kLayerCount> kLayerGradient{-6.5e-3, 0, 1.0e-3, 2.8e-3, 0, -2.8e-3, -2.0e-3};
+
+// The layers' base temperatures and pressures, each from the layer below
+// (T_0 = 288.15 K, P_0 = 101325 Pa).
+std::array<Layer, kLayerCount> MakeLayers()
+{
+    std::array<Layer, kLayerCount> layers{};
+    double t_k = 288.15, p_pa = 101325.0;
+    for (std::size_t i = 0; i < kLayerCount; ++i) {
+        layers[i] = Layer{kLayerBase_m[i], kLayerGradient[i], t_k, p_pa};
+        const double thick_m = kLayerBase_m[i + 1] - kLayerBase_m[i];
+        const double top_k = t_k + kLayerGradient[i] * thick_m;
+        p_pa = kLayerGradient[i] == 0 ? p_pa * std::exp(-kGM_R * thick_m / t_k)
+                                      : p_pa * std::pow(t_k / top_k, kGM_R / kLayerGradient[i]);
+        t_k = top_k;
+    }
+    return layers;
+}
+
+const std::array<Layer, kLayerCount>& Layers()
+{
+    static const std::array<Layer, kLayerCount> layers = MakeLayers();
+    return layers;
+}
+
+// The molecular-scale temperature and the pressure at a geometric altitude
+// within the layers (0 to 86 km).
+void LayerAir(double alt_m, double& tm_k, double& p_pa)
+{
+    const double h_m = kR0_m * alt_m / (kR0_m + alt_m);
+    const std::array<Layer, kLayerCount>& layers = Layers();
+    std::size_t i = kLayerCount - 1;
+    while (i > 0 && h_m < layers[i].base_m) --i;
+    const Layer& l = layers[i];
+    tm_k = l.baseTemp_k + l.gradient * (h_m - l.base_m);
+    p_pa = l.gradient == 0 ? l.basePressure_pa * std::exp(-kGM_R * (h_m - l.base_m) / l.baseTemp_k)
+                           : l.basePressure_pa * std::pow(l.baseTemp_k / tm_k, kGM_R / l.gradient);
+}
+
+// M / M0 between 80 and 86 km (the standard's Table 8 end points).
+double MolecularWeightRatio(double alt_m)
+{
+    constexpr double kFrom_m = 80000.0, kRatioAt86 = 0.999579;
+    if (alt_m <= kFrom_m) return 1.0;
+    return 1.0 + (kRatioAt86 - 1.0) * (alt_m - kFrom_m) / (kStandardAtmosphereLayersTop_m - kFrom_m);
+}
+
+// ---- 86 to 1000 km: the standard's Table I ---------------------------------
+struct Tabulated {
+    double alt_km, density_kg_m3, pressure_pa;
+};
+// Geometric altitude, density and pressure as the standard tabulates them.
+constexpr std::size_t kUpperCount = 24;
+constexpr std::array<Tabulated, kUpperCount> kUpperTable{{
+    {86, 6.958e-6, 3.7338e-1},   {90, 3.416e-6, 1.8359e-1},   {100, 5.604e-7, 3.2011e-2},  {110, 9.708e-8, 7.1042e-3},
+    {120, 2.222e-8, 2.5382e-3},  {130, 8.152e-9, 1.2505e-3},  {140, 3.831e-9, 7.2028e-4},  {150, 2.076e-9, 4.5422e-4},
+    {160, 1.233e-9, 3.0395e-4},  {170, 7.815e-10, 2.1210e-4}, {180, 5.194e-10, 1.5271e-4}, {190, 3.581e-10, 1.1266e-4},
+    {200, 2.541e-10, 8.4736e-5}, {250, 6.073e-11, 2.4767e-5}, {300, 1.916e-11, 8.7704e-6}, {350, 7.014e-12, 3.4498e-6},
+    {400, 2.803e-12, 1.4518e-6}, {450, 1.184e-12, 6.4468e-7}, {500, 5.215e-13, 3.0236e-7}, {600, 1.137e-13, 8.2130e-8},
+    {700, 3.070e-14, 3.1908e-8}, {800, 1.136e-14, 1.7036e-8}, {900, 5.759e-15, 1.0873e-8}, {1000, 3.561e-15, 7.5138e-9},
+}};
+
+// One quantity's logarithm over the table: its values and its slopes (per
+// km) at the heights.
+struct LogCurve {
+    std::array<double, kUpperCount> value{}, slope{};
+};
+
+LogCurve MakeCurve(double Tabulated::*field)
+{
+    LogCurve c;
+    for (std::size_t i = 0; i < kUpperCount; ++i) c.value[i] = std::log(kUpperTable[i].*field);
+    const auto chord = [&](std::size_t i) {
+        return (c.value[i + 1] - c.value[i]) / (kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km);
+    };
+    c.slope[0] = chord(0);
+    c.slope[kUpperCount - 1] = chord(kUpperCount - 2);
+    for (std::size_t i = 1; i + 1 < kUpperCount; ++i) {
+        // The slope at the middle point of the parabola through three points.
+        const double h0 = kUpperTable[i].alt_km - kUpperTable[i - 1].alt_km;
+        const double h1 = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
+        c.slope[i] = (h1 * chord(i - 1) + h0 * chord(i)) / (h0 + h1);
+    }
+    return c;
+}
+
+const LogCurve& DensityCurve()
+{
+    static const LogCurve curve = MakeCurve(&Tabulated::density_kg_m3);
+    return curve;
+}
+
+const LogCurve& PressureCurve()
+{
+    static const LogCurve curve = MakeCurve(&Tabulated::pressure_pa);
+    return curve;
+}
+
+// The interval [i, i + 1] of the table that holds the altitude (km, within
+// the table).
+std::size_t UpperInterval(double alt_km)
+{
+    const auto above = std::upper_bound(kUpperTable.begin(), kUpperTable.end(), alt_km,
+                                        [](double z, const Tabulated& t) { return z < t.alt_km; });
+    const std::size_t i = static_cast<std::size_t>(above - kUpperTable.begin());
+    return std::min(i == 0 ? 0 : i - 1, kUpperCount - 2);
+}
+
+// The Hermite cubic of the curve on interval i at the altitude (km).
+double Interpolate(const LogCurve& c, std::size_t i, double alt_km)
+{
+    const double span_km = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
+    const double t = (alt_km - kUpperTable[i].alt_km) / span_km;
+    const double t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * c.value[i] + (t3 - 2 * t2 + t) * span_km * c.slope[i] +
+           (3 * t2 - 2 * t3) * c.value[i + 1] + (t3 - t2) * span_km * c.slope[i + 1];
+}
+
+// The standard's kinetic temperature above 86 km (its section 1.3).
+double UpperTemperature_k(double alt_km)
+{
+    constexpr double kR0_km = kR0_m / 1000;
+    if (alt_km <= 91) return 186.8673;
+    if (alt_km <= 110) {
+        const double x = (alt_km - 91) / -19.9429;
+        return 263.1905 - 76.3232 * std::sqrt(1 - x * x);
+    }
+    if (alt_km <= 120) return 240 + 12 * (alt_km - 110);
+    const double xi_km = (alt_km - 120) * (kR0_km + 120) / (kR0_km + alt_km);
+    return 1000 - 640 * std::exp(-0.01875 * xi_km);
+}
+
+}  // namespace
+
+AirState StandardAtmosphere1976(double alt_m)
+{
+    alt_m = std::max(alt_m, 0.0);
+    AirState air;
+    if (alt_m <= kStandardAtmosphereLayersTop_m) {
+        double tm_k = 0, p_pa = 0;
+        LayerAir(alt_m, tm_k, p_pa);
+        air.pressure_pa = p_pa;
+        air.density_kg_m3 = p_pa * kM0_kg_kmol / (kRStar_J_kmol_K * tm_k);
+        air.temperature_k = tm_k * MolecularWeightRatio(alt_m);
+        return air;
+    }
+    if (alt_m > kStandardAtmosphereTop_m) {
+        air.temperature_k = UpperTemperature_k(kStandardAtmosphereTop_m / 1000);
+        return air;
+    }
+    const double alt_km = alt_m / 1000;
+    const std::size_t i = UpperInterval(alt_km);
+    air.density_kg_m3 = std::exp(Interpolate(DensityCurve(), i, alt_km));
+    air.pressure_pa = std::exp(Interpolate(PressureCurve(), i, alt_km));
+    air.temperature_k = UpperTemperature_k(alt_km);
+    return air;
+}
+
+double StandardDensity1976_kg_m3(double alt_m)
+{
+    if (alt_m > kStandardAtmosphereTop_m) return 0.0;
+    if (alt_m > kStandardAtmosphereLayersTop_m) {
+        const double alt_km = alt_m / 1000;
+        return std::exp(Interpolate(DensityCurve(), UpperInterval(alt_km), alt_km));
+    }
+    return StandardAtmosphere1976(alt_m).density_kg_m3;
+}
+
+}  // namespace vhost::phys
