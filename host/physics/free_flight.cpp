@@ -48,17 +48,6 @@ bool AirAt(const Air& air, const RelativeState& s, Vec3& airspeed_m_s, double& d
     return true;
 }
 
-// A drag step of s_s at the state (the exact solution along the airspeed):
-// false out of the air; else the density there and the airspeed after it.
-bool DragStep(const Air& air, double s_s, RelativeState& s, double& density_kg_m3, Vec3& airspeed_m_s)
-{
-    double k = 0;
-    if (!AirAt(air, s, airspeed_m_s, density_kg_m3, k)) return false;
-    airspeed_m_s = DecayedAirspeed_m_s(airspeed_m_s, k, s_s);
-    s.vel_m_s = Cross(air.spin_rad_s, s.pos_m) + airspeed_m_s;
-    return true;
-}
-
 // One Runge-Kutta step of h about the frame's reference body, the bodies
 // as the three views give them at the step's start, middle and end.
 void GravityStep(const ReferenceFigure& fig, const ReferenceView& v0, const ReferenceView& vm, const ReferenceView& v1,
@@ -74,6 +63,32 @@ void GravityStep(const ReferenceFigure& fig, const ReferenceView& v0, const Refe
 }
 
 constexpr double kOrbitFractionTurn = kOrbitFraction * kTwoPi;
+
+// The bodies' GM (GetBodyConstants's), by body index.
+static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table's order");
+constexpr std::array<double, kBodyCount> kGm_m3_s2{kSunGM_m3_s2, kEarthGM_m3_s2, kMoonGM_m3_s2};
+
+// The sub-steps of the rule for the rest of a frame, duration_s, from the
+// state where the bodies are as the view gives them.
+int SubStepsFor(double duration_s, const ReferenceView& view, const RelativeState& state, double dragRate_per_s)
+{
+    // (duration / h_max)^2 of every bound, the largest taken:
+    // duration^2 GM / ((f 2pi)^2 D^3) for each body, (duration rate /
+    // f_drag)^2 for the air.
+    const double t2 = duration_s * duration_s;
+    double ratio2 = 0;
+    for (std::size_t k = 0; k < kBodyCount; ++k) {
+        const Vec3 d = state.pos_m - view.offset_m[k];  // the reference body's offset is 0
+        const double d2 = Dot(d, d);
+        ratio2 = std::max(ratio2, t2 * kGm_m3_s2[k] / (kOrbitFractionTurn * kOrbitFractionTurn * d2 * std::sqrt(d2)));
+    }
+    const double drag = duration_s * dragRate_per_s / kDragFraction;
+    ratio2 = std::max(ratio2, drag * drag);
+    const double ratio = std::sqrt(ratio2);
+    if (!(ratio > 1)) return 1;  // (and a state that is not a number)
+    if (!(ratio < kMaxSubSteps)) return kMaxSubSteps;
+    return static_cast<int>(std::ceil(ratio));
+}
 
 }  // namespace
 
@@ -121,22 +136,7 @@ Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s)
 
 int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s)
 {
-    // (dt / h_max)^2 of every bound, the largest taken: dt^2 GM / (f 2pi)^2
-    // D^3 for each body, (dt rate / f_drag)^2 for the air.
-    const double dt = frame.dt_s;
-    double ratio2 = 0;
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        const Vec3 d = state.pos_m - frame.offset0_m[k];  // offset0_m[ref] is 0
-        const double d2 = Dot(d, d);
-        const double gm = GetBodyConstants(k).gm_m3_s2;
-        ratio2 = std::max(ratio2, dt * dt * gm / (kOrbitFractionTurn * kOrbitFractionTurn * d2 * std::sqrt(d2)));
-    }
-    const double drag = dt * dragRate_per_s / kDragFraction;
-    ratio2 = std::max(ratio2, drag * drag);
-    const double ratio = std::sqrt(ratio2);
-    if (!(ratio > 1)) return 1;  // (and a state that is not a number)
-    if (!(ratio < kMaxSubSteps)) return kMaxSubSteps;
-    return static_cast<int>(std::ceil(ratio));
+    return SubStepsFor(frame.dt_s, frame.start, state, dragRate_per_s);
 }
 
 FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state)
@@ -147,42 +147,54 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double 
     const Air air{forces.drag, forces.rot_vessel_to_global.Transposed(), massive ? 0.5 / forces.mass_kg : 0,
                   frame.spin_rad_s};
     const bool inAir = frame.ref == kEarth && forces.drag && massive;
+    const double dt = frame.dt_s;
 
-    // The drag rate 1 / tau at the start chooses the sub-steps with the rest.
-    Vec3 u;
-    double density = 0, k = 0;
-    const bool startsInAir = inAir && AirAt(air, state, u, density, k);
-    const int n = SubStepCount(frame, state, startsInAir ? k * Norm(u) : 0.0);
-    const double h = frame.dt_s / n;
-    if (startsInAir) state.vel_m_s = Cross(air.spin_rad_s, state.pos_m) + DecayedAirspeed_m_s(u, k, 0.5 * h);
-
-    flown.subSteps = n;
     ReferenceView from = frame.start;
-    for (int i = 0; i < n; ++i) {
-        const bool last = i + 1 == n;
-        if (n == 1) {
+    double t = 0, lastStep_s = 0;
+    bool finished = false;
+    for (;;) {
+        // The air here: its drag rate chooses the next sub-step with the
+        // rest, and one drag step closes the last sub-step and opens the
+        // next (their halves at one place).
+        Vec3 u;
+        double density = 0, k = 0;
+        const bool inAirHere = inAir && AirAt(air, state, u, density, k);
+        double h = 0;
+        int n = 1;
+        if (!finished) {
+            n = flown.subSteps + 1 < kMaxSubSteps ? SubStepsFor(dt - t, from, state, inAirHere ? k * Norm(u) : 0.0) : 1;
+            h = n == 1 ? dt - t : (dt - t) / n;
+        }
+        if (inAirHere) {
+            u = DecayedAirspeed_m_s(u, k, 0.5 * (lastStep_s + h));
+            state.vel_m_s = Cross(air.spin_rad_s, state.pos_m) + u;
+        }
+        if (finished) {
+            if (inAirHere) {
+                flown.density_kg_m3 = density;
+                flown.airspeed_m_s = u;
+            }
+            return flown;
+        }
+        if (n == 1 && flown.subSteps == 0) {
+            // The whole frame in one: its views made once for every vessel.
             GravityStep(frame.figure, frame.start, frame.middle, frame.end, h, accel_ext, state);
         } else {
-            const ReferenceView middle = ViewAt(frame, (i + 0.5) * h);
-            const ReferenceView to = last ? frame.end : ViewAt(frame, (i + 1) * h);
+            const ReferenceView middle = ViewAt(frame, t + 0.5 * h);
+            const ReferenceView to = n == 1 ? frame.end : ViewAt(frame, t + h);
             GravityStep(frame.figure, from, middle, to, h, accel_ext, state);
             from = to;
         }
-        flown.flown_s = last ? frame.dt_s : (i + 1) * h;
-        const bool ground = groundRadius_m > 0 && Dot(state.pos_m, state.pos_m) < groundRadius_m * groundRadius_m;
-        if (inAir && DragStep(air, last || ground ? 0.5 * h : h, state, density, u)) {
-            flown.density_kg_m3 = density;
-            flown.airspeed_m_s = u;
-        } else {
-            flown.density_kg_m3 = 0;
-        }
-        if (ground) {
+        ++flown.subSteps;
+        lastStep_s = h;
+        t = n == 1 ? dt : t + h;
+        flown.flown_s = t;
+        finished = n == 1;
+        if (groundRadius_m > 0 && Dot(state.pos_m, state.pos_m) < groundRadius_m * groundRadius_m) {
             flown.reachedGround = true;
-            flown.subSteps = i + 1;
-            break;
+            finished = true;
         }
     }
-    return flown;
 }
 
 RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::size_t to, const RelativeState& state)

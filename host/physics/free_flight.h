@@ -11,15 +11,19 @@
 // sphere of influence.
 //
 // Equations
-//   Frame of dt seconds, divided into n sub-steps of h = dt / n:
-//     n = ceil(dt / h_max), 1 <= n <= kMaxSubSteps,
+//   Frame of dt seconds, divided into sub-steps, each chosen at its start
+//   from the state there: the rest of the frame, T, is taken in n parts,
+//     n = ceil(T / h_max), 1 <= n (kMaxSubSteps in all), the next sub-step
+//     h = T / n (so a state that keeps its time scales flies n equal
+//     sub-steps, and one that drops into denser air within a frame
+//     shortens them as it goes),
 //     h_max = min( f_orbit P_k for every body k,  f_drag tau ),
 //     P_k = 2 pi sqrt(D_k^3 / GM_k), D_k the vessel's distance from body k
 //       (the period of a circular orbit at that distance: about the
 //       reference body the orbit's own time scale where it is, which on an
 //       eccentric orbit is shorter at the near point than the whole orbit's
 //       period; about the others, the time in which their pull turns),
-//     tau = 1 / (k |u|), the drag time constant (below), at the frame's start,
+//     tau = 1 / (k |u|), the drag time constant (below),
 //     f_orbit = 1/1000, f_drag = 1/5.
 //   Bodies: the other bodies' offsets d_k(t) from c over the frame are the
 //     cubic through their offsets and relative velocities at the frame's
@@ -44,9 +48,10 @@
 //     coefficients and cross sections by the airspeed's direction in its
 //     axes (atmosphere.h), the attitude held at the frame's start.  It only
 //     shortens the airspeed, never turns or lengthens it, whatever s: the
-//     air takes energy from the vessel at every step.  Two half steps at one
-//     place are one whole step (the solution composes), so between two
-//     sub-steps one drag step of h is taken.
+//     air takes energy from the vessel at every step.  Two drag steps at
+//     one place are one step of their summed length (the solution
+//     composes), so between two sub-steps one drag step of (h_i + h_i+1) / 2
+//     is taken.
 //   Ground: a frame given a ground distance stops after the first sub-step
 //     that ends nearer to the reference body's centre than it.
 //
@@ -139,8 +144,9 @@ double DragArea_m2(const Vec3& airspeed_vessel_m_s, const DragParameters& drag);
 // (1/m): u / (1 + k |u| s).
 Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s);
 
-// The sub-steps a frame of the vessel flies, from its state at the frame's
-// start (drag rate 1 / tau, 1/s: 0 out of the air).
+// The sub-steps a frame of the vessel flies if its time scales stay those of
+// its state at the frame's start (FlyFrame's first choice; drag rate
+// 1 / tau, 1/s: 0 out of the air).
 int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s);
 
 struct FrameFlown {

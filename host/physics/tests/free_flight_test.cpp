@@ -4,7 +4,6 @@
 // only slows a vessel relative to the air, the ground's stop and the change
 // of reference body.
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,7 +42,7 @@ public:
         for (long i = 0; i < frames; ++i) {
             EXPECT_TRUE(sky_.MotionsAt(mjd0_ + static_cast<double>(i + 1) * dt_s / kSecondsPerDay, end, turns));
             const FrameAbout frame = FrameAboutBody(model_, ref_, start, end, dt_s);
-            const FrameFlown flown = FlyFrame(frame, forces, 0, s);
+            const FrameFlown flown = FlyFrame(frame, forces, ground_m, s);
             if (!after(i, s, flown)) break;
             start = end;
         }
@@ -54,6 +53,9 @@ public:
     {
         return Fly(s, dt_s, frames, forces, [](long, const RelativeState&, const FrameFlown&) { return true; });
     }
+
+    // The ground's distance from the centre (0: none).
+    double ground_m = 0;
 
 private:
     std::size_t ref_;
@@ -212,6 +214,251 @@ TEST(FreeFlightTest, WithOblatenessOffTheOrbitIsTheOneOfTheGlobalIntegrator)
     pointMasses.oblateness = false;
     EXPECT_TRUE(VecNear(Flight(kEarth, kStartMjd, pointMasses).Fly(start, 1, kFrames).pos_m, old_m, 0.01));
     EXPECT_GT(Norm(Flight(kEarth, kStartMjd).Fly(start, 1, kFrames).pos_m - old_m), 1000.0);
+}
+
+// A frame about Earth at the start date (no bodies move in a frame of 0 s).
+FrameAbout EarthFrame(double dt_s)
+{
+    return FrameAboutBody(GravityModel{}, kEarth, testing::StatesAt(kStartMjd),
+                          testing::StatesAt(kStartMjd + dt_s / kSecondsPerDay), dt_s);
+}
+
+TEST(FreeFlightTest, SubStepsAreAFractionOfTheOrbitsTimeScaleAndOfTheDragTimeConstant)
+{
+    // A 400 km orbit's circular period is 5,545 s: sub-steps of at most
+    // 5.545 s; in air, a fifth of the drag time constant 1 / rate.
+    const RelativeState leo = CircularOrbit(kLowOrbit_m, Vec3{0, 1, 0});
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        double dt_s;
+        RelativeState state;
+        double dragRate_per_s;
+        int subSteps;
+    } cases[] = {
+        {"low orbit, 1/60 s", 1.0 / 60, leo, 0, 1},
+        {"low orbit, 1 s", 1, leo, 0, 1},
+        {"low orbit, 5.5 s", 5.5, leo, 0, 1},
+        {"low orbit, 10 s", 10, leo, 0, 2},
+        {"low orbit, 60 s", 60, leo, 0, 11},
+        {"low orbit, 600 s", 600, leo, 0, 109},
+        {"in air, tau 0.1 s, 1/60 s", 1.0 / 60, leo, 10, 1},
+        {"in air, tau 0.01 s, 1/60 s", 1.0 / 60, leo, 100, 9},
+        {"in air, tau 0.01 s, 10 s", 10, leo, 100, 5000},
+        {"in air too dense for the mass", 10, leo, 1e9, kMaxSubSteps},
+        {"at Earth's centre", 1, RelativeState{}, 0, kMaxSubSteps},
+        {"not a number", 10, RelativeState{Vec3{nan, 0, 0}, Vec3{}}, 0, 1},
+        {"a frame of 0 s", 0, leo, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubStepCount(EarthFrame(c.dt_s), c.state, c.dragRate_per_s), c.subSteps) << c.what;
+
+    // Near another body its period there counts too: 2,000 km from the
+    // Moon's centre (period 8,026 s) a 600 s frame about Earth flies 75.
+    const FrameAbout frame = EarthFrame(600);
+    const RelativeState nearMoon{frame.offset0_m[kMoon] + Vec3{2e6, 0, 0}, Vec3{}};
+    EXPECT_EQ(SubStepCount(frame, nearMoon, 0), 75);
+}
+
+TEST(FreeFlightTest, TheDragStepOnlyShortensTheAirspeed)
+{
+    // u / (1 + k |u| s): the direction kept, the length never grown, however
+    // large k s; no drag, a negative factor or time, and no airspeed leave it.
+    const Vec3 u{300, -40, 12};
+    const struct {
+        double k_per_m, s_s, factor;
+    } cases[] = {
+        {0, 1, 1}, {1e-3, 1, 1 / (1 + 1e-3 * Norm(u))}, {1e3, 1e3, 1 / (1 + 1e6 * Norm(u))}, {-1, 1, 1}, {1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        const Vec3 got = DecayedAirspeed_m_s(u, c.k_per_m, c.s_s);
+        EXPECT_TRUE(VecNear(got, u * c.factor, 1e-12 * Norm(u))) << "k " << c.k_per_m << ", s " << c.s_s;
+        EXPECT_LE(Norm(got), Norm(u));
+        EXPECT_GT(Dot(got, u), 0);
+    }
+    EXPECT_TRUE(VecNear(DecayedAirspeed_m_s(Vec3{}, 1, 1), Vec3{}, 0));
+    // Two half steps are one whole step.
+    const Vec3 halves = DecayedAirspeed_m_s(DecayedAirspeed_m_s(u, 2e-3, 0.5), 2e-3, 0.5);
+    EXPECT_TRUE(VecNear(halves, DecayedAirspeed_m_s(u, 2e-3, 1), 1e-12));
+}
+
+// The bay cover: 1 kg, its drag coefficients and cross sections.
+DragParameters CoverDrag()
+{
+    DragParameters d;
+    d.cwZPos = d.cwZNeg = 0.09;
+    d.cwX = 2;
+    d.cwY = 1.4;
+    d.crossSections_m2 = Vec3{0.6, 0.6, 0.27};
+    return d;
+}
+
+TEST(FreeFlightTest, ACoverLetGoAtRestAboveTheEquatorComesDownAndTheAirNeverSpeedsItUp)
+{
+    // 1 km above the equator at rest (the air moves past at 465 m/s; the
+    // drag time constant is about 0.1 s): at every frame length the
+    // airspeed falls to the terminal speed, never rising above the larger
+    // of the last frame's and the terminal speed where it is now (the
+    // air alone cannot speed it up; gravity can only bring it to that
+    // speed), and the cover reaches the ground.  Drag held from the frame's
+    // start overshoots and grows without bound at 0.1 s.
+    const DragParameters drag = CoverDrag();
+    const BodyStates sky = testing::StatesAt(kStartMjd);
+    const Vec3 pole = Unit(-sky[kEarth].angvel_global_rad_s);
+    const Vec3 up = Unit(Cross(pole, Vec3{1, 0, 0.3}));
+    const RelativeState start{up * (kEarthMeanRadius_m + 1000), Vec3{}};
+    // The terminal speed of the smallest CdA (0.09 x 0.27 m^2) and the
+    // full pull of gravity: no terminal speed is larger.
+    const auto terminal = [](const RelativeState& s) {
+        const double r = Norm(s.pos_m);
+        const double k = StandardDensity1976_kg_m3(r - kEarthMeanRadius_m) * 0.09 * 0.27 / 2;
+        return std::sqrt(kEarthGM_m3_s2 / (r * r) / k);
+    };
+    const auto airspeed = [&](const RelativeState& s) {
+        return Norm(s.vel_m_s - Cross(sky[kEarth].angvel_global_rad_s, s.pos_m));
+    };
+    FlightForces forces;
+    forces.mass_kg = 1;
+    forces.drag = &drag;
+    for (const double dt : {0.1, 1.0, 10.0}) {
+        SolarSystem solar;
+        BodyStates from = sky, to;
+        BodyTurns turns;
+        RelativeState s = start;
+        double last = airspeed(s), t = 0;
+        bool down = false;
+        for (long i = 0; !down && t < 600; ++i) {
+            ASSERT_TRUE(solar.MotionsAt(kStartMjd + static_cast<double>(i + 1) * dt / kSecondsPerDay, to, turns));
+            const FrameFlown flown =
+                FlyFrame(FrameAboutBody(GravityModel{}, kEarth, from, to, dt), forces, kEarthMeanRadius_m, s);
+            from = to;
+            t += flown.flown_s;
+            down = flown.reachedGround;
+            const double now = airspeed(s);
+            ASSERT_LE(now, std::fmax(last, terminal(s)) * (1 + 1e-9)) << "dt " << dt << ", t " << t << " s";
+            EXPECT_NEAR(Norm(flown.airspeed_m_s), now, 1e-9 * now);
+            last = now;
+        }
+        EXPECT_TRUE(down) << "dt " << dt;
+        EXPECT_LT(last, terminal(s)) << "dt " << dt;
+        // Falling at some 8 m/s through the last kilometre (about 2 min).
+        EXPECT_GT(t, 60) << "dt " << dt;
+        EXPECT_LT(t, 180) << "dt " << dt;
+    }
+}
+
+TEST(FreeFlightTest, AFallingStageReachesTheGroundAtTheSameTimeAtEveryFrameLength)
+{
+    // The spent stage (92.5 kg, its drag) from 150 km at 6.5 km/s eastward
+    // (short of an orbit's 7.8 km/s): falls back through the air, reaching
+    // the ground after 843 s at 0.1 s frames, 841 s at 10 s and 60 s (their
+    // sub-steps near the ground a fifth of the drag time constant, 0.3 s).
+    DragParameters drag;
+    drag.cwZPos = drag.cwZNeg = 0.09;
+    drag.cwX = 2;
+    drag.cwY = 1.4;
+    drag.crossSections_m2 = Vec3{3, 3, 1.8};
+    FlightForces forces;
+    forces.mass_kg = 92.478;
+    forces.drag = &drag;
+    const BodyStates sky = testing::StatesAt(kStartMjd);
+    const Vec3 pole = Unit(-sky[kEarth].angvel_global_rad_s);
+    const Vec3 up = Unit(Cross(pole, Vec3{1, 0, 0.3})), east = Unit(Cross(-pole, up));
+    const RelativeState start{up * (kEarthMeanRadius_m + 150000), east * 6500};
+    double ground_s[3] = {};
+    const double dts[3] = {0.1, 10, 60};
+    for (int j = 0; j < 3; ++j) {
+        double t = 0;
+        const auto untilGround = [&](long, const RelativeState&, const FrameFlown& f) {
+            t += f.flown_s;
+            return !f.reachedGround;
+        };
+        Flight flight(kEarth, kStartMjd);
+        flight.ground_m = kEarthMeanRadius_m;
+        flight.Fly(start, dts[j], std::lround(4000 / dts[j]), forces, untilGround);
+        ground_s[j] = t;
+    }
+    EXPECT_GT(ground_s[0], 600);
+    EXPECT_LT(ground_s[0], 3000);
+    EXPECT_NEAR(ground_s[1], ground_s[0], 0.005 * ground_s[0]);
+    EXPECT_NEAR(ground_s[2], ground_s[0], 0.005 * ground_s[0]);
+}
+
+TEST(FreeFlightTest, AFrameStopsAtTheGroundAfterTheSubStepThatReachesIt)
+{
+    // Dropped from 100 m without air: the ground in 4.5 s.  A 10 s frame
+    // (two sub-steps of 5 s) stops after its first, below the ground;
+    // without a ground it flies on.
+    const FrameAbout frame = EarthFrame(10);
+    const RelativeState above{Vec3{kEarthMeanRadius_m + 100, 0, 0}, Vec3{}};
+    RelativeState s = above;
+    const FrameFlown flown = FlyFrame(frame, FlightForces{}, kEarthMeanRadius_m, s);
+    EXPECT_TRUE(flown.reachedGround);
+    EXPECT_EQ(flown.subSteps, 1);
+    EXPECT_DOUBLE_EQ(flown.flown_s, 5);
+    EXPECT_LT(Norm(s.pos_m), kEarthMeanRadius_m);
+    RelativeState free = above;
+    const FrameFlown on = FlyFrame(frame, FlightForces{}, 0, free);
+    EXPECT_FALSE(on.reachedGround);
+    EXPECT_EQ(on.subSteps, 2);
+    EXPECT_DOUBLE_EQ(on.flown_s, 10);
+}
+
+TEST(FreeFlightTest, ThrustAddsItsAccelerationOverTheFrame)
+{
+    // 500 N on 500 kg for a 10 s frame: 50 m and 10 m/s more than coasting;
+    // no mass, no thrust.
+    const FrameAbout frame = EarthFrame(10);
+    const RelativeState start = CircularOrbit(kLowOrbit_m, Vec3{0, 1, 0});
+    RelativeState coasting = start, pushed = start, massless = start;
+    FlightForces none, push, noMass;
+    none.mass_kg = push.mass_kg = 500;
+    push.force_global_n = noMass.force_global_n = Vec3{0, 0, 500};
+    FlyFrame(frame, none, 0, coasting);
+    FlyFrame(frame, push, 0, pushed);
+    FlyFrame(frame, noMass, 0, massless);
+    EXPECT_TRUE(VecNear(pushed.pos_m - coasting.pos_m, Vec3{0, 0, 50}, 0.01));
+    EXPECT_TRUE(VecNear(pushed.vel_m_s - coasting.vel_m_s, Vec3{0, 0, 10}, 1e-3));
+    EXPECT_TRUE(VecNear(massless.pos_m, coasting.pos_m, 0));
+}
+
+TEST(FreeFlightTest, ChangingTheReferenceBodyKeepsThePlaceInSpace)
+{
+    // A state about Earth taken about the Moon and back: the same global
+    // place (to the rounding of the bodies' 1 au positions, 3e-5 m) and the
+    // same state (to the rounding of the Moon's 3.8e8 m offset).
+    const BodyStates sky = testing::StatesAt(kStartMjd);
+    const RelativeState aboutEarth{sky[kMoon].pos_global_m - sky[kEarth].pos_global_m + Vec3{3e7, 1e6, -2e6},
+                                   sky[kMoon].vel_global_m_s - sky[kEarth].vel_global_m_s + Vec3{10, 700, 5}};
+    const RelativeState aboutMoon = ChangeReference(sky, kEarth, kMoon, aboutEarth);
+    EXPECT_TRUE(VecNear(aboutMoon.pos_m, Vec3{3e7, 1e6, -2e6}, 1e-4));
+    EXPECT_TRUE(VecNear(aboutMoon.vel_m_s, Vec3{10, 700, 5}, 1e-9));
+    EXPECT_TRUE(VecNear(sky[kMoon].pos_global_m + aboutMoon.pos_m, sky[kEarth].pos_global_m + aboutEarth.pos_m, 1e-4));
+    const RelativeState back = ChangeReference(sky, kMoon, kEarth, aboutMoon);
+    EXPECT_TRUE(VecNear(back.pos_m, aboutEarth.pos_m, 1e-7));
+    EXPECT_TRUE(VecNear(back.vel_m_s, aboutEarth.vel_m_s, 1e-12));
+    // The Sun stands at the origin: about it a state is the global one.
+    const RelativeState aboutSun = ChangeReference(sky, kEarth, kSun, aboutEarth);
+    EXPECT_TRUE(VecNear(aboutSun.pos_m, sky[kEarth].pos_global_m + aboutEarth.pos_m, 0));
+}
+
+TEST(FreeFlightTest, TheDominantBodyOfARelativePointIsTheOneOfItsGlobalPoint)
+{
+    const BodyStates sky = testing::StatesAt(kStartMjd);
+    const Vec3 side = Unit(Cross(sky[kMoon].pos_global_m - sky[kEarth].pos_global_m, Vec3{0, 1, 0}));
+    const Vec3 points[] = {
+        sky[kEarth].pos_global_m + side * 7e6,
+        sky[kMoon].pos_global_m + side * (kMoonSoiRadius_m - 1e3),
+        sky[kMoon].pos_global_m + side * (kMoonSoiRadius_m + 1e3),
+        sky[kEarth].pos_global_m - side * (kEarthSoiRadius_m - 1e3),
+        sky[kEarth].pos_global_m - side * (kEarthSoiRadius_m + 1e3),
+        Vec3{1e10, 0, 0},
+    };
+    for (std::size_t ref = 0; ref < kBodyCount; ++ref) {
+        const ReferenceView view = ViewFrom(ref, PositionsOf(sky));
+        for (const Vec3& p : points)
+            EXPECT_EQ(DominantBodyOf(view, p - sky[ref].pos_global_m), FindDominantBody(sky, p)) << "about " << ref;
+    }
 }
 
 }  // namespace
