@@ -89,40 +89,87 @@ constexpr std::array<Tabulated, kUpperCount> kUpperTable{{
     {700, 3.070e-14, 3.1908e-8}, {800, 1.136e-14, 1.7036e-8}, {900, 5.759e-15, 1.0873e-8}, {1000, 3.561e-15, 7.5138e-9},
 }};
 
-// One quantity's logarithm over the table: its values and its slopes (per
-// km) at the heights.
-struct LogCurve {
-    std::array<double, kUpperCount> value{}, slope{};
+// The standard's kinetic temperature above 86 km (its section 1.3) and its
+// rate with height, K/km (continuous at the joints of the segments).
+constexpr double kR0_km = kR0_m / 1000;
+constexpr double kEllipseA_k = -76.3232, kEllipseB_km = -19.9429;
+constexpr double kExosphereLambda_per_km = 0.01875;
+
+double UpperTemperature_k(double alt_km)
+{
+    if (alt_km <= 91) return 186.8673;
+    if (alt_km <= 110) {
+        const double x = (alt_km - 91) / kEllipseB_km;
+        return 263.1905 + kEllipseA_k * std::sqrt(1 - x * x);
+    }
+    if (alt_km <= 120) return 240 + 12 * (alt_km - 110);
+    const double xi_km = (alt_km - 120) * (kR0_km + 120) / (kR0_km + alt_km);
+    return 1000 - 640 * std::exp(-kExosphereLambda_per_km * xi_km);
+}
+
+double UpperTemperatureRate_k_km(double alt_km)
+{
+    if (alt_km <= 91) return 0;
+    if (alt_km <= 110) {
+        const double x = (alt_km - 91) / kEllipseB_km;
+        return -kEllipseA_k * x / (kEllipseB_km * std::sqrt(1 - x * x));
+    }
+    if (alt_km <= 120) return 12;
+    const double xi_km = (alt_km - 120) * (kR0_km + 120) / (kR0_km + alt_km);
+    const double dxi = (kR0_km + 120) * (kR0_km + 120) / ((kR0_km + alt_km) * (kR0_km + alt_km));
+    return 640 * kExosphereLambda_per_km * std::exp(-kExosphereLambda_per_km * xi_km) * dxi;
+}
+
+// The logarithms of the tabulated densities and pressures with their slopes
+// (per km) at the tabulated heights.  The pressure's slope is the
+// hydrostatic one, -g M / (R* T), the density's that with the rates of the
+// temperature and the mean molecular weight, d ln rho = d ln P + d ln M -
+// d ln T, at each height: M = rho R* T / P from the table's own numbers
+// (its rate the slope at the middle point of the parabola through the
+// height and its neighbours, the chord's at the ends), T and its rate the
+// standard's equations, g = g0 (r0 / (r0 + Z))^2.
+struct LogCurves {
+    std::array<double, kUpperCount> density{}, densitySlope{}, pressure{}, pressureSlope{};
 };
 
-LogCurve MakeCurve(double Tabulated::*field)
+LogCurves MakeCurves()
 {
-    LogCurve c;
-    for (std::size_t i = 0; i < kUpperCount; ++i) c.value[i] = std::log(kUpperTable[i].*field);
+    LogCurves c;
+    std::array<double, kUpperCount> logM{};
+    for (std::size_t i = 0; i < kUpperCount; ++i) {
+        const Tabulated& t = kUpperTable[i];
+        c.density[i] = std::log(t.density_kg_m3);
+        c.pressure[i] = std::log(t.pressure_pa);
+        logM[i] = std::log(t.density_kg_m3 * kRStar_J_kmol_K * UpperTemperature_k(t.alt_km) / t.pressure_pa);
+    }
     const auto chord = [&](std::size_t i) {
-        return (c.value[i + 1] - c.value[i]) / (kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km);
+        return (logM[i + 1] - logM[i]) / (kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km);
     };
-    c.slope[0] = chord(0);
-    c.slope[kUpperCount - 1] = chord(kUpperCount - 2);
-    for (std::size_t i = 1; i + 1 < kUpperCount; ++i) {
-        // The slope at the middle point of the parabola through three points.
-        const double h0 = kUpperTable[i].alt_km - kUpperTable[i - 1].alt_km;
-        const double h1 = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
-        c.slope[i] = (h1 * chord(i - 1) + h0 * chord(i)) / (h0 + h1);
+    for (std::size_t i = 0; i < kUpperCount; ++i) {
+        double logMRate = 0;
+        if (i == 0) {
+            logMRate = chord(0);
+        } else if (i + 1 == kUpperCount) {
+            logMRate = chord(i - 1);
+        } else {
+            const double h0 = kUpperTable[i].alt_km - kUpperTable[i - 1].alt_km;
+            const double h1 = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
+            logMRate = (h1 * chord(i - 1) + h0 * chord(i)) / (h0 + h1);
+        }
+        const double z_km = kUpperTable[i].alt_km;
+        const double t_k = UpperTemperature_k(z_km);
+        const double g = kG0_m_s2 * (kR0_km / (kR0_km + z_km)) * (kR0_km / (kR0_km + z_km));
+        const double molecularWeight = std::exp(logM[i]);
+        c.pressureSlope[i] = -g * molecularWeight / (kRStar_J_kmol_K * t_k) * 1000;
+        c.densitySlope[i] = c.pressureSlope[i] + logMRate - UpperTemperatureRate_k_km(z_km) / t_k;
     }
     return c;
 }
 
-const LogCurve& DensityCurve()
+const LogCurves& Curves()
 {
-    static const LogCurve curve = MakeCurve(&Tabulated::density_kg_m3);
-    return curve;
-}
-
-const LogCurve& PressureCurve()
-{
-    static const LogCurve curve = MakeCurve(&Tabulated::pressure_pa);
-    return curve;
+    static const LogCurves curves = MakeCurves();
+    return curves;
 }
 
 // The interval [i, i + 1] of the table that holds the altitude (km, within
@@ -135,28 +182,16 @@ std::size_t UpperInterval(double alt_km)
     return std::min(i == 0 ? 0 : i - 1, kUpperCount - 2);
 }
 
-// The Hermite cubic of the curve on interval i at the altitude (km).
-double Interpolate(const LogCurve& c, std::size_t i, double alt_km)
+// The Hermite cubic on interval i at the altitude (km) of values y with
+// slopes m (per km) at the tabulated heights.
+double Interpolate(const std::array<double, kUpperCount>& y, const std::array<double, kUpperCount>& m, std::size_t i,
+                   double alt_km)
 {
     const double span_km = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
     const double t = (alt_km - kUpperTable[i].alt_km) / span_km;
     const double t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * c.value[i] + (t3 - 2 * t2 + t) * span_km * c.slope[i] +
-           (3 * t2 - 2 * t3) * c.value[i + 1] + (t3 - t2) * span_km * c.slope[i + 1];
-}
-
-// The standard's kinetic temperature above 86 km (its section 1.3).
-double UpperTemperature_k(double alt_km)
-{
-    constexpr double kR0_km = kR0_m / 1000;
-    if (alt_km <= 91) return 186.8673;
-    if (alt_km <= 110) {
-        const double x = (alt_km - 91) / -19.9429;
-        return 263.1905 - 76.3232 * std::sqrt(1 - x * x);
-    }
-    if (alt_km <= 120) return 240 + 12 * (alt_km - 110);
-    const double xi_km = (alt_km - 120) * (kR0_km + 120) / (kR0_km + alt_km);
-    return 1000 - 640 * std::exp(-0.01875 * xi_km);
+    return (2 * t3 - 3 * t2 + 1) * y[i] + (t3 - 2 * t2 + t) * span_km * m[i] + (3 * t2 - 2 * t3) * y[i + 1] +
+           (t3 - t2) * span_km * m[i + 1];
 }
 
 }  // namespace
@@ -179,8 +214,9 @@ AirState StandardAtmosphere1976(double alt_m)
     }
     const double alt_km = alt_m / 1000;
     const std::size_t i = UpperInterval(alt_km);
-    air.density_kg_m3 = std::exp(Interpolate(DensityCurve(), i, alt_km));
-    air.pressure_pa = std::exp(Interpolate(PressureCurve(), i, alt_km));
+    const LogCurves& c = Curves();
+    air.density_kg_m3 = std::exp(Interpolate(c.density, c.densitySlope, i, alt_km));
+    air.pressure_pa = std::exp(Interpolate(c.pressure, c.pressureSlope, i, alt_km));
     air.temperature_k = UpperTemperature_k(alt_km);
     return air;
 }
@@ -190,7 +226,8 @@ double StandardDensity1976_kg_m3(double alt_m)
     if (alt_m > kStandardAtmosphereTop_m) return 0.0;
     if (alt_m > kStandardAtmosphereLayersTop_m) {
         const double alt_km = alt_m / 1000;
-        return std::exp(Interpolate(DensityCurve(), UpperInterval(alt_km), alt_km));
+        const LogCurves& c = Curves();
+        return std::exp(Interpolate(c.density, c.densitySlope, UpperInterval(alt_km), alt_km));
     }
     return StandardAtmosphere1976(alt_m).density_kg_m3;
 }

@@ -21,8 +21,13 @@
 //   86 < Z <= 1000 km: the standard's Table I densities and pressures at
 //     the heights of kUpperTable (standard_atmosphere.cpp), interpolated in
 //     the logarithm by a cubic: on each interval the Hermite cubic of ln rho
-//     (and of ln P) with the slope at each height that of the parabola
-//     through it and its two neighbours (at the ends, the chord's).  The
+//     (and of ln P) with the slope at each height that the standard's own
+//     physics gives there,
+//       d ln P / dZ = -g M / (R* T)                     (hydrostatic)
+//       d ln rho / dZ = d ln P / dZ + d ln M / dZ - d ln T / dZ,
+//     g = g0 (r0 / (r0 + Z))^2, M = rho R* T / P the mean molecular weight of
+//     the table's numbers (its rate from the parabola through the height
+//     and its neighbours), T and dT / dZ the standard's equations.  The
 //     kinetic temperature from the standard's defining equations:
 //       86-91 km   T = 186.8673 K
 //       91-110 km  T = 263.1905 - 76.3232 sqrt(1 - ((Z - 91) / -19.9429)^2)
@@ -35,12 +40,11 @@
 //   - One mid-latitude, moderate-solar-activity atmosphere: no weather,
 //     winds, seasons, latitude, or the solar cycle (which moves the density
 //     at 400 km by a factor of ten).
-//   - The interpolation between the tabulated heights above 86 km is within
-//     about 0.5 % of the standard (a cubic over twice the spacing, tried
-//     at the heights it leaves out, is within 7 % at 120 km, where the
-//     temperature's curvature changes, and within 3 % elsewhere; the error
-//     falls with the fourth power of the spacing).  A straight line in the
-//     logarithm over the same heights would be up to 7 % off.
+//   - Between the tabulated heights the interpolated air is in hydrostatic
+//     balance to 1 % (its weight between two heights is the fall of its
+//     pressure; standard_atmosphere_test), the worst at 90-110 km; a
+//     straight line in the logarithm over the same heights would be out of
+//     balance by up to 10 % and off the standard by up to 7 %.
 //   - Altitude is the caller's (the host's: above the mean radius of its
 //     spherical Earth, where the standard's is above sea level).
 //   - Allocates nothing; a density costs one logarithmic search of 24

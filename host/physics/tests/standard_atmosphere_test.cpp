@@ -2,6 +2,7 @@
 // the standard's own tabulated heights (its Table I, geometric altitude),
 // the joint at 86 km, and the model's bounds.
 #include <cmath>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,33 @@ TEST(StandardAtmosphereTest, IsContinuousAndFallsWithHeightToItsTop)
     const AirState below = StandardAtmosphere1976(85999.999), above = StandardAtmosphere1976(86000.001);
     EXPECT_NEAR(above.density_kg_m3 / below.density_kg_m3, 1, 1e-3);
     EXPECT_NEAR(above.pressure_pa / below.pressure_pa, 1, 1e-3);
+}
+
+TEST(StandardAtmosphereTest, BetweenTheTabulatedHeightsTheAirWeighsWhatThePressureFalls)
+{
+    // Above 86 km the density and pressure are interpolated apart, each in
+    // its logarithm: between two tabulated heights the air's weight,
+    // integral of rho g dz with g = g0 (r0 / (r0 + z))^2, must be the fall of
+    // the pressure, as in the standard.  A straight line in the logarithm
+    // misses that by up to 10 % (110-120 km), a cubic with its slopes from
+    // the neighbouring values alone by 2.2 % there; with the slopes of the
+    // standard's physics it is within 1 %.
+    const double heights_km[] = {86,  90,  100, 110, 120, 130, 140, 150, 160, 170, 180, 190,
+                                 200, 250, 300, 350, 400, 450, 500, 600, 700, 800, 900, 1000};
+    for (std::size_t i = 0; i + 1 < std::size(heights_km); ++i) {
+        const double z0 = heights_km[i] * 1000, z1 = heights_km[i + 1] * 1000;
+        constexpr int kParts = 200;  // Simpson's rule
+        double weight_pa = 0;
+        for (int j = 0; j <= kParts; ++j) {
+            const double z = z0 + (z1 - z0) * j / kParts;
+            const double g = 9.80665 * std::pow(6356766.0 / (6356766.0 + z), 2);
+            const double w = j == 0 || j == kParts ? 1 : (j % 2 ? 4 : 2);
+            weight_pa += w * StandardDensity1976_kg_m3(z) * g;
+        }
+        weight_pa *= (z1 - z0) / kParts / 3;
+        const double fall_pa = StandardAtmosphere1976(z0).pressure_pa - StandardAtmosphere1976(z1).pressure_pa;
+        EXPECT_NEAR(weight_pa / fall_pa, 1, 0.01) << heights_km[i] << " to " << heights_km[i + 1] << " km";
+    }
 }
 
 TEST(StandardAtmosphereTest, HasNoAirAboveItsTopAndTheGroundsAirBelowTheGround)
