@@ -36,56 +36,85 @@ struct Air {
     Vec3 spin_rad_s;
 };
 
-// The airspeed at the state, the density there and the drag factor k:
-// false (nothing set) out of the air.
-bool AirAt(const Air& air, const RelativeState& s, Vec3& airspeed_m_s, double& density_kg_m3, double& k_per_m)
+// CdA for a unit direction of the airspeed in vessel axes.
+double DragAreaAlong(const Vec3& u, const DragParameters& drag)
 {
-    const double alt_m = Norm(s.pos_m) - kEarthMeanRadius_m;
-    if (!(alt_m <= kStandardAtmosphereTop_m)) return false;
-    density_kg_m3 = StandardDensity1976_kg_m3(alt_m);
-    airspeed_m_s = s.vel_m_s - Cross(air.spin_rad_s, s.pos_m);
-    k_per_m = density_kg_m3 * DragArea_m2(air.rot_global_to_vessel * airspeed_m_s, *air.drag) * air.halfOverMass_per_kg;
+    const double cw_z = u.z > 0 ? drag.cwZPos : drag.cwZNeg;
+    return cw_z * u.z * u.z * drag.crossSections_m2.z + drag.cwX * u.x * u.x * drag.crossSections_m2.x +
+           drag.cwY * u.y * u.y * drag.crossSections_m2.y;
+}
+
+// u / (1 + k |u| s) for a speed |u| already known.
+Vec3 Decayed(const Vec3& u, double speed_m_s, double k_per_m, double s_s)
+{
+    const double decay = 1 + k_per_m * speed_m_s * s_s;
+    // A factor not above 1 (no drag, or a negative coefficient or time)
+    // leaves the airspeed as it is: drag never speeds the vessel up.
+    return decay > 1 ? u / decay : u;
+}
+
+// The air at a state: its density, the airspeed and its length, the drag
+// factor k.
+struct AirHere {
+    double density_kg_m3 = 0;
+    Vec3 airspeed_m_s;
+    double speed_m_s = 0;
+    double k_per_m = 0;
+};
+
+// The air at the state (the density from the sample where it holds it):
+// false out of the air.
+bool AirAt(const Air& air, const RelativeState& s, const AirSample& sample, AirHere& here)
+{
+    here.density_kg_m3 = DensityAt(s.pos_m, sample);
+    if (!(here.density_kg_m3 > 0)) return false;
+    here.airspeed_m_s = s.vel_m_s - Cross(air.spin_rad_s, s.pos_m);
+    here.speed_m_s = Norm(here.airspeed_m_s);
+    const double cda_m2 =
+        here.speed_m_s > 0 ? DragAreaAlong(air.rot_global_to_vessel * (here.airspeed_m_s / here.speed_m_s), *air.drag)
+                           : 0.0;
+    here.k_per_m = here.density_kg_m3 * cda_m2 * air.halfOverMass_per_kg;
     return true;
 }
 
-// One Runge-Kutta step of h about the frame's reference body, the bodies
-// as the three views give them at the step's start, middle and end.
-void GravityStep(const ReferenceFigure& fig, const ReferenceView& v0, const ReferenceView& vm, const ReferenceView& v1,
-                 double h, const Vec3& accel_ext, RelativeState& s)
+// One Runge-Kutta step of h about the frame's reference body: the central
+// pull (with J2) at every stage; the other bodies' tides, with the bodies
+// of the step's middle at the second stage's point rho + w h / 2, and the
+// external acceleration held over the step.
+void GravityStep(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
+                 RelativeState& s)
 {
     const Vec3 rho0 = s.pos_m, w0 = s.vel_m_s;
-    const Vec3 k1r = w0, k1v = RelativeGravity_m_s2(fig, v0, rho0) + accel_ext;
-    const Vec3 k2r = w0 + k1v * (0.5 * h), k2v = RelativeGravity_m_s2(fig, vm, rho0 + k1r * (0.5 * h)) + accel_ext;
-    const Vec3 k3r = w0 + k2v * (0.5 * h), k3v = RelativeGravity_m_s2(fig, vm, rho0 + k2r * (0.5 * h)) + accel_ext;
-    const Vec3 k4r = w0 + k3v * h, k4v = RelativeGravity_m_s2(fig, v1, rho0 + k3r * h) + accel_ext;
+    const Vec3 rho2 = rho0 + w0 * (0.5 * h);
+    const Vec3 held = TidalAcceleration_m_s2(middle, rho2) + accel_ext;
+    const Vec3 k1r = w0, k1v = CentralAcceleration_m_s2(fig, rho0) + held;
+    const Vec3 k2r = w0 + k1v * (0.5 * h), k2v = CentralAcceleration_m_s2(fig, rho2) + held;
+    const Vec3 k3r = w0 + k2v * (0.5 * h), k3v = CentralAcceleration_m_s2(fig, rho0 + k2r * (0.5 * h)) + held;
+    const Vec3 k4r = w0 + k3v * h, k4v = CentralAcceleration_m_s2(fig, rho0 + k3r * h) + held;
     s.pos_m = rho0 + (k1r + k2r * 2 + k3r * 2 + k4r) * (h / 6);
     s.vel_m_s = w0 + (k1v + k2v * 2 + k3v * 2 + k4v) * (h / 6);
 }
 
-constexpr double kOrbitFractionTurn = kOrbitFraction * kTwoPi;
-
-// The bodies' GM (GetBodyConstants's), by body index.
-static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table's order");
-constexpr std::array<double, kBodyCount> kGm_m3_s2{kSunGM_m3_s2, kEarthGM_m3_s2, kMoonGM_m3_s2};
+constexpr double kOrbitTurn = kOrbitFraction * kTwoPi, kTideTurn = kTideFraction * kTwoPi;
 
 // The sub-steps of the rule for the rest of a frame, duration_s, from the
-// state where the bodies are as the view gives them.
-int SubStepsFor(double duration_s, const ReferenceView& view, const RelativeState& state, double dragRate_per_s)
+// state (the other bodies where the frame's middle has them).
+int SubStepsFor(double duration_s, const FrameAbout& frame, const RelativeState& state, double dragRate_per_s)
 {
-    // (duration / h_max)^2 of every bound, the largest taken:
-    // duration^2 GM / ((f 2pi)^2 D^3) for each body, (duration rate /
-    // f_drag)^2 for the air.
+    // (duration / h_max)^2 of every bound, the largest taken: for each body
+    // duration^2 GM / ((f 2pi)^2 D^3), for the air (duration rate / f_drag)^2.
     const double t2 = duration_s * duration_s;
-    double ratio2 = 0;
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        const Vec3 d = state.pos_m - view.offset_m[k];  // the reference body's offset is 0
+    const double r2 = Dot(state.pos_m, state.pos_m);
+    double ratio2 = t2 * frame.figure.gm_m3_s2 / (kOrbitTurn * kOrbitTurn * r2 * std::sqrt(r2));
+    for (const ReferenceView::Other& o : frame.middle.others) {
+        const Vec3 d = state.pos_m - o.offset_m;
         const double d2 = Dot(d, d);
-        ratio2 = std::max(ratio2, t2 * kGm_m3_s2[k] / (kOrbitFractionTurn * kOrbitFractionTurn * d2 * std::sqrt(d2)));
+        ratio2 = std::max(ratio2, t2 * o.gm_m3_s2 / (kTideTurn * kTideTurn * d2 * std::sqrt(d2)));
     }
     const double drag = duration_s * dragRate_per_s / kDragFraction;
     ratio2 = std::max(ratio2, drag * drag);
+    if (!(ratio2 > 1)) return 1;  // (and a state that is not a number)
     const double ratio = std::sqrt(ratio2);
-    if (!(ratio > 1)) return 1;  // (and a state that is not a number)
     if (!(ratio < kMaxSubSteps)) return kMaxSubSteps;
     return static_cast<int>(std::ceil(ratio));
 }
@@ -107,9 +136,7 @@ FrameAbout FrameAboutBody(const GravityModel& model, std::size_t ref, const Body
         f.offset1_m[k] = end[k].pos_global_m - end[ref].pos_global_m;
         f.vel1_m_s[k] = end[k].vel_global_m_s - end[ref].vel_global_m_s;
     }
-    f.start = ViewFromOffsets(ref, f.offset0_m);
     f.middle = ViewFromOffsets(ref, OffsetsAt(f, 0.5));
-    f.end = ViewFromOffsets(ref, f.offset1_m);
     return f;
 }
 
@@ -120,26 +147,27 @@ ReferenceView ViewAt(const FrameAbout& frame, double t_s)
 
 double DragArea_m2(const Vec3& airspeed_vessel_m_s, const DragParameters& drag)
 {
-    const Vec3 u = Unit(airspeed_vessel_m_s);
-    const double cw_z = u.z > 0 ? drag.cwZPos : drag.cwZNeg;
-    return cw_z * u.z * u.z * drag.crossSections_m2.z + drag.cwX * u.x * u.x * drag.crossSections_m2.x +
-           drag.cwY * u.y * u.y * drag.crossSections_m2.y;
+    return DragAreaAlong(Unit(airspeed_vessel_m_s), drag);
 }
 
 Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s)
 {
-    const double decay = 1 + k_per_m * Norm(airspeed_m_s) * s_s;
-    // A factor not above 1 (no drag, or a negative coefficient or time)
-    // leaves the airspeed as it is: drag never speeds the vessel up.
-    return decay > 1 ? airspeed_m_s / decay : airspeed_m_s;
+    return Decayed(airspeed_m_s, Norm(airspeed_m_s), k_per_m, s_s);
+}
+
+double DensityAt(const Vec3& rho_m, const AirSample& sample)
+{
+    if (sample.known && SameBits(sample.pos_m, rho_m)) return sample.density_kg_m3;
+    return StandardDensity1976_kg_m3(Norm(rho_m) - kEarthMeanRadius_m);
 }
 
 int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s)
 {
-    return SubStepsFor(frame.dt_s, frame.start, state, dragRate_per_s);
+    return SubStepsFor(frame.dt_s, frame, state, dragRate_per_s);
 }
 
-FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state)
+FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state,
+                    const AirSample& startAir)
 {
     FrameFlown flown;
     const bool massive = forces.mass_kg > 0;
@@ -149,41 +177,38 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double 
     const bool inAir = frame.ref == kEarth && forces.drag && massive;
     const double dt = frame.dt_s;
 
-    ReferenceView from = frame.start;
     double t = 0, lastStep_s = 0;
     bool finished = false;
     for (;;) {
         // The air here: its drag rate chooses the next sub-step with the
         // rest, and one drag step closes the last sub-step and opens the
         // next (their halves at one place).
-        Vec3 u;
-        double density = 0, k = 0;
-        const bool inAirHere = inAir && AirAt(air, state, u, density, k);
+        AirHere here;
+        const bool inAirHere = inAir && AirAt(air, state, flown.subSteps == 0 ? startAir : AirSample{}, here);
         double h = 0;
         int n = 1;
         if (!finished) {
-            n = flown.subSteps + 1 < kMaxSubSteps ? SubStepsFor(dt - t, from, state, inAirHere ? k * Norm(u) : 0.0) : 1;
+            const double rate_per_s = inAirHere ? here.k_per_m * here.speed_m_s : 0.0;
+            n = flown.subSteps + 1 < kMaxSubSteps ? SubStepsFor(dt - t, frame, state, rate_per_s) : 1;
             h = n == 1 ? dt - t : (dt - t) / n;
         }
         if (inAirHere) {
-            u = DecayedAirspeed_m_s(u, k, 0.5 * (lastStep_s + h));
-            state.vel_m_s = Cross(air.spin_rad_s, state.pos_m) + u;
+            here.airspeed_m_s = Decayed(here.airspeed_m_s, here.speed_m_s, here.k_per_m, 0.5 * (lastStep_s + h));
+            state.vel_m_s = Cross(air.spin_rad_s, state.pos_m) + here.airspeed_m_s;
         }
         if (finished) {
             if (inAirHere) {
-                flown.density_kg_m3 = density;
-                flown.airspeed_m_s = u;
+                flown.density_kg_m3 = here.density_kg_m3;
+                flown.airspeed_m_s = here.airspeed_m_s;
+                flown.endAir = AirSample{true, state.pos_m, here.density_kg_m3};
             }
             return flown;
         }
         if (n == 1 && flown.subSteps == 0) {
-            // The whole frame in one: its views made once for every vessel.
-            GravityStep(frame.figure, frame.start, frame.middle, frame.end, h, accel_ext, state);
+            // The whole frame in one: its middle made once for every vessel.
+            GravityStep(frame.figure, frame.middle, h, accel_ext, state);
         } else {
-            const ReferenceView middle = ViewAt(frame, t + 0.5 * h);
-            const ReferenceView to = n == 1 ? frame.end : ViewAt(frame, t + h);
-            GravityStep(frame.figure, from, middle, to, h, accel_ext, state);
-            from = to;
+            GravityStep(frame.figure, ViewAt(frame, t + 0.5 * h), h, accel_ext, state);
         }
         ++flown.subSteps;
         lastStep_s = h;
@@ -206,9 +231,12 @@ RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::s
 
 std::size_t DominantBodyOf(const ReferenceView& view, const Vec3& rho_m)
 {
-    // The Moon's sphere lies inside Earth's (solar_system.h).
-    if (Norm(rho_m - view.offset_m[kMoon]) < kMoonSoiRadius_m) return kMoon;
-    if (Norm(rho_m - view.offset_m[kEarth]) < kEarthSoiRadius_m) return kEarth;
+    // The bodies' offsets (the reference body's 0); the Moon's sphere lies
+    // inside Earth's (solar_system.h).
+    std::array<Vec3, kBodyCount> offset_m;
+    for (const ReferenceView::Other& o : view.others) offset_m[o.body] = o.offset_m;
+    if (Norm(rho_m - offset_m[kMoon]) < kMoonSoiRadius_m) return kMoon;
+    if (Norm(rho_m - offset_m[kEarth]) < kEarthSoiRadius_m) return kEarth;
     return kSun;
 }
 

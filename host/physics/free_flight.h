@@ -17,25 +17,33 @@
 //     h = T / n (so a state that keeps its time scales flies n equal
 //     sub-steps, and one that drops into denser air within a frame
 //     shortens them as it goes),
-//     h_max = min( f_orbit P_k for every body k,  f_drag tau ),
+//     h_max = min( f_orbit P_c,  f_tide P_k for every other body k,
+//                  f_drag tau ),
 //     P_k = 2 pi sqrt(D_k^3 / GM_k), D_k the vessel's distance from body k
 //       (the period of a circular orbit at that distance: about the
-//       reference body the orbit's own time scale where it is, which on an
-//       eccentric orbit is shorter at the near point than the whole orbit's
-//       period; about the others, the time in which their pull turns),
+//       reference body c the orbit's own time scale where it is, which on
+//       an eccentric orbit is shorter at the near point than the whole
+//       orbit's period; about the others, the time in which their pull
+//       turns),
 //     tau = 1 / (k |u|), the drag time constant (below),
-//     f_orbit = 1/1000, f_drag = 1/5.
+//     f_orbit = 1/1000, f_tide = 1/10000, f_drag = 1/5.
 //   Bodies: the other bodies' offsets d_k(t) from c over the frame are the
 //     cubic through their offsets and relative velocities at the frame's
 //     start and end (the bodies' StepBodies), d(s) = h00 d_0 + h10 dt w_0 +
 //     h01 d_1 + h11 dt w_1 with s = t / dt (ephemeris.h's Hermite basis);
 //     within one of the ephemerides' sample intervals the bodies move on
-//     such a cubic.  Each sub-step takes them at its start, middle and end.
+//     such a cubic.  Each sub-step takes them at its middle.
 //   Gravity and thrust: classical fourth-order Runge-Kutta on (rho, w) with
-//     gravity_field.h's acceleration at every stage, the bodies of its
-//     instant, and the thrust's acceleration F / m held over the frame
-//     (global axes; the caller turns the vessel-axes force by the attitude
-//     at the frame's start).
+//     gravity_field.h's equations: the reference body's pull (J2 with it)
+//     at every stage; the other bodies' tides once, at the second stage's
+//     point rho + w h / 2 with the bodies of the sub-step's middle, held with
+//     the thrust's acceleration F / m (global axes, held over the frame; the
+//     caller turns the vessel-axes force by the attitude at the frame's
+//     start).  A tide T held so moves the vessel by about T' h^3 / 12 a
+//     sub-step: in low orbit (T about 1e-6 m/s^2, turning with the orbit)
+//     1e-8 m; f_tide keeps it as small where a third body's pull is as
+//     large as the reference body's (near the edge of a sphere of
+//     influence).
 //   Drag in Earth's air, split from the rest (Strang): each sub-step is
 //     half a drag step, the Runge-Kutta step, half a drag step.  The drag
 //     step of length s solves the quadratic drag along the airspeed's
@@ -56,12 +64,13 @@
 //     that ends nearer to the reference body's centre than it.
 //
 // Accuracy (free_flight_test, against a reference integration of the same
-// equations): a day of a 400 km orbit at every frame length from 1/60 s to
-// 600 s ends within 0.3 m of it, a vessel near the Sun-Earth L2 point after
-// 30 days within 1 m.  Cost at coarse frames: in low orbit h_max is about
-// 5.5 s (P = 5,550 s), so a 10 s frame flies 2 sub-steps, 60 s 11 and
-// 600 s 109; at 1/60 s, 0.1 s and 1 s one.  The frames of a day at 600 s
-// fly as many sub-steps as a day at 5.5 s.
+// equations with every force at every stage): a day of a 400 km orbit in
+// the ecliptic or the equator ends within 0.1 mm of it at frames of 1/60 s
+// to 1 s and within 4 cm at 10 s, 60 s and 600 s; a vessel near the
+// Sun-Earth L2 point after 30 days within 1 m.  Cost at coarse frames: in
+// low orbit h_max is about 5.5 s (P = 5,545 s), so a 10 s frame flies 2
+// sub-steps, 60 s 11 and 600 s 109; at 1/60 s, 0.1 s and 1 s one.  A day at
+// 600 s frames flies as many sub-steps as a day at 5.5 s (15,700).
 //
 // Assumptions and limitations
 //   - Mass, thrust and attitude are held over the frame (the attitude and
@@ -72,9 +81,9 @@
 //     at its terminal speed is within a few tenths of a per cent of it.
 //   - The bodies between a frame's start and end are the cubic's: within
 //     an ephemeris sample interval (1.5 h) that is the ephemerides' own
-//     motion to rounding; a frame that spans several intervals departs
-//     from it by the fourth power of its length (the Moon by about 1e-5 m
-//     at 600 s, 10 m at 3 h).
+//     motion to rounding; over a longer frame the cubic departs from it
+//     with the fourth power of the frame's length (the Moon about Earth by
+//     some 1e-5 m at 600 s).
 //   - A mass of 0 or less takes neither thrust nor drag.
 //   - The sub-steps are bounded (kMaxSubSteps), so that a vessel at a body's
 //     centre or in air too dense for its mass still costs a bounded frame;
@@ -101,13 +110,13 @@ struct RelativeState {
 
 // The sub-step rule's constants.
 constexpr double kOrbitFraction = 1.0 / 1000;
+constexpr double kTideFraction = 1.0 / 10000;
 constexpr double kDragFraction = 1.0 / 5;
 constexpr int kMaxSubSteps = 10000;
 
 // The bodies over one frame seen from the reference body ref: what every
-// vessel flying about ref in that frame shares.  The views at the frame's
-// start, middle and end are made once (a frame of one sub-step needs no
-// others).
+// vessel flying about ref in that frame shares.  The view at the frame's
+// middle is made once (a frame of one sub-step needs no other).
 struct FrameAbout {
     std::size_t ref = kEarth;
     double dt_s = 0;
@@ -116,7 +125,7 @@ struct FrameAbout {
     // The other bodies' offsets from ref and velocities relative to it at
     // the frame's start and end (0 for ref).
     std::array<Vec3, kBodyCount> offset0_m, vel0_m_s, offset1_m, vel1_m_s;
-    ReferenceView start, middle, end;
+    ReferenceView middle;
 };
 
 // The frame's bodies about ref from the bodies' states at its start and end
@@ -149,6 +158,19 @@ Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s);
 // 1 / tau, 1/s: 0 out of the air).
 int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s);
 
+// The air's density at a place about Earth, as a frame found it at its end.
+struct AirSample {
+    bool known = false;
+    Vec3 pos_m;  // the place, relative to Earth's centre
+    double density_kg_m3 = 0;
+};
+
+// The density at rho (relative to Earth's centre): the sample's, taken at
+// rho to the bit, else the standard atmosphere's at |rho| - R_mean (0 above
+// its top).  A frame that starts where the last one ended so needs no
+// density of its own; the two give the same number.
+double DensityAt(const Vec3& rho_m, const AirSample& sample);
+
 struct FrameFlown {
     int subSteps = 0;
     double flown_s = 0;  // dt unless the frame stopped at the ground
@@ -157,12 +179,15 @@ struct FrameFlown {
     // (global axes), for the dynamic pressure 1/2 rho |u|^2.
     double density_kg_m3 = 0;
     Vec3 airspeed_m_s;
+    AirSample endAir;  // known where the frame ended in Earth's air
 };
 
 // Flies the frame: state from the frame's start to its end (or to the end of
 // the sub-step that reached groundRadius_m from the centre; 0 for no
-// ground).
-FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state);
+// ground).  startAir: the last frame's endAir, if the caller has it
+// (DensityAt).
+FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state,
+                    const AirSample& startAir = AirSample{});
 
 // The state relative to body to of a state relative to body from, the
 // bodies as given (converted once: the offset between the bodies, then the

@@ -39,10 +39,10 @@ ReferenceView ViewFromOffsets(std::size_t ref, const std::array<Vec3, kBodyCount
 {
     ReferenceView view;
     view.ref = ref;
+    std::size_t i = 0;
     for (std::size_t k = 0; k < kBodyCount; ++k) {
         if (k == ref) continue;
-        view.offset_m[k] = offset_m[k];
-        view.pullOnRef_m_s2[k] = PullToward(offset_m[k], kGm_m3_s2[k]);
+        view.others[i++] = ReferenceView::Other{k, kGm_m3_s2[k], offset_m[k], PullToward(offset_m[k], kGm_m3_s2[k])};
     }
     return view;
 }
@@ -66,23 +66,9 @@ ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3&
 
 Vec3 OblatenessAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m)
 {
-    const double r2 = Dot(rho_m, rho_m);
-    const double z = Dot(rho_m, figure.pole);
-    const double inv_r2 = 1 / r2;
-    const double s = -1.5 * figure.j2GmR2_m5_s2 * inv_r2 * inv_r2 / std::sqrt(r2);
-    return rho_m * (s * (1 - 5 * z * z * inv_r2)) + figure.pole * (s * 2 * z);
-}
-
-Vec3 RelativeGravity_m_s2(const ReferenceFigure& figure, const ReferenceView& view, const Vec3& rho_m)
-{
-    Vec3 tides;
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        if (k == view.ref) continue;
-        tides += PullToward(view.offset_m[k] - rho_m, kGm_m3_s2[k]) - view.pullOnRef_m_s2[k];
-    }
-    Vec3 a = PullToward(-rho_m, figure.gm_m3_s2) + tides;
-    if (figure.j2GmR2_m5_s2 != 0) a += OblatenessAcceleration_m_s2(figure, rho_m);
-    return a;
+    ReferenceFigure pointMass = figure;
+    pointMass.j2GmR2_m5_s2 = 0;
+    return CentralAcceleration_m_s2(figure, rho_m) - CentralAcceleration_m_s2(pointMass, rho_m);
 }
 
 }  // namespace vhost::phys

@@ -47,6 +47,7 @@
 #define VHOST_PHYS_GRAVITY_FIELD_H
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "solar_system.h"
@@ -67,11 +68,17 @@ struct Oblateness {
 };
 Oblateness OblatenessOf(std::size_t body);
 
-// The other bodies seen from a reference body at one instant.
+// The other bodies seen from a reference body at one instant: for each,
+// its offset d_k and its pull on the reference body's centre.
 struct ReferenceView {
+    struct Other {
+        std::size_t body = kSun;
+        double gm_m3_s2 = 0;
+        Vec3 offset_m;        // d_k = r_k - r_c
+        Vec3 pullOnRef_m_s2;  // GM_k d_k / |d_k|^3
+    };
     std::size_t ref = kEarth;
-    std::array<Vec3, kBodyCount> offset_m;        // d_k = r_k - r_c (0 for c)
-    std::array<Vec3, kBodyCount> pullOnRef_m_s2;  // GM_k d_k / |d_k|^3 (0 for c)
+    std::array<Other, kBodyCount - 1> others;  // by body index
 };
 
 // The view from body ref of bodies at these positions.
@@ -90,11 +97,44 @@ struct ReferenceFigure {
 // solar_system.h's convention).
 ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3& angvel_global_rad_s);
 
-// J2_c(rho) of the equations.
-Vec3 OblatenessAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m);
+// The reference body's own pull at rho: -GM rho / |rho|^3 + J2_c(rho).
+// (Inline, as the next two: the flight model takes them at every stage.)
+inline Vec3 CentralAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m)
+{
+    const double r2 = Dot(rho_m, rho_m);
+    const double inv_r2 = 1 / r2;
+    const double inv_r3 = inv_r2 / std::sqrt(r2);
+    Vec3 a = rho_m * (-figure.gm_m3_s2 * inv_r3);
+    if (figure.j2GmR2_m5_s2 != 0) {
+        // -(3/2) J2 GM R^2 / r^5 [(1 - 5 z^2 / r^2) rho + 2 z p]
+        const double z = Dot(rho_m, figure.pole);
+        const double s = -1.5 * figure.j2GmR2_m5_s2 * inv_r2 * inv_r3;
+        a += rho_m * (s * (1 - 5 * z * z * inv_r2)) + figure.pole * (s * 2 * z);
+    }
+    return a;
+}
+
+// The other bodies' tides at rho: sum of GM_k (d_k - rho) / |d_k - rho|^3
+// - GM_k d_k / |d_k|^3, each difference taken before the sum.
+inline Vec3 TidalAcceleration_m_s2(const ReferenceView& view, const Vec3& rho_m)
+{
+    Vec3 tides;
+    for (const ReferenceView::Other& o : view.others) {
+        const Vec3 d = o.offset_m - rho_m;
+        const double d2 = Dot(d, d);
+        tides += d * (o.gm_m3_s2 / (d2 * std::sqrt(d2))) - o.pullOnRef_m_s2;
+    }
+    return tides;
+}
 
 // d^2 rho / dt^2 of the equations, without an external force.
-Vec3 RelativeGravity_m_s2(const ReferenceFigure& figure, const ReferenceView& view, const Vec3& rho_m);
+inline Vec3 RelativeGravity_m_s2(const ReferenceFigure& figure, const ReferenceView& view, const Vec3& rho_m)
+{
+    return CentralAcceleration_m_s2(figure, rho_m) + TidalAcceleration_m_s2(view, rho_m);
+}
+
+// J2_c(rho) of the equations alone.
+Vec3 OblatenessAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m);
 
 }  // namespace vhost::phys
 

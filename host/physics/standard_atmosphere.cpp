@@ -166,33 +166,60 @@ LogCurves MakeCurves()
     return c;
 }
 
-const LogCurves& Curves()
+// Each interval's two cubics in power form, in the fraction s (0 to 1) of
+// the interval: ln = c0 + s (c1 + s (c2 + s c3)), from the Hermite form
+// (H the interval in km): c0 = y0, c1 = H m0, c2 = 3 (y1 - y0) - H (2 m0 +
+// m1), c3 = 2 (y0 - y1) + H (m0 + m1).
+struct Segment {
+    double base_m = 0, perSpan_1_m = 0;
+    std::array<double, 4> logDensity{}, logPressure{};
+};
+using Segments = std::array<Segment, kUpperCount - 1>;
+
+std::array<double, 4> PowerForm(double y0, double m0, double y1, double m1, double span_km)
 {
-    static const LogCurves curves = MakeCurves();
-    return curves;
+    return {y0, span_km * m0, 3 * (y1 - y0) - span_km * (2 * m0 + m1), 2 * (y0 - y1) + span_km * (m0 + m1)};
 }
 
-// The interval [i, i + 1] of the table that holds the altitude (km, within
-// the table).
-std::size_t UpperInterval(double alt_km)
+Segments MakeSegments()
 {
-    const auto above = std::upper_bound(kUpperTable.begin(), kUpperTable.end(), alt_km,
-                                        [](double z, const Tabulated& t) { return z < t.alt_km; });
-    const std::size_t i = static_cast<std::size_t>(above - kUpperTable.begin());
-    return std::min(i == 0 ? 0 : i - 1, kUpperCount - 2);
+    const LogCurves c = MakeCurves();
+    Segments segments;
+    for (std::size_t i = 0; i + 1 < kUpperCount; ++i) {
+        const double span_km = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
+        Segment& g = segments[i];
+        g.base_m = kUpperTable[i].alt_km * 1000;
+        g.perSpan_1_m = 1 / (span_km * 1000);
+        g.logDensity = PowerForm(c.density[i], c.densitySlope[i], c.density[i + 1], c.densitySlope[i + 1], span_km);
+        g.logPressure =
+            PowerForm(c.pressure[i], c.pressureSlope[i], c.pressure[i + 1], c.pressureSlope[i + 1], span_km);
+    }
+    return segments;
 }
 
-// The Hermite cubic on interval i at the altitude (km) of values y with
-// slopes m (per km) at the tabulated heights.
-double Interpolate(const std::array<double, kUpperCount>& y, const std::array<double, kUpperCount>& m, std::size_t i,
-                   double alt_km)
+const Segments& UpperSegments()
 {
-    const double span_km = kUpperTable[i + 1].alt_km - kUpperTable[i].alt_km;
-    const double t = (alt_km - kUpperTable[i].alt_km) / span_km;
-    const double t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * y[i] + (t3 - 2 * t2 + t) * span_km * m[i] + (3 * t2 - 2 * t3) * y[i + 1] +
-           (t3 - t2) * span_km * m[i + 1];
+    static const Segments segments = MakeSegments();
+    return segments;
 }
+
+// The interval of the table that holds the altitude (m, within the table).
+const Segment& SegmentAt(double alt_m)
+{
+    const Segments& segments = UpperSegments();
+    std::size_t lo = 0, hi = segments.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (alt_m >= segments[mid].base_m) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return segments[lo];
+}
+
+double Cubic(const std::array<double, 4>& c, double s) { return c[0] + s * (c[1] + s * (c[2] + s * c[3])); }
 
 }  // namespace
 
@@ -212,12 +239,11 @@ AirState StandardAtmosphere1976(double alt_m)
         air.temperature_k = UpperTemperature_k(kStandardAtmosphereTop_m / 1000);
         return air;
     }
-    const double alt_km = alt_m / 1000;
-    const std::size_t i = UpperInterval(alt_km);
-    const LogCurves& c = Curves();
-    air.density_kg_m3 = std::exp(Interpolate(c.density, c.densitySlope, i, alt_km));
-    air.pressure_pa = std::exp(Interpolate(c.pressure, c.pressureSlope, i, alt_km));
-    air.temperature_k = UpperTemperature_k(alt_km);
+    const Segment& g = SegmentAt(alt_m);
+    const double s = (alt_m - g.base_m) * g.perSpan_1_m;
+    air.density_kg_m3 = std::exp(Cubic(g.logDensity, s));
+    air.pressure_pa = std::exp(Cubic(g.logPressure, s));
+    air.temperature_k = UpperTemperature_k(alt_m / 1000);
     return air;
 }
 
@@ -225,9 +251,8 @@ double StandardDensity1976_kg_m3(double alt_m)
 {
     if (alt_m > kStandardAtmosphereTop_m) return 0.0;
     if (alt_m > kStandardAtmosphereLayersTop_m) {
-        const double alt_km = alt_m / 1000;
-        const LogCurves& c = Curves();
-        return std::exp(Interpolate(c.density, c.densitySlope, UpperInterval(alt_km), alt_km));
+        const Segment& g = SegmentAt(alt_m);
+        return std::exp(Cubic(g.logDensity, (alt_m - g.base_m) * g.perSpan_1_m));
     }
     return StandardAtmosphere1976(alt_m).density_kg_m3;
 }

@@ -253,11 +253,14 @@ TEST(FreeFlightTest, SubStepsAreAFractionOfTheOrbitsTimeScaleAndOfTheDragTimeCon
     for (const auto& c : cases)
         EXPECT_EQ(SubStepCount(EarthFrame(c.dt_s), c.state, c.dragRate_per_s), c.subSteps) << c.what;
 
-    // Near another body its period there counts too: 2,000 km from the
-    // Moon's centre (period 8,026 s) a 600 s frame about Earth flies 75.
+    // Near another body a ten-thousandth of its period there counts too
+    // (its tide is held over a sub-step): just outside the Moon's sphere,
+    // 67,000 km from its centre (period 1.556e6 s), a 600 s frame about
+    // Earth flies 4.
     const FrameAbout frame = EarthFrame(600);
-    const RelativeState nearMoon{frame.offset0_m[kMoon] + Vec3{2e6, 0, 0}, Vec3{}};
-    EXPECT_EQ(SubStepCount(frame, nearMoon, 0), 75);
+    ASSERT_EQ(frame.middle.others[1].body, kMoon);
+    const RelativeState nearMoon{frame.middle.others[1].offset_m + Vec3{6.7e7, 0, 0}, Vec3{}};
+    EXPECT_EQ(SubStepCount(frame, nearMoon, 0), 4);
 }
 
 TEST(FreeFlightTest, TheDragStepOnlyShortensTheAirspeed)
@@ -420,6 +423,35 @@ TEST(FreeFlightTest, ThrustAddsItsAccelerationOverTheFrame)
     EXPECT_TRUE(VecNear(pushed.pos_m - coasting.pos_m, Vec3{0, 0, 50}, 0.01));
     EXPECT_TRUE(VecNear(pushed.vel_m_s - coasting.vel_m_s, Vec3{0, 0, 10}, 1e-3));
     EXPECT_TRUE(VecNear(massless.pos_m, coasting.pos_m, 0));
+}
+
+TEST(FreeFlightTest, AFrameGivenTheLastFramesAirFliesAsOneThatFindsItItself)
+{
+    // A falling stage's frames, each given the air the last one found at
+    // its end (DensityAt's sample), against the same frames without it: the
+    // same states to the bit.  A sample of another place is not taken.
+    DragParameters drag = CoverDrag();
+    FlightForces forces;
+    forces.mass_kg = 50;
+    forces.drag = &drag;
+    const Vec3 up = Unit(Vec3{0.3, 0.1, 1});
+    RelativeState given{up * (kEarthMeanRadius_m + 120000), Vec3{-7000 * up.z, 0, 7000 * up.x}};
+    RelativeState found = given;
+    AirSample last;
+    for (int i = 0; i < 600; ++i) {
+        const FrameAbout frame = EarthFrame(1);
+        const FrameFlown a = FlyFrame(frame, forces, 0, given, last);
+        const FrameFlown b = FlyFrame(frame, forces, 0, found);
+        ASSERT_TRUE(a.endAir.known) << i;
+        ASSERT_TRUE(SameBits(given.pos_m, found.pos_m) && SameBits(given.vel_m_s, found.vel_m_s)) << i;
+        ASSERT_EQ(a.density_kg_m3, b.density_kg_m3) << i;
+        last = a.endAir;
+    }
+    AirSample elsewhere = last;
+    elsewhere.pos_m.x += 1000;
+    elsewhere.density_kg_m3 = 1;
+    EXPECT_EQ(DensityAt(given.pos_m, last), StandardDensity1976_kg_m3(Norm(given.pos_m) - kEarthMeanRadius_m));
+    EXPECT_EQ(DensityAt(given.pos_m, elsewhere), last.density_kg_m3);
 }
 
 TEST(FreeFlightTest, ChangingTheReferenceBodyKeepsThePlaceInSpace)

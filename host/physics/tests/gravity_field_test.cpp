@@ -93,7 +93,7 @@ TEST(GravityFieldTest, APointMovesAlikeWhicheverBodyItIsTakenAbout)
     }
     // The Sun's own acceleration by Earth and the Moon, a_c about the Sun.
     const ReferenceView fromSun = ViewFrom(kSun, pos);
-    EXPECT_NEAR(Norm(fromSun.pullOnRef_m_s2[kEarth] + fromSun.pullOnRef_m_s2[kMoon]), 1.8e-8, 0.1e-8);
+    EXPECT_NEAR(Norm(fromSun.others[0].pullOnRef_m_s2 + fromSun.others[1].pullOnRef_m_s2), 1.8e-8, 0.1e-8);
 }
 
 }  // namespace
