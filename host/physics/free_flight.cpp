@@ -79,15 +79,17 @@ bool AirAt(const Air& air, const RelativeState& s, const AirSample& sample, AirH
 
 // One Runge-Kutta step of h about the frame's reference body: the central
 // pull (with J2) at every stage; the other bodies' tides, with the bodies
-// of the step's middle at the second stage's point rho + w h / 2, and the
-// external acceleration held over the step.
+// of the step's middle at the point where the central pull puts the vessel
+// then, rho + w h / 2 + a h^2 / 8, and the external acceleration held over
+// the step.
 void GravityStep(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
                  RelativeState& s)
 {
     const Vec3 rho0 = s.pos_m, w0 = s.vel_m_s;
     const Vec3 rho2 = rho0 + w0 * (0.5 * h);
-    const Vec3 held = TidalAcceleration_m_s2(middle, rho2) + accel_ext;
-    const Vec3 k1r = w0, k1v = CentralAcceleration_m_s2(fig, rho0) + held;
+    const Vec3 central0 = CentralAcceleration_m_s2(fig, rho0);
+    const Vec3 held = TidalAcceleration_m_s2(middle, rho2 + central0 * (h * h / 8)) + accel_ext;
+    const Vec3 k1r = w0, k1v = central0 + held;
     const Vec3 k2r = w0 + k1v * (0.5 * h), k2v = CentralAcceleration_m_s2(fig, rho2) + held;
     const Vec3 k3r = w0 + k2v * (0.5 * h), k3v = CentralAcceleration_m_s2(fig, rho0 + k2r * (0.5 * h)) + held;
     const Vec3 k4r = w0 + k3v * h, k4v = CentralAcceleration_m_s2(fig, rho0 + k3r * h) + held;

@@ -35,15 +35,18 @@
 //     such a cubic.  Each sub-step takes them at its middle.
 //   Gravity and thrust: classical fourth-order Runge-Kutta on (rho, w) with
 //     gravity_field.h's equations: the reference body's pull (J2 with it)
-//     at every stage; the other bodies' tides once, at the second stage's
-//     point rho + w h / 2 with the bodies of the sub-step's middle, held with
-//     the thrust's acceleration F / m (global axes, held over the frame; the
-//     caller turns the vessel-axes force by the attitude at the frame's
-//     start).  A tide T held so moves the vessel by about T' h^3 / 12 a
-//     sub-step: in low orbit (T about 1e-6 m/s^2, turning with the orbit)
-//     1e-8 m; f_tide keeps it as small where a third body's pull is as
-//     large as the reference body's (near the edge of a sphere of
-//     influence).
+//     at every stage; the other bodies' tides once, with the bodies of the
+//     sub-step's middle at the point where the central pull a_0 puts the
+//     vessel then, rho + w h / 2 + a_0 h^2 / 8, held with the thrust's
+//     acceleration F / m (global axes, held over the frame; the caller
+//     turns the vessel-axes force by the attitude at the frame's start).  A
+//     tide T held so moves the vessel by about T' h^3 / 12 a sub-step: in
+//     low orbit (T about 1e-6 m/s^2, turning with the orbit) 1e-8 m; f_tide
+//     keeps it as small where a third body's pull is as large as the
+//     reference body's (near the edge of a sphere of influence).  (Taken
+//     at rho + w h / 2 alone, the tide would be off by its gradient times
+//     a_0 h^2 / 8 at every sub-step, always the same way: 260 m in 30 days
+//     near the Sun-Earth L2 point at 600 s.)
 //   Drag in Earth's air, split from the rest (Strang): each sub-step is
 //     half a drag step, the Runge-Kutta step, half a drag step.  The drag
 //     step of length s solves the quadratic drag along the airspeed's
@@ -67,7 +70,9 @@
 // equations with every force at every stage): a day of a 400 km orbit in
 // the ecliptic or the equator ends within 0.1 mm of it at frames of 1/60 s
 // to 1 s and within 4 cm at 10 s, 60 s and 600 s; a vessel near the
-// Sun-Earth L2 point after 30 days within 1 m.  Cost at coarse frames: in
+// Sun-Earth L2 point after 30 days within 0.1 m at 60 s and 8 m at 600 s
+// (where Earth's tide, 1.8e-4 m/s^2, is held over each frame).  Cost at
+// coarse frames: in
 // low orbit h_max is about 5.5 s (P = 5,545 s), so a 10 s frame flies 2
 // sub-steps, 60 s 11 and 600 s 109; at 1/60 s, 0.1 s and 1 s one.  A day at
 // 600 s frames flies as many sub-steps as a day at 5.5 s (15,700).

@@ -132,7 +132,9 @@ TEST(FreeFlightTest, AVesselNearTheSunEarthL2PointKeepsToTheReferenceForThirtyDa
         const RelativeState got =
             flight.Fly(start, dt, std::lround(kDays * kSecondsPerDay / dt), FlightForces{}, outsideEarthsSphere);
         EXPECT_GT(nearest_m, kEarthSoiRadius_m) << "dt " << dt;
-        EXPECT_LT(Norm(got.pos_m - want.pos_m), 1000.0) << "dt " << dt;
+        // 0.08 m at 60 s, 8 m at 600 s; the tide taken where the vessel
+        // would be without the Sun's pull in the frame's middle, 260 m.
+        EXPECT_LT(Norm(got.pos_m - want.pos_m), 50.0) << "dt " << dt;
     }
 }
 
