@@ -75,7 +75,10 @@
 // coarse frames: in
 // low orbit h_max is about 5.5 s (P = 5,545 s), so a 10 s frame flies 2
 // sub-steps, 60 s 11 and 600 s 109; at 1/60 s, 0.1 s and 1 s one.  A day at
-// 600 s frames flies as many sub-steps as a day at 5.5 s (15,700).
+// 600 s frames flies as many sub-steps as a day at 5.5 s (15,700).  On the
+// build machine (callgrind, a 400 km orbit, J2 and drag on) a sub-step
+// costs about 1,200 instructions, so a vessel's day costs some 19 million
+// at 60 s or 600 s frames and 6,100 million at 1/60 s (1,185 a frame).
 //
 // Assumptions and limitations
 //   - Mass, thrust and attitude are held over the frame (the attitude and
