@@ -108,6 +108,28 @@ TEST(FreeFlightTest, ADayOfLowOrbitKeepsToTheReferenceAtEveryFrameLength)
     }
 }
 
+TEST(FreeFlightTest, ADayOfLowLunarOrbitKeepsToTheReference)
+{
+    // 100 km above the Moon, inclined to its equator: the Moon's J2, Earth's
+    // tide (2.6e-5 m/s^2, held over each sub-step) and the Sun's, within 1 m
+    // of the reference at 1 s, 60 s and 600 s frames.
+    const double r_m = kMoonMeanRadius_m + 100000;
+    const Vec3 n = Unit(Vec3{0.3, 1, 0.2});
+    const Vec3 x = Unit(Cross(n, Vec3{1, 0, 0}));
+    const RelativeState start{x * r_m, Unit(Cross(n, x)) * std::sqrt(kMoonGM_m3_s2 / r_m)};
+    ReferenceFlight reference(ReferenceFlight::About::kMoon, kStartMjd, true);
+    const ReferenceFlight::State want = reference.Fly({start.pos_m, start.vel_m_s}, kSecondsPerDay, 2);
+    for (const double dt : {1.0, 60.0, 600.0}) {
+        Flight flight(kMoon, kStartMjd);
+        const RelativeState got = flight.Fly(start, dt, std::lround(kSecondsPerDay / dt));
+        EXPECT_LT(Norm(got.pos_m - want.pos_m), 1.0) << "dt " << dt;
+    }
+    // Without the Moon's J2 (which moves it by kilometres in a day).
+    GravityModel pointMasses;
+    pointMasses.oblateness = false;
+    EXPECT_GT(Norm(Flight(kMoon, kStartMjd, pointMasses).Fly(start, 60, 1440).pos_m - want.pos_m), 1000.0);
+}
+
 TEST(FreeFlightTest, AVesselNearTheSunEarthL2PointKeepsToTheReferenceForThirtyDays)
 {
     // 1.5 million km beyond Earth from the Sun, turning with Earth about

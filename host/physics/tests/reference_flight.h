@@ -21,14 +21,15 @@ namespace vhost::phys::testing {
 
 class ReferenceFlight {
 public:
-    enum class About { kSun, kEarth };
+    enum class About { kSun, kEarth, kMoon };
 
     struct State {
         Vec3 pos_m, vel_m_s;
     };
 
-    // Relative to the Sun or to Earth from the date mjd0, with or without
-    // the reference body's J2 (the Sun has none).
+    // Relative to the Sun, Earth or the Moon from the date mjd0, with or
+    // without the reference body's J2 (the Sun has none; the Moon's pole is
+    // the ecliptic pole of its mean rotation).
     ReferenceFlight(About about, double mjd0, bool oblateness) : about_(about), mjd0_(mjd0), oblateness_(oblateness) {}
 
     // The acceleration relative to the reference body at t_s after the start.
@@ -46,6 +47,10 @@ public:
         if (about_ == About::kEarth) {
             gm = kEarthGM_m3_s2;
             others = {Other{-m.earthPos_helio_m, kSunGM_m3_s2}, Other{m.moonPos_geo_m, kMoonGM_m3_s2}};
+        } else if (about_ == About::kMoon) {
+            gm = kMoonGM_m3_s2;
+            others = {Other{-(m.earthPos_helio_m + m.moonPos_geo_m), kSunGM_m3_s2},
+                      Other{-m.moonPos_geo_m, kEarthGM_m3_s2}};
         } else {
             gm = kSunGM_m3_s2;
             others = {Other{m.earthPos_helio_m, kEarthGM_m3_s2},
@@ -57,11 +62,13 @@ public:
         };
         Vec3 a = pull(-rho, gm);
         for (const Other& o : others) a = a + (pull(o.d - rho, o.gm) - pull(o.d, o.gm));
-        if (about_ == About::kEarth && oblateness_) {
+        if (about_ != About::kSun && oblateness_) {
             // a = grad of GM J2 R^2 (3 sin^2 phi - 1) / (2 r^3), sin phi = z / r.
-            const Vec3 p = m.earth.pole;
+            const bool earth = about_ == About::kEarth;
+            const Vec3 p = earth ? m.earth.pole : Vec3{0, 1, 0};
+            const double j2 = earth ? kEarthJ2 : kMoonJ2, radius = earth ? kEarthJ2Radius_m : kMoonJ2Radius_m;
             const double r = std::sqrt(Dot(rho, rho)), z = Dot(rho, p);
-            const double c = 1.5 * kEarthJ2 * kEarthGM_m3_s2 * kEarthJ2Radius_m * kEarthJ2Radius_m / std::pow(r, 5);
+            const double c = 1.5 * j2 * gm * radius * radius / std::pow(r, 5);
             a = a + (rho * (5 * z * z / (r * r) - 1) - p * (2 * z)) * c;
         }
         return a;
