@@ -43,6 +43,11 @@ public:
             EXPECT_TRUE(sky_.MotionsAt(mjd0_ + static_cast<double>(i + 1) * dt_s / kSecondsPerDay, end, turns));
             const FrameAbout frame = FrameAboutBody(model_, ref_, start, end, dt_s);
             const FrameFlown flown = FlyFrame(frame, forces, ground_m, s);
+            if (changesReference) {
+                const std::size_t now = DominantBodyOf(ViewFrom(ref_, PositionsOf(end)), s.pos_m);
+                if (now != ref_) s = ChangeReference(end, ref_, now, s);
+                ref_ = now;
+            }
             if (!after(i, s, flown)) break;
             start = end;
         }
@@ -56,6 +61,11 @@ public:
 
     // The ground's distance from the centre (0: none).
     double ground_m = 0;
+    // Whether the vessel changes its reference body where another body's
+    // sphere of influence takes it (as a host does at a frame's end).
+    bool changesReference = false;
+    // The reference body the last flight ended about.
+    std::size_t Ref() const { return ref_; }
 
 private:
     std::size_t ref_;
@@ -158,6 +168,47 @@ TEST(FreeFlightTest, AVesselNearTheSunEarthL2PointKeepsToTheReferenceForThirtyDa
         // would be without the Sun's pull in the frame's middle, 260 m.
         EXPECT_LT(Norm(got.pos_m - want.pos_m), 50.0) << "dt " << dt;
     }
+}
+
+TEST(FreeFlightTest, AVesselEnteringTheMoonsSphereFliesOnAsIfAboutEarth)
+{
+    // From 100,000 km beyond the Moon's sphere toward a point 20,000 km from
+    // its centre at 1 km/s relative to it, two days at 60 s frames: about
+    // Earth, then about the Moon from the sphere's edge on (point masses, so
+    // that the equations about either body are the same motion).
+    // Taken about Earth at the end it is where the reference flown about
+    // Earth throughout puts it, but for what the ephemerides' Moon departs
+    // from the equations' (a few 1e-7 m/s^2, gravity_field.h: 1.2 km here,
+    // within the 0.5 x 1e-6 m/s^2 x T^2 of the time T about the Moon).  Left
+    // about Earth, the vessel is within 10 m of the reference.
+    const BodyStates sky = testing::StatesAt(kStartMjd);
+    const Vec3 moon = sky[kMoon].pos_global_m - sky[kEarth].pos_global_m;
+    const Vec3 moonVel = sky[kMoon].vel_global_m_s - sky[kEarth].vel_global_m_s;
+    const Vec3 side = Unit(Cross(moon, Vec3{0, 1, 0}));
+    const Vec3 from = side * (kMoonSoiRadius_m + 1e8), toward = Unit(side * 2e7 - from);
+    const RelativeState start{moon + from, moonVel + toward * 1000};
+    GravityModel pointMasses;
+    pointMasses.oblateness = false;
+    constexpr long kFrames = 2 * 1440;
+    ReferenceFlight reference(ReferenceFlight::About::kEarth, kStartMjd, false);
+    const ReferenceFlight::State want = reference.Fly({start.pos_m, start.vel_m_s}, kFrames * 60.0, 2);
+
+    Flight flight(kEarth, kStartMjd, pointMasses);
+    flight.changesReference = true;
+    double aboutMoon_s = 0;
+    const auto visits = [&](long, const RelativeState&, const FrameFlown&) {
+        if (flight.Ref() == kMoon) aboutMoon_s += 60;
+        return true;
+    };
+    RelativeState got = flight.Fly(start, 60, kFrames, FlightForces{}, visits);
+    if (flight.Ref() != kEarth)
+        got =
+            ChangeReference(testing::StatesAt(kStartMjd + kFrames * 60.0 / kSecondsPerDay), flight.Ref(), kEarth, got);
+    EXPECT_GT(aboutMoon_s, 0.5 * kSecondsPerDay);
+    EXPECT_LT(Norm(got.pos_m - want.pos_m), 0.5 * 1e-6 * aboutMoon_s * aboutMoon_s);
+
+    const RelativeState aboutEarth = Flight(kEarth, kStartMjd, pointMasses).Fly(start, 60, kFrames);
+    EXPECT_LT(Norm(aboutEarth.pos_m - want.pos_m), 10.0);
 }
 
 TEST(FreeFlightTest, OblatenessTurnsTheNodeOfAnInclinedOrbitAtTheAnalyticRate)
