@@ -34,12 +34,17 @@
 //     pulls with about 2e-9 m/s^2, the Moon's at Earth's low orbits with
 //     2e-13).  Crossing the Moon's sphere changes the acceleration by that
 //     much.
-//   - The bodies follow the ephemerides, not these equations: Earth's
-//     heliocentric motion includes the other planets' pull (about 1e-7 m/s^2
-//     of Venus and Jupiter), which a point taken about Earth shares and a
-//     point taken about the Sun does not.  Crossing Earth's sphere of
-//     influence changes the acceleration by that much; within one frame the
-//     equations hold as written.
+//   - The bodies follow the ephemerides, not these equations, and a point
+//     taken about a body moves with that body's tabulated path.  Earth's
+//     heliocentric motion includes the other planets' pull (of order 1e-7
+//     m/s^2), which a point taken about Earth shares and a point taken
+//     about the Sun does not; the ephemerides' Moon departs from the
+//     point-mass motion about Earth by a few 1e-7 m/s^2 (the series' own
+//     terms and truncation).  Crossing Earth's or the Moon's sphere of
+//     influence changes the acceleration by that much (free_flight_test:
+//     a vessel flown 22 h about the Moon, 100,000 km from it, ends 1.2 km
+//     from where the same equations about Earth put it); within one frame
+//     the equations hold as written.
 //   - A point at a body's centre is not handled (infinite acceleration).
 //   - The equations hold in the left-handed global frame as written (no
 //     cross product appears).
