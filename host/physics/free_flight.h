@@ -29,13 +29,14 @@
 //     f_orbit = 1/1000, f_tide = 1/10000, f_drag = 1/5.
 //   Bodies: the other bodies' offsets d_k(t) from c over the frame are the
 //     cubic through their offsets and relative velocities at the frame's
-//     start and end (the bodies' StepBodies), d(s) = h00 d_0 + h10 dt w_0 +
+//     start and end (FrameAbout's states), d(s) = h00 d_0 + h10 dt w_0 +
 //     h01 d_1 + h11 dt w_1 with s = t / dt (ephemeris.h's Hermite basis);
 //     within one of the ephemerides' sample intervals the bodies move on
 //     such a cubic.  Each sub-step takes them at its middle.
 //   Gravity and thrust: classical fourth-order Runge-Kutta on (rho, w) with
-//     gravity_field.h's equations: the reference body's pull (J2 with it)
-//     at every stage; the other bodies' tides once, with the bodies of the
+//     gravity_field.h's equations: the reference body's pull at every
+//     stage (its J2 too but in short sub-steps, below); the other bodies'
+//     tides once, with the bodies of the
 //     sub-step's middle at the point where the central pull a_0 puts the
 //     vessel then, rho + w h / 2 + a_0 h^2 / 8, held with the thrust's
 //     acceleration F / m (global axes, held over the frame; the caller
@@ -47,8 +48,14 @@
 //     at rho + w h / 2 alone, the tide would be off by its gradient times
 //     a_0 h^2 / 8 at every sub-step, always the same way: 260 m in 30 days
 //     near the Sun-Earth L2 point at 600 s.)
-//   Drag in Earth's air, split from the rest (Strang): each sub-step is
-//     half a drag step, the Runge-Kutta step, half a drag step.  The drag
+//   J2: held with the tides over a sub-step of at most f_held P_c
+//     (f_held = 1/50,000: 0.11 s in a 400 km orbit, so every frame of 1/60
+//     s and 0.1 s there), at every stage of a longer one.  Held, it moves a
+//     low orbit by about (2 pi h / P)^2 of J2's own effect, which grows to
+//     1,160 km in a day: 2 mm a day at 0.1 s, 0.2 m at 1 s (were it held
+//     there).
+//   Drag in Earth's air, split from the rest: each sub-step is a drag step
+//     of its length h at its start, then the Runge-Kutta step.  The drag
 //     step of length s solves the quadratic drag along the airspeed's
 //     direction exactly:
 //       u = w - omega x rho         (the airspeed: the air turns with Earth)
@@ -59,13 +66,21 @@
 //     coefficients and cross sections by the airspeed's direction in its
 //     axes (atmosphere.h), the attitude held at the frame's start.  It only
 //     shortens the airspeed, never turns or lengthens it, whatever s: the
-//     air takes energy from the vessel at every step.  Two drag steps at
-//     one place are one step of their summed length (the solution
-//     composes), so between two sub-steps one drag step of (h_i + h_i+1) / 2
-//     is taken.
-//   Ground: a frame given a ground distance stops after the first sub-step
-//     that ends nearer to the reference body's centre than it.
-//
+//     air takes energy from the vessel at every step.  The split is of
+//     first order, but its sequence of sub-steps is the symmetric
+//     (second-order) one's, half a drag step after each, seen half a drag
+//     step earlier: its error does not build up from sub-step to sub-step,
+//     and the state it gives is off by at most half a drag step's change,
+//     a tenth of the airspeed at h = tau / 5 (and 0.3 % of it in the
+//     densest air at 1/60 s frames).
+//   Ground: a frame given a ground stops after the first sub-step that ends
+//     with the vessel's lowest touchdown point (its centre without points)
+//     at or below the ground's sphere about the reference body's centre.
+//   The first sub-step's choice is tested first against bounds made once
+//     per frame (FrameAbout's oneStep...: the rule's bounds taken a
+//     thousandth inside), which spare a vessel in low orbit the rule's
+//     distances; where they do not hold the rule decides.
+
 // Accuracy (free_flight_test, against a reference integration of the same
 // equations with every force at every stage): a day of a 400 km orbit in
 // the ecliptic or the equator ends within 0.1 mm of it at frames of 1/60 s
@@ -85,8 +100,9 @@
 //     the tanks are the caller's, stepped once per frame).
 //   - Only Earth has air; drag acts on a vessel whose reference body is
 //     Earth, below the atmosphere's top (1000 km).  No lift, no wind.
-//   - The split is second order in h / tau: at h = tau / 5 a vessel falling
-//     at its terminal speed is within a few tenths of a per cent of it.
+//   - The drag's split leaves a state off by up to half a drag step's
+//     change (above); the touchdown time of a falling stage is the same at
+//     0.1 s, 10 s and 60 s frames within 0.5 % (free_flight_test).
 //   - The bodies between a frame's start and end are the cubic's: within
 //     an ephemeris sample interval (1.5 h) that is the ephemerides' own
 //     motion to rounding; over a longer frame the cubic departs from it
@@ -121,6 +137,9 @@ constexpr double kOrbitFraction = 1.0 / 1000;
 constexpr double kTideFraction = 1.0 / 10000;
 constexpr double kDragFraction = 1.0 / 5;
 constexpr int kMaxSubSteps = 10000;
+// The reference body's J2 is held over a sub-step of at most this fraction
+// of the orbit's time scale P_c (GravityStepHeld).
+constexpr double kHeldFraction = 1.0 / 50000;
 
 // The bodies over one frame seen from the reference body ref: what every
 // vessel flying about ref in that frame shares.  The view at the frame's
@@ -130,14 +149,23 @@ struct FrameAbout {
     double dt_s = 0;
     ReferenceFigure figure;
     Vec3 spin_rad_s;  // ref's angular velocity: its air turns with it
-    // The other bodies' offsets from ref and velocities relative to it at
-    // the frame's start and end (0 for ref).
-    std::array<Vec3, kBodyCount> offset0_m, vel0_m_s, offset1_m, vel1_m_s;
+    // The bodies at the frame's start and end: the caller's, which stay
+    // while vessels fly the frame.
+    const BodyStates* start = nullptr;
+    const BodyStates* end = nullptr;
     ReferenceView middle;
+    // A state at r from ref's centre with the drag rate k |u| flies the
+    // frame in one sub-step when r^3 >= oneStepFromCube_m3, r <=
+    // oneStepTo_m and the rate is at most oneStepDragRate_per_s
+    // (FirstSubSteps).
+    double oneStepFromCube_m3 = 0, oneStepTo_m = 0, oneStepDragRate_per_s = 0;
 };
 
 // The frame's bodies about ref from the bodies' states at its start and end
-// (positions, velocities and angular velocities; rotations are not read).
+// (positions, velocities and angular velocities; rotations are not read),
+// made in place; the frame keeps the states by address.
+void SetFrameAbout(FrameAbout& frame, const GravityModel& model, std::size_t ref, const BodyStates& start,
+                   const BodyStates& end, double dt_s);
 FrameAbout FrameAboutBody(const GravityModel& model, std::size_t ref, const BodyStates& start, const BodyStates& end,
                           double dt_s);
 
@@ -153,6 +181,21 @@ struct FlightForces {
     Mat3 rot_vessel_to_global = Mat3::Identity();
 };
 
+// The ground a frame stops at: the sphere of radius_m about the reference
+// body's centre, met by the lowest of the vessel's touchdown points (vessel
+// axes; none: its centre), reach_m the farthest point's distance from the
+// centre.  A radius of 0: no ground.
+struct Ground {
+    double radius_m = 0;
+    const Vec3* points_vessel_m = nullptr;
+    std::size_t pointCount = 0;
+    double reach_m = 0;
+};
+
+// The height of the vessel's lowest touchdown point (its centre without
+// points) above the ground, at rho_m turned as given.
+double LowestAltitude_m(const Ground& ground, const Mat3& rot_vessel_to_global, const Vec3& rho_m);
+
 // CdA of the equations (m^2) for an airspeed given in vessel axes; 0 for no
 // airspeed.
 double DragArea_m2(const Vec3& airspeed_vessel_m_s, const DragParameters& drag);
@@ -162,9 +205,14 @@ double DragArea_m2(const Vec3& airspeed_vessel_m_s, const DragParameters& drag);
 Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s);
 
 // The sub-steps a frame of the vessel flies if its time scales stay those of
-// its state at the frame's start (FlyFrame's first choice; drag rate
+// its state at the frame's start (the rule's first choice; drag rate
 // 1 / tau, 1/s: 0 out of the air).
 int SubStepCount(const FrameAbout& frame, const RelativeState& state, double dragRate_per_s);
+// The same choice as FlyFrame makes it, r_m the state's distance from the
+// reference body's centre: 1 straight away where the frame's one-sub-step
+// bounds hold (FrameAbout), else SubStepCount's answer (which is 1 there
+// too).
+int FirstSubSteps(const FrameAbout& frame, const RelativeState& state, double r_m, double dragRate_per_s);
 
 // The air's density at a place about Earth, as a frame found it at its end.
 struct AirSample {
@@ -183,19 +231,31 @@ struct FrameFlown {
     int subSteps = 0;
     double flown_s = 0;  // dt unless the frame stopped at the ground
     bool reachedGround = false;
+    // Where the frame reached the ground: the state its last sub-step
+    // started from and that sub-step's length (the touchdown lies within
+    // it).
+    RelativeState lastStart;
+    double lastStep_s = 0;
     // At the end: the air's density (0 out of Earth's air) and the airspeed
-    // (global axes), for the dynamic pressure 1/2 rho |u|^2.
+    // (global axes, 0 out of the air), for the dynamic pressure
+    // 1/2 rho |u|^2.
     double density_kg_m3 = 0;
     Vec3 airspeed_m_s;
-    AirSample endAir;  // known where the frame ended in Earth's air
+    AirSample endAir;  // known where a vessel in Earth's air ended
 };
 
 // Flies the frame: state from the frame's start to its end (or to the end of
-// the sub-step that reached groundRadius_m from the centre; 0 for no
-// ground).  startAir: the last frame's endAir, if the caller has it
-// (DensityAt).
-FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, double groundRadius_m, RelativeState& state,
+// the sub-step that reached the ground).  startAir: the last frame's endAir,
+// if the caller has it (DensityAt).
+FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const Ground& ground, RelativeState& state,
                     const AirSample& startAir = AirSample{});
+
+// One Runge-Kutta step of h_s seconds for a short sub-step: the central pull
+// -GM rho / |rho|^3 at every stage; J2 and the other bodies' tides, at the
+// point where the central pull puts the vessel in the step's middle, held
+// with the external acceleration (global axes) over the step.
+void GravityStepHeld(const ReferenceFigure& figure, const ReferenceView& middle, double h_s, const Vec3& accel_ext_m_s2,
+                     RelativeState& state);
 
 // The state relative to body to of a state relative to body from, the
 // bodies as given (converted once: the offset between the bodies, then the

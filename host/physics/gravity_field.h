@@ -55,6 +55,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "constants.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -86,6 +87,22 @@ struct ReferenceView {
     std::array<Other, kBodyCount - 1> others;  // by body index
 };
 
+// The bodies' GM (GetBodyConstants's), by body index.
+inline double GmOf(std::size_t body)
+{
+    static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table's order");
+    constexpr double kGm_m3_s2[kBodyCount] = {kSunGM_m3_s2, kEarthGM_m3_s2, kMoonGM_m3_s2};
+    return kGm_m3_s2[body];
+}
+
+// Body k at offset d_k from the reference body, as a view holds it.
+inline ReferenceView::Other OtherAt(std::size_t body, const Vec3& offset_m)
+{
+    const double gm_m3_s2 = GmOf(body);
+    const double d2 = Dot(offset_m, offset_m);
+    return ReferenceView::Other{body, gm_m3_s2, offset_m, offset_m * (gm_m3_s2 / (d2 * std::sqrt(d2)))};
+}
+
 // The view from body ref of bodies at these positions.
 ReferenceView ViewFrom(std::size_t ref, const BodyPositions& pos_global_m);
 // The same from the bodies' offsets from ref (offset_m[ref] ignored).
@@ -102,8 +119,20 @@ struct ReferenceFigure {
 // solar_system.h's convention).
 ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3& angvel_global_rad_s);
 
+// J2_c(rho) of the equations alone (0 for a figure without J2).
+// (Inline, as the next three: the flight model takes them every sub-step.)
+inline Vec3 OblatenessAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m)
+{
+    if (figure.j2GmR2_m5_s2 == 0) return Vec3{};
+    // -(3/2) J2 GM R^2 / r^5 [(1 - 5 z^2 / r^2) rho + 2 z p]
+    const double r2 = Dot(rho_m, rho_m);
+    const double inv_r2 = 1 / r2;
+    const double z = Dot(rho_m, figure.pole);
+    const double s = -1.5 * figure.j2GmR2_m5_s2 * inv_r2 * inv_r2 / std::sqrt(r2);
+    return rho_m * (s * (1 - 5 * z * z * inv_r2)) + figure.pole * (s * 2 * z);
+}
+
 // The reference body's own pull at rho: -GM rho / |rho|^3 + J2_c(rho).
-// (Inline, as the next two: the flight model takes them at every stage.)
 inline Vec3 CentralAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m)
 {
     const double r2 = Dot(rho_m, rho_m);
@@ -137,9 +166,6 @@ inline Vec3 RelativeGravity_m_s2(const ReferenceFigure& figure, const ReferenceV
 {
     return CentralAcceleration_m_s2(figure, rho_m) + TidalAcceleration_m_s2(view, rho_m);
 }
-
-// J2_c(rho) of the equations alone.
-Vec3 OblatenessAcceleration_m_s2(const ReferenceFigure& figure, const Vec3& rho_m);
 
 }  // namespace vhost::phys
 

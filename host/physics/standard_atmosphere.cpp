@@ -203,20 +203,34 @@ const Segments& UpperSegments()
     return segments;
 }
 
-// The interval of the table that holds the altitude (m, within the table).
+// The interval of the table that holds the altitude (m, within the table):
+// by the 10 km band the altitude lies in, the first interval that ends in
+// or above that band (kBandStart), then one step on where the altitude is
+// past its end (the tabulated heights are 4, 10, 50 and 100 km apart, so a
+// band holds at most one of them).
+constexpr double kBand_m = 10000.0;
+constexpr std::size_t kBandCount = 92;  // 86 km (band 8) to 1000 km (band 100), from band 8
+
+std::array<unsigned char, kBandCount> MakeBandStarts()
+{
+    std::array<unsigned char, kBandCount> start{};
+    for (std::size_t b = 0; b < kBandCount; ++b) {
+        const double bandStart_km = static_cast<double>(b + 8) * (kBand_m / 1000);
+        std::size_t i = 0;
+        while (i + 2 < kUpperCount && kUpperTable[i + 1].alt_km <= bandStart_km) ++i;
+        start[b] = static_cast<unsigned char>(i);
+    }
+    return start;
+}
+
 const Segment& SegmentAt(double alt_m)
 {
+    static const std::array<unsigned char, kBandCount> bandStart = MakeBandStarts();
     const Segments& segments = UpperSegments();
-    std::size_t lo = 0, hi = segments.size() - 1;
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi + 1) / 2;
-        if (alt_m >= segments[mid].base_m) {
-            lo = mid;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    return segments[lo];
+    const auto band = std::min(static_cast<std::size_t>(alt_m / kBand_m), kBandCount + 7) - 8;
+    std::size_t i = bandStart[band];
+    if (i + 2 < kUpperCount && alt_m >= segments[i + 1].base_m) ++i;
+    return segments[i];
 }
 
 double Cubic(const std::array<double, 4>& c, double s) { return c[0] + s * (c[1] + s * (c[2] + s * c[3])); }

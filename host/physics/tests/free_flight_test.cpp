@@ -42,7 +42,7 @@ public:
         for (long i = 0; i < frames; ++i) {
             EXPECT_TRUE(sky_.MotionsAt(mjd0_ + static_cast<double>(i + 1) * dt_s / kSecondsPerDay, end, turns));
             const FrameAbout frame = FrameAboutBody(model_, ref_, start, end, dt_s);
-            const FrameFlown flown = FlyFrame(frame, forces, ground_m, s);
+            const FrameFlown flown = FlyFrame(frame, forces, Ground{ground_m}, s);
             if (changesReference) {
                 const std::size_t now = DominantBodyOf(ViewFrom(ref_, PositionsOf(end)), s.pos_m);
                 if (now != ref_) s = ChangeReference(end, ref_, now, s);
@@ -291,12 +291,17 @@ TEST(FreeFlightTest, WithOblatenessOffTheOrbitIsTheOneOfTheGlobalIntegrator)
     EXPECT_GT(Norm(Flight(kEarth, kStartMjd).Fly(start, 1, kFrames).pos_m - old_m), 1000.0);
 }
 
-// A frame about Earth at the start date (no bodies move in a frame of 0 s).
-FrameAbout EarthFrame(double dt_s)
-{
-    return FrameAboutBody(GravityModel{}, kEarth, testing::StatesAt(kStartMjd),
-                          testing::StatesAt(kStartMjd + dt_s / kSecondsPerDay), dt_s);
-}
+// A frame about Earth from the start date (no bodies move in a frame of
+// 0 s), with the bodies' states it keeps by address.
+struct EarthFrame {
+    explicit EarthFrame(double dt_s)
+        : start(testing::StatesAt(kStartMjd)), end(testing::StatesAt(kStartMjd + dt_s / kSecondsPerDay))
+    {
+        SetFrameAbout(frame, GravityModel{}, kEarth, start, end, dt_s);
+    }
+    BodyStates start, end;
+    FrameAbout frame;
+};
 
 TEST(FreeFlightTest, SubStepsAreAFractionOfTheOrbitsTimeScaleAndOfTheDragTimeConstant)
 {
@@ -326,13 +331,14 @@ TEST(FreeFlightTest, SubStepsAreAFractionOfTheOrbitsTimeScaleAndOfTheDragTimeCon
         {"a frame of 0 s", 0, leo, 0, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SubStepCount(EarthFrame(c.dt_s), c.state, c.dragRate_per_s), c.subSteps) << c.what;
+        EXPECT_EQ(SubStepCount(EarthFrame(c.dt_s).frame, c.state, c.dragRate_per_s), c.subSteps) << c.what;
 
     // Near another body a ten-thousandth of its period there counts too
     // (its tide is held over a sub-step): just outside the Moon's sphere,
     // 67,000 km from its centre (period 1.556e6 s), a 600 s frame about
     // Earth flies 4.
-    const FrameAbout frame = EarthFrame(600);
+    const EarthFrame at(600);
+    const FrameAbout& frame = at.frame;
     ASSERT_EQ(frame.middle.others[1].body, kMoon);
     const RelativeState nearMoon{frame.middle.others[1].offset_m + Vec3{6.7e7, 0, 0}, Vec3{}};
     EXPECT_EQ(SubStepCount(frame, nearMoon, 0), 4);
@@ -408,7 +414,7 @@ TEST(FreeFlightTest, ACoverLetGoAtRestAboveTheEquatorComesDownAndTheAirNeverSpee
         for (long i = 0; !down && t < 600; ++i) {
             ASSERT_TRUE(solar.MotionsAt(kStartMjd + static_cast<double>(i + 1) * dt / kSecondsPerDay, to, turns));
             const FrameFlown flown =
-                FlyFrame(FrameAboutBody(GravityModel{}, kEarth, from, to, dt), forces, kEarthMeanRadius_m, s);
+                FlyFrame(FrameAboutBody(GravityModel{}, kEarth, from, to, dt), forces, Ground{kEarthMeanRadius_m}, s);
             from = to;
             t += flown.flown_s;
             down = flown.reachedGround;
@@ -467,16 +473,17 @@ TEST(FreeFlightTest, AFrameStopsAtTheGroundAfterTheSubStepThatReachesIt)
     // Dropped from 100 m without air: the ground in 4.5 s.  A 10 s frame
     // (two sub-steps of 5 s) stops after its first, below the ground;
     // without a ground it flies on.
-    const FrameAbout frame = EarthFrame(10);
+    const EarthFrame at(10);
+    const FrameAbout& frame = at.frame;
     const RelativeState above{Vec3{kEarthMeanRadius_m + 100, 0, 0}, Vec3{}};
     RelativeState s = above;
-    const FrameFlown flown = FlyFrame(frame, FlightForces{}, kEarthMeanRadius_m, s);
+    const FrameFlown flown = FlyFrame(frame, FlightForces{}, Ground{kEarthMeanRadius_m}, s);
     EXPECT_TRUE(flown.reachedGround);
     EXPECT_EQ(flown.subSteps, 1);
     EXPECT_DOUBLE_EQ(flown.flown_s, 5);
     EXPECT_LT(Norm(s.pos_m), kEarthMeanRadius_m);
     RelativeState free = above;
-    const FrameFlown on = FlyFrame(frame, FlightForces{}, 0, free);
+    const FrameFlown on = FlyFrame(frame, FlightForces{}, Ground{}, free);
     EXPECT_FALSE(on.reachedGround);
     EXPECT_EQ(on.subSteps, 2);
     EXPECT_DOUBLE_EQ(on.flown_s, 10);
@@ -486,15 +493,16 @@ TEST(FreeFlightTest, ThrustAddsItsAccelerationOverTheFrame)
 {
     // 500 N on 500 kg for a 10 s frame: 50 m and 10 m/s more than coasting;
     // no mass, no thrust.
-    const FrameAbout frame = EarthFrame(10);
+    const EarthFrame at(10);
+    const FrameAbout& frame = at.frame;
     const RelativeState start = CircularOrbit(kLowOrbit_m, Vec3{0, 1, 0});
     RelativeState coasting = start, pushed = start, massless = start;
     FlightForces none, push, noMass;
     none.mass_kg = push.mass_kg = 500;
     push.force_global_n = noMass.force_global_n = Vec3{0, 0, 500};
-    FlyFrame(frame, none, 0, coasting);
-    FlyFrame(frame, push, 0, pushed);
-    FlyFrame(frame, noMass, 0, massless);
+    FlyFrame(frame, none, Ground{}, coasting);
+    FlyFrame(frame, push, Ground{}, pushed);
+    FlyFrame(frame, noMass, Ground{}, massless);
     EXPECT_TRUE(VecNear(pushed.pos_m - coasting.pos_m, Vec3{0, 0, 50}, 0.01));
     EXPECT_TRUE(VecNear(pushed.vel_m_s - coasting.vel_m_s, Vec3{0, 0, 10}, 1e-3));
     EXPECT_TRUE(VecNear(massless.pos_m, coasting.pos_m, 0));
@@ -514,9 +522,10 @@ TEST(FreeFlightTest, AFrameGivenTheLastFramesAirFliesAsOneThatFindsItItself)
     RelativeState found = given;
     AirSample last;
     for (int i = 0; i < 600; ++i) {
-        const FrameAbout frame = EarthFrame(1);
-        const FrameFlown a = FlyFrame(frame, forces, 0, given, last);
-        const FrameFlown b = FlyFrame(frame, forces, 0, found);
+        const EarthFrame at(1);
+        const FrameAbout& frame = at.frame;
+        const FrameFlown a = FlyFrame(frame, forces, Ground{}, given, last);
+        const FrameFlown b = FlyFrame(frame, forces, Ground{}, found);
         ASSERT_TRUE(a.endAir.known) << i;
         ASSERT_TRUE(SameBits(given.pos_m, found.pos_m) && SameBits(given.vel_m_s, found.vel_m_s)) << i;
         ASSERT_EQ(a.density_kg_m3, b.density_kg_m3) << i;
