@@ -28,7 +28,7 @@ if [ $# -gt 0 ]; then
 else
   read -r -a targets <<<"$(tr ';' ' ' <"$dir/fuzz/targets.txt")"
 fi
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j "${VHOST_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 mkdir -p "$dir/findings"
 summary=()

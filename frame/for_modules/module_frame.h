@@ -43,6 +43,7 @@
 #include <type_traits>
 
 #include "framed_vessel.h"
+#include "interface_version.h"
 #include "vessel_api.h"
 
 #include "platform_loader.h"
@@ -55,9 +56,6 @@
 #endif
 
 namespace vhost_frame {
-
-// The date every module declares as the interface it was built for.
-constexpr const char kInterfaceDate[] = "Aug 30 2010";
 
 // The names the library entry looks its own exit function up by, in order.
 constexpr const char kExitExport[] = VESSEL_MODULE_EXIT_EXPORT;

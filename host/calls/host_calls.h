@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host_interface.h"
-#include "physics/surface.h"
+#include "name_cache.h"
 #include "recording_sketchpad.h"
 #include "world/file_table.h"
 #include "world/flight_model.h"
@@ -95,86 +95,35 @@ public:
 #include "host_calls.def"
 
 private:
-    // The vessel (not deleted) a call names, or null: most calls name the
-    // vessel whose callback runs, which is then found without a lookup.
+    // The vessel (not deleted) a call names, or null.  Most calls name the
+    // vessel whose callback runs, which is compared first.
     VesselRecord* VesselOf(OBJHANDLE vessel) const
     {
         VesselRecord* running = callbacks_.Current();
-        if (running && vessel == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
+        if (running && vessel == running->Handle()) return running->deleted ? nullptr : running;
         return objects_.Vessel(vessel);
     }
     // The same for any object (a body, a vessel not deleted), or null.
     ObjectRecord* ObjectOf(OBJHANDLE obj) const
     {
         VesselRecord* running = callbacks_.Current();
-        if (running && obj == ObjectTable::HandleOf(*running)) return running->deleted ? nullptr : running;
+        if (running && obj == running->Handle()) return running->deleted ? nullptr : running;
         return objects_.Object(obj);
     }
-    // The running vessel when the handle names it, it is not deleted, it is
-    // in flight and the body kept for its reference handle stands (its
-    // position, rotation and pressure are then current, and its global
-    // position is that body's plus its own); else null.  The frame calls'
-    // usual case, answered inline.
-    const VesselRecord* RunningInFlight(OBJHANDLE h) const
+    // What a module's text names (null: none): the plain lookup's answer
+    // (ObjectTable::VesselNamedText, BodyNamedText, ObjectNamedText), taken
+    // from the cache of recent lookups where it holds.  Each plain lookup
+    // hashes and compares the whole name, and the modules ask for the same
+    // names every step.
+    template <typename T, typename Lookup>
+    T* NamedByText(NameCache<T>& cache, const char* name, Lookup plain)
     {
-        const VesselRecord* running = callbacks_.Current();
-        if (running && h == ObjectTable::HandleOf(*running) && !running->deleted && running->status != 1 &&
-            running->refBody && running->surfaceRef == running->refBodyOf)
-            return running;
-        return nullptr;
+        T* found = nullptr;
+        if (!name || cache.Find(name, objects_.NamesGeneration(), found)) return found;
+        found = plain(name);
+        cache.Store(name, objects_.NamesGeneration(), found);
+        return found;
     }
-    // The answer Answer(v, args...) gives on VesselOf(vessel), for the calls
-    // the modules make every step: the usual case (the running vessel) is
-    // answered inline, every other after its lookup out of line, called
-    // last, so that the usual path needs no frame of its own.
-    template <auto Answer, typename... Args>
-    auto OnVessel(OBJHANDLE vessel, Args... args)
-    {
-        VesselRecord* running = callbacks_.Current();
-        if (running && vessel == ObjectTable::HandleOf(*running) && !running->deleted)
-            return (this->*Answer)(running, args...);
-        return OnOtherVessel<Answer>(vessel, args...);
-    }
-    template <auto Answer, typename... Args>
-    [[gnu::noinline]] auto OnOtherVessel(OBJHANDLE vessel, Args... args)
-    {
-        return (this->*Answer)(objects_.Vessel(vessel), args...);
-    }
-    // The answers of those calls on a vessel record, null for none.
-    OBJHANDLE HandleOn(VesselRecord* v);
-    bool AnimationOn(VesselRecord* v, UINT anim, double state);
-    void ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level);
-    [[gnu::noinline]] void ThrusterLevelOnFound(VesselRecord& v, THRUSTER_HANDLE th, double level);
-    void GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level);
-    [[gnu::noinline]] void GroupLevelOnFound(VesselRecord& v, THGROUP_HANDLE thg, double level);
-    static void SetMemberLevels(VesselRecord& v, const ThrusterGroupRecord& g, double level);
-    double GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt);
-    [[gnu::noinline]] static double GroupLevelFound(VesselRecord& v, THGROUP_TYPE thgt);
-    static double MeanLevel(const ThrusterGroupRecord& g);
-    void WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent);
-    void CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt);
-    OBJHANDLE SurfaceRefOn(VesselRecord* v);
-    [[gnu::noinline]] void RelativePosOfAny(OBJHANDLE vessel, OBJHANDLE ref, VECTOR3& pos);
-    [[gnu::noinline]] OBJHANDLE SurfaceRefFound(VesselRecord* v);
-    // What the inline paths of the frame calls leave, out of line: any
-    // other vessel's pressure; a vessel's global position to be placed
-    // first, and any other; any other relative position; oapiGlobalToEqu's
-    // answer for the point kept in lastEquLocal_, just changed, and its
-    // answer for any other object.
-    [[gnu::noinline]] double DynPressureOfAny(OBJHANDLE vessel);
-    [[gnu::noinline]] void GlobalPosPlaced(const VesselRecord& v, VECTOR3& pos);
-    [[gnu::noinline]] void GlobalPosOfAny(OBJHANDLE vessel, VECTOR3& pos);
-    [[gnu::noinline]] void RelativePosOfObjects(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos);
-    [[gnu::noinline]] void EquOfNewLocal(double* lng, double* lat, double* rad);
-    [[gnu::noinline]] void EquOfAny(OBJHANDLE hObj, const VECTOR3& glob, double* lng, double* lat, double* rad);
-    static void GiveEqu(const phys::EquatorialCoords& equ, double* lng, double* lat, double* rad)
-    {
-        if (lng) *lng = equ.lng_rad;
-        if (lat) *lat = equ.lat_rad;
-        if (rad) *rad = equ.rad_m;
-    }
-    // GetAltitude of any vessel (the usual case is answered inline).
-    [[gnu::noinline]] double AltitudeOfAny(OBJHANDLE vessel);
 
     ObjectTable& objects_;
     FlightModel& flight_;
@@ -183,13 +132,9 @@ private:
     const CallbackStack& callbacks_;
     VesselRequests& requests_;
     StatusLists status_;  // the lists GetStatusEx hands out (valid until the next call)
-    // The last answer of oapiGlobalToEqu with the point in the object's
-    // axes it was computed from (a module asks the same twice in a step):
-    // the answer depends on that point alone, so the same point bit for bit
-    // is the same answer.  It starts as the answer for the centre, so that
-    // it always holds for its point.
-    Vec3 lastEquLocal_{};
-    phys::EquatorialCoords lastEqu_ = phys::EquatorialFromLocal(Vec3{});
+    NameCache<VesselRecord> vesselByText_;
+    NameCache<Body> bodyByText_;
+    NameCache<ObjectRecord> objectByText_;
 };
 
 }  // namespace vhost

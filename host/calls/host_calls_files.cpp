@@ -35,8 +35,7 @@ void HostCalls::GetStatusEx(OBJHANDLE vessel, void* status)
     VesselRecord* v = objects_.Vessel(vessel);
     auto* st = static_cast<VESSELSTATUS2*>(status);
     if (!v || !st || st->version != 2) return;
-    flight_.Current(*v);
-    FillStatus(*v, objects_, *st, status_);
+    FillStatus(*v, flight_, *st, status_);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,14 +33,16 @@ bool HostCalls::DefaultDrawHUD(OBJHANDLE vessel, int mode, const HUDPAINTSPEC* h
 
 OBJHANDLE HostCalls::oapiGetVesselByName(const char* name)
 {
-    const VesselRecord* v = objects_.VesselNamedText(name);
-    return v ? ObjectTable::HandleOf(*v) : nullptr;
+    const VesselRecord* v =
+        NamedByText(vesselByText_, name, [this](const char* n) { return objects_.VesselNamedText(n); });
+    return v ? v->Handle() : nullptr;
 }
 
 OBJHANDLE HostCalls::oapiGetObjectByName(const char* name)
 {
-    const ObjectRecord* obj = objects_.ObjectNamedText(name);
-    return obj ? ObjectTable::HandleOf(*obj) : nullptr;
+    const ObjectRecord* obj =
+        NamedByText(objectByText_, name, [this](const char* n) { return objects_.ObjectNamedText(n); });
+    return obj ? obj->Handle() : nullptr;
 }
 
 DWORD HostCalls::oapiGetVesselCount() { return static_cast<DWORD>(objects_.LiveVessels().size()); }

@@ -3,7 +3,6 @@
 // and the camera.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 
 #include "host_calls.h"
@@ -13,13 +12,8 @@ namespace vhost {
 
 namespace {
 
-// A level a module sets, limited to 0 ... 1 (not a number: 0): the same
-// comparisons as std::max and std::min, the usual level, above 0, first.
-double ThrottleLevel(double level)
-{
-    const double atLeast0 = level > 0 ? level : 0.0;
-    return atLeast0 < 1 ? atLeast0 : 1.0;
-}
+// A level a module sets, limited to 0 ... 1 (not a number: 0).
+double ThrottleLevel(double level) { return std::min(1.0, std::max(0.0, level)); }
 
 }  // namespace
 
@@ -27,9 +21,11 @@ double ThrottleLevel(double level)
 // Identity and physical parameters
 // ---------------------------------------------------------------------------
 
-inline OBJHANDLE HostCalls::HandleOn(VesselRecord* v) { return v ? ObjectTable::HandleOf(*v) : nullptr; }
-
-OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel) { return OnVessel<&HostCalls::HandleOn>(vessel); }
+OBJHANDLE HostCalls::GetHandle(OBJHANDLE vessel)
+{
+    const VesselRecord* v = VesselOf(vessel);
+    return v ? v->Handle() : nullptr;
+}
 
 void HostCalls::SetSize(OBJHANDLE vessel, double size_m)
 {
@@ -69,7 +65,7 @@ void HostCalls::SetRotDrag(OBJHANDLE vessel, const VECTOR3& rd)
 
 void HostCalls::SetTouchdownPoints(OBJHANDLE vessel, const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3)
 {
-    if (VesselRecord* v = VesselOf(vessel)) FlightModel::SetTouchdownPoints(*v, ToVec3(pt1), ToVec3(pt2), ToVec3(pt3));
+    if (VesselRecord* v = VesselOf(vessel)) v->SetTouchdownPoints(ToVec3(pt1), ToVec3(pt2), ToVec3(pt3));
 }
 
 void HostCalls::SetSurfaceFrictionCoeff(OBJHANDLE vessel, double mu_lng, double mu_lat)
@@ -251,24 +247,12 @@ ANIMATIONCOMPONENT_HANDLE HostCalls::AddAnimationComponent(OBJHANDLE vessel, UIN
     return h;
 }
 
-inline bool HostCalls::AnimationOn(VesselRecord* v, UINT anim, double state)
-{
-    if (!v) return false;
-    // The index against the list's length in bytes: no division of the
-    // length by the record size.
-    char* const first = reinterpret_cast<char*>(v->animations.data());
-    char* const end = reinterpret_cast<char*>(v->animations.data() + v->animations.size());
-    // (In 64 bits: a 32-bit size_t would let an index of 2^31 or more wrap
-    // round to an offset inside the list.)
-    const std::uint64_t offset = std::uint64_t{anim} * sizeof(AnimationRecord);
-    if (offset >= static_cast<std::uint64_t>(end - first)) return false;
-    reinterpret_cast<AnimationRecord*>(first + offset)->state = state;
-    return true;
-}
-
 bool HostCalls::SetAnimation(OBJHANDLE vessel, UINT anim, double state)
 {
-    return OnVessel<&HostCalls::AnimationOn>(vessel, anim, state);
+    VesselRecord* v = VesselOf(vessel);
+    if (!v || anim >= v->animations.size()) return false;
+    v->animations[anim].state = state;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -344,97 +328,35 @@ UINT HostCalls::AddExhaustAt(OBJHANDLE vessel, THRUSTER_HANDLE th, double lscale
     return static_cast<UINT>(v->exhausts.size() - 1);
 }
 
-inline void HostCalls::ThrusterLevelOn(VesselRecord* v, THRUSTER_HANDLE th, double level)
-{
-    if (!v) return;
-    // The thruster set last (no null: a handle found) is the vessel's own.
-    if (th == v->levelSetLast) {
-        v->SetThrusterLevel(ObjectTable::Member(th), ThrottleLevel(level));
-        return;
-    }
-    ThrusterLevelOnFound(*v, th, level);
-}
-
-void HostCalls::ThrusterLevelOnFound(VesselRecord& v, THRUSTER_HANDLE th, double level)
-{
-    ThrusterRecord* t = objects_.Thruster(v, th);
-    if (!t) return;
-    v.levelSetLast = th;
-    v.SetThrusterLevel(*t, ThrottleLevel(level));
-}
-
 void HostCalls::SetThrusterLevel(OBJHANDLE vessel, THRUSTER_HANDLE th, double level)
 {
-    OnVessel<&HostCalls::ThrusterLevelOn>(vessel, th, level);
-}
-
-inline void HostCalls::GroupLevelOn(VesselRecord* v, THGROUP_HANDLE thg, double level)
-{
-    if (!v) return;
-    // The group set last (no null: a handle found) is the vessel's own.
-    if (thg == v->groupLevelSetLast) {
-        SetMemberLevels(*v, *reinterpret_cast<ThrusterGroupRecord*>(thg), level);
-        return;
-    }
-    GroupLevelOnFound(*v, thg, level);
-}
-
-void HostCalls::GroupLevelOnFound(VesselRecord& v, THGROUP_HANDLE thg, double level)
-{
-    ThrusterGroupRecord* g = objects_.Group(v, thg);
-    if (!g) return;
-    v.groupLevelSetLast = thg;
-    SetMemberLevels(v, *g, level);
-}
-
-inline void HostCalls::SetMemberLevels(VesselRecord& v, const ThrusterGroupRecord& g, double level)
-{
-    const double limited = ThrottleLevel(level);
-    for (THRUSTER_HANDLE th : g.members) v.SetThrusterLevel(ObjectTable::Member(th), limited);
+    VesselRecord* v = VesselOf(vessel);
+    if (ThrusterRecord* t = v ? objects_.Thruster(*v, th) : nullptr) v->SetThrusterLevel(*t, ThrottleLevel(level));
 }
 
 void HostCalls::SetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_HANDLE thg, double level)
 {
-    OnVessel<&HostCalls::GroupLevelOn>(vessel, thg, level);
+    VesselRecord* v = VesselOf(vessel);
+    const ThrusterGroupRecord* g = v ? objects_.Group(*v, thg) : nullptr;
+    if (!g) return;
+    // (The members are the vessel's own thrusters: AddGroup admits no other.)
+    const double limited = ThrottleLevel(level);
+    for (THRUSTER_HANDLE th : g->members) v->SetThrusterLevel(ObjectTable::Member(th), limited);
 }
 
 double HostCalls::GetThrusterGroupLevel(OBJHANDLE vessel, THGROUP_TYPE thgt)
 {
-    return OnVessel<&HostCalls::GroupLevelOf>(vessel, thgt);
-}
-
-inline double HostCalls::GroupLevelOf(VesselRecord* v, THGROUP_TYPE thgt)
-{
+    // The mean level of the first group of that type.
+    const VesselRecord* v = VesselOf(vessel);
     if (!v) return 0.0;
-    // The group asked for last, if of that type, is the first of its type:
-    // groups are only ever added, each of one type for good.
-    const ThrusterGroupRecord* g = v->groupAskedLast;
-    if (!g || g->type != thgt) return GroupLevelFound(*v, thgt);
-    return MeanLevel(*g);
-}
-
-double HostCalls::GroupLevelFound(VesselRecord& v, THGROUP_TYPE thgt)
-{
-    for (ThrusterGroupRecord& g : v.groups) {
+    for (const ThrusterGroupRecord& g : v->groups) {
         if (g.type != thgt) continue;
-        v.groupAskedLast = &g;
-        return MeanLevel(g);
+        if (g.members.empty()) return 0.0;
+        double sum = 0.0;
+        for (THRUSTER_HANDLE th : g.members) sum += ObjectTable::Member(th).Level();
+        return sum / static_cast<double>(g.members.size());
     }
     return 0.0;
-}
-
-inline double HostCalls::MeanLevel(const ThrusterGroupRecord& g)
-{
-    auto member = g.members.begin();
-    const auto end = g.members.end();
-    if (member == end) return 0.0;
-    double sum = 0.0 + ObjectTable::Member(*member).Level();
-    // One member: a sum divided by 1 is that sum to the bit (a sum is never
-    // a signalling not-a-number, which the division would change).
-    if (++member == end) return sum;
-    for (; member != end; ++member) sum += ObjectTable::Member(*member).Level();
-    // The count as a signed number: the same value, converted in one step.
-    return sum / static_cast<double>(static_cast<std::ptrdiff_t>(g.members.size()));
 }
 
 void HostCalls::SetThrusterMax0(OBJHANDLE vessel, THRUSTER_HANDLE th, double maxth0_n)
@@ -468,17 +390,13 @@ double HostCalls::GetFuelMass(OBJHANDLE vessel)
     return v && !v->propellants.empty() ? v->propellants.front().mass_kg : 0.0;
 }
 
-inline void HostCalls::WheelbrakeOn(VesselRecord* v, double level, int which, bool permanent)
-{
-    if (!v) return;
-    v->wheelbrakeLevel = level;
-    v->wheelbrakeWhich = which;
-    v->wheelbrakePermanent = permanent;
-}
-
 void HostCalls::SetWheelbrakeLevel(OBJHANDLE vessel, double level, int which, bool permanent)
 {
-    OnVessel<&HostCalls::WheelbrakeOn>(vessel, level, which, permanent);
+    if (VesselRecord* v = VesselOf(vessel)) {
+        v->wheelbrakeLevel = level;
+        v->wheelbrakeWhich = which;
+        v->wheelbrakePermanent = permanent;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -568,7 +486,11 @@ bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, doubl
     if (child) flight_.FollowParent(*child);
     const Vec3 dir_parent = parentPoint ? parentPoint->dir_local : Vec3{};
     flight_.Detach(*point);
-    if (child && parent) phys::AddSeparationVelocity(parent->rot, dir_parent, vel_m_s, child->rvel_m_s);
+    if (child && parent) {
+        Vec3 vel = child->RelVel();
+        phys::AddSeparationVelocity(flight_.Rotation(*parent), dir_parent, vel_m_s, vel);
+        child->SetRelVel(vel);
+    }
     return true;
 }
 
@@ -576,21 +498,17 @@ bool HostCalls::DetachChild(OBJHANDLE vessel, ATTACHMENTHANDLE attachment, doubl
 // Camera
 // ---------------------------------------------------------------------------
 
-inline void HostCalls::CameraDirectionOn(VesselRecord* v, const VECTOR3* cd, double tilt)
-{
-    if (!v) return;
-    v->cameraDir_local = ToVec3(*cd);
-    v->cameraTilt_rad = tilt;
-}
-
 void HostCalls::SetCameraDefaultDirection(OBJHANDLE vessel, const VECTOR3& cd)
 {
-    OnVessel<&HostCalls::CameraDirectionOn>(vessel, &cd, 0.0);
+    SetCameraDefaultDirectionTilt(vessel, cd, 0.0);
 }
 
 void HostCalls::SetCameraDefaultDirectionTilt(OBJHANDLE vessel, const VECTOR3& cd, double tilt)
 {
-    OnVessel<&HostCalls::CameraDirectionOn>(vessel, &cd, tilt);
+    if (VesselRecord* v = VesselOf(vessel)) {
+        v->cameraDir_local = ToVec3(cd);
+        v->cameraTilt_rad = tilt;
+    }
 }
 
 }  // namespace vhost

@@ -86,6 +86,17 @@ std::string TimelineSvg(const ReportInputs& in)
     return svg + "</svg>\n";
 }
 
+// The warnings, a list; "" when there are none.
+std::string WarningsSection(const std::vector<std::string>& warnings)
+{
+    if (warnings.empty()) return "";
+    std::string section =
+        "<section id=\"warnings\"><h2>Warnings</h2>\n<p>What the run could not do; every other "
+        "output was written.</p><ul>\n";
+    for (const std::string& w : warnings) section += "<li>" + HtmlEscaped(w) + "</li>\n";
+    return section + "</ul></section>\n";
+}
+
 }  // namespace
 
 std::string Base64(const std::string& bytes)
@@ -184,6 +195,7 @@ bool ReportPage(const ReportInputs& in, std::string& page, std::string& error)
         page += "</ul>";
     }
     page += "</section>\n";
+    page += WarningsSection(in.runWarnings);
 
     page += "<section id=\"timeline\"><h2>What happened when</h2>\n" + TimelineSvg(in) +
             "<table><tr><th>time</th><th>vessel</th><th>what</th></tr>\n";

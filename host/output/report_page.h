@@ -3,6 +3,8 @@
 // The page has these sections, each a <section> with its id:
 //   summary        what was flown: the scenario, the simulated time, the
 //                  vessels, the scenario's warnings
+//   warnings       what the run could not do (a display it could not draw, a
+//                  key after its end); only when there is such a thing
 //   timeline       the run's events (run_events.h) and the displays drawn, on
 //                  a time axis (inline SVG) and in a table
 //   flight         the flight views (report_views.h), or why there are none
@@ -42,10 +44,11 @@ struct ReportInputs {
     std::vector<std::string> warnings;  // the scenario's, "file:line: what"
     std::vector<ReportPicture> displays;
     std::vector<ReportPicture> plots;
-    std::string transmissionReport;  // "" : none written
-    std::string flight;              // the flight section (report_views.h); "" : none
-    std::string interactivePlots;    // the plots section in place of the pictures; "" : the pictures
-    std::string scripts;             // at the end of the body
+    std::vector<std::string> runWarnings;  // one sentence each, e.g. "the display at 99 s was not drawn: ..."
+    std::string transmissionReport;        // "" : none written
+    std::string flight;                    // the flight section (report_views.h); "" : none
+    std::string interactivePlots;          // the plots section in place of the pictures; "" : the pictures
+    std::string scripts;                   // at the end of the body
     std::string finalScenario;
 };
 

@@ -3,9 +3,7 @@
 //
 // Equations
 //   density      rho(h) = rho0 exp(-h / H) for 0 <= h <= h_top, 0 above,
-//                rho0 below 0 (the surface's density, never more); the
-//                exponential is exponential.h's, within 0.82 units in the
-//                last place
+//                rho0 below 0 (the surface's density, never more)
 //                (rho0 = 1.225 kg/m^3, H = 8500 m, h_top = 200000 m; h the
 //                altitude above the mean radius)
 //   airspeed     v_air = v - (v_body + omega_body x (r - r_body))
@@ -31,8 +29,9 @@
 #ifndef VHOST_PHYS_ATMOSPHERE_H
 #define VHOST_PHYS_ATMOSPHERE_H
 
+#include <cmath>
+
 #include "constants.h"
-#include "exponential.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -43,19 +42,16 @@ struct DragParameters {
     Vec3 crossSections_m2;                            // areas seen along x, y, z
 };
 
-// The functions a free vessel in the air needs every step are inline: the
-// flight model's step calls them with its values in registers.
-
 // Earth's air density at an altitude above its mean radius.
 inline double EarthDensity_kg_m3(double alt_m)
 {
     if (alt_m > kEarthAtmosphereTop_m) return 0.0;
     if (alt_m < 0) return kEarthSeaLevelDensity_kg_m3;  // below the surface: the surface's air, never more
-    return kEarthSeaLevelDensity_kg_m3 * Exp(-alt_m / kEarthScaleHeight_m);  // |exponent| <= 23.6
+    return kEarthSeaLevelDensity_kg_m3 * std::exp(-alt_m / kEarthScaleHeight_m);
 }
 
 // The velocity of a point relative to the air of a body turning as a solid,
-// global frame (inline: every free vessel in the air needs it every step).
+// global frame.
 inline Vec3 Airspeed_global_m_s(const BodyState& body, const Vec3& pos_global_m, const Vec3& vel_global_m_s)
 {
     const Vec3 air_vel = body.vel_global_m_s + Cross(body.angvel_global_rad_s, pos_global_m - body.pos_global_m);
@@ -73,9 +69,10 @@ inline double DynamicPressure_pa(double density_kg_m3, double airspeed_m_s)
 double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m, const Vec3& vel_global_m_s);
 // The same, with the airspeed it comes from (global frame; left as it was
 // where there is no air, the pressure 0), for a caller that needs both.
-// Always inline: left to itself the compiler keeps it a call, and its
-// arguments in memory and the values saved around the exponential cost a
-// free vessel's step some 25 instructions.
+// Always inlined into the flight model's step: as a call, with its
+// arguments in memory and the values saved around it, a free vessel's step
+// costs 25 instructions more (730 against 755, the benchmark's host work per
+// free vessel).
 [[gnu::always_inline]] inline double EarthDynamicPressure_pa(const BodyState& earth, const Vec3& pos_global_m,
                                                              const Vec3& vel_global_m_s, Vec3& airspeed_global_m_s)
 {

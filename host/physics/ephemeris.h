@@ -201,23 +201,20 @@ private:
 
     Sample MakeSample(std::int64_t index) const;
     // Readies the samples around a covered date and gives the time from the
-    // first; false for a date not covered.  (Inline: the queries' common
-    // case is the samples it has; Load makes others.)
+    // first; false for a date not covered.
     bool Select(double mjd, double& dt_s);
     // Makes samples index and index + 1 and their cubics (from the samples
     // it has where one of them is among them).
-    [[gnu::noinline]] void Load(std::int64_t index);
+    void Load(std::int64_t index);
     // The state at the time dt_s from the first sample (Select's), with
     // Earth's rotation angle era_rad (before its reduction to a turn), the
-    // Moon's from Earth or, with MoonFromSun, from the Sun.  (Inline into
-    // each query: a call would cost a tenth of it.)
+    // Moon's from Earth or, with MoonFromSun, from the Sun.
     template <bool MoonFromSun>
-    [[gnu::always_inline]] void Interpolate(double dt_s, double era_rad, Vec3& earthPos_m, Vec3& earthVel_m_s,
-                                            Vec3& moonPos_m, Vec3& moonVel_m_s, EarthTurn& earth) const;
+    void Interpolate(double dt_s, double era_rad, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m,
+                     Vec3& moonVel_m_s, EarthTurn& earth) const;
     // Select and Interpolate: MotionAt's query, or HelioMotionAt's.
     template <bool MoonFromSun>
-    [[gnu::noinline]] bool Query(double mjd, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s,
-                                 EarthTurn& earth);
+    bool Query(double mjd, Vec3& earthPos_m, Vec3& earthVel_m_s, Vec3& moonPos_m, Vec3& moonVel_m_s, EarthTurn& earth);
 
     Mat3 icrsToGlobal_;
     // Samples index_ and index_ + 1; index_ < 0 before the first query.

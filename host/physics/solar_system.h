@@ -165,7 +165,6 @@ constexpr double kSettledReach_m = 1.0;
 // The spheres of the bodies that have a bounded one (GetBodyConstants's;
 // the Moon's lies inside Earth's).
 extern const double kMoonSoiRadius_m, kEarthSoiRadius_m;
-// (Inline: every free vessel's step asks it.)
 inline DominantBody DominantBodyAt(const BodyStates& states, const Vec3& pos_global_m)
 {
     // The bodies with a bounded sphere, smallest sphere first: the first

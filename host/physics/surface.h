@@ -6,8 +6,7 @@
 //                            rad = |d|   (the host's convention); the
 //                            latitude as atan2(d_y, sqrt(d_x^2 + d_z^2)),
 //                            the same angle, without asin's loss of digits
-//                            near the poles; both arc tangents the host's
-//                            own ArcTan2 (arc_tangent.h)
+//                            near the poles
 //   and back                 d = rad (cos lat cos lng, sin lat, cos lat sin lng)
 //   altitude                 h = |r - r_body| - R_body     (above the mean radius)
 //   surface axes at (lng, lat), body axes:
@@ -36,11 +35,9 @@
 //     compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
-//   - The longitude and latitude are each within 2 units in the last place
-//     of the library's std::atan2 of the same arguments (ArcTan2's
-//     limitation), not always the same to the bit; the latitude within a
-//     few of asin(d_y / |d|) below 70 degrees (beyond, asin's loss of
-//     digits dominates).
+//   - The latitude is within a few units in the last place of
+//     asin(d_y / |d|) below 70 degrees (beyond, asin's loss of digits
+//     dominates).
 //   - The squares of the coordinates are not scaled: a point nearer than
 //     about 1e-154 m loses digits of its radius (its squares fall below the
 //     normal doubles), one nearer than about 1e-162 m counts as the origin,
@@ -56,7 +53,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "arc_tangent.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -93,12 +89,11 @@ inline Vec3 LocalFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_
 {
     return rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
 }
-// (Inline: the host converts a module's point every step.)
 inline EquatorialCoords EquatorialFromLocal(const Vec3& d)
 {
     const double rad = Norm(d);
     if (rad <= 0) return EquatorialCoords{};
-    return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
+    return EquatorialCoords{std::atan2(d.z, d.x), std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
 
 // The point with these equatorial coordinates, in the frame's own axes.

@@ -16,6 +16,11 @@
 #include <CLI/CLI.hpp>
 
 #include "input/text.h"
+#include "interface_version.h"
+
+#ifndef VHOST_VERSION
+#define VHOST_VERSION "unknown"
+#endif
 
 namespace vhost {
 
@@ -130,16 +135,40 @@ CLI::Validator ViewportValue()
     return CLI::Validator(
         [](std::string& v) {
             DWORD w = 0, h = 0;
-            return ParseViewport(v, w, h) ? std::string() : Bad(v, "WIDTHxHEIGHT, e.g. 1280x800");
+            return ParseViewport(v, w, h) ? std::string() : Bad(v, "WIDTHxHEIGHT, each from 1 to 16384, e.g. 1280x800");
+        },
+        "");
+}
+
+// The names of a --calls-filter list: between its commas.  False when one
+// is empty.
+bool SplitNames(const std::string& list, std::vector<std::string>& names)
+{
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma == at) return false;
+        names.push_back(list.substr(at, comma - at));
+        if (comma == list.size()) return true;
+        at = comma + 1;
+    }
+}
+
+CLI::Validator NameList()
+{
+    return CLI::Validator(
+        [](std::string& v) {
+            std::vector<std::string> names;
+            return SplitNames(v, names) ? std::string() : Bad(v, "names separated by commas, none empty");
         },
         "");
 }
 
 // The texts of the values that are converted after the parse.
 struct RawValues {
-    std::vector<std::string> scenarios;
     std::vector<std::string> huds;
     std::string viewport;
+    std::vector<std::string> callsFilters;
 };
 
 // The text broken at its spaces into lines of at most width characters
@@ -177,8 +206,11 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
 {
     app.description("Flies a scenario with the vessel modules of a simulator root, then saves it.");
     app.set_help_flag();  // --help is declared below, like every other option
+    // What is left over (an unknown option, a second scenario) is reported
+    // after the parse, with what it was likely meant to be.
+    app.allow_extras();
     app.get_formatter()->column_width(24);
-    app.add_option("SCENARIO", raw.scenarios,
+    app.add_option("SCENARIO", opt.scenario,
                    "the scenario file: a path, or a name in ROOT/Scenarios (with or without .scn); "
                    "default: the bundled mission, ROOT/Scenarios/Mission.scn")
         ->type_name("");
@@ -186,7 +218,9 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
                    "the simulator root, with Modules/, Config/ and Scenarios/ (default: " + defaultRoot + ")")
         ->type_name("DIR")
         ->check(NotEmpty());
-    CLI::Option* time = app.add_option("--time", opt.time_s, "simulated time to fly (default 60)")
+    CLI::Option* time = app.add_option("--time", opt.time_s,
+                                       "simulated time to fly (default 60), in whole steps of --dt: the last "
+                                       "step ends at or after it (--time 10 --dt 3 flies 4 steps, 12 s)")
                             ->type_name("SECONDS")
                             ->transform(Seconds(true));
     CLI::Option* steps = app.add_option("--steps", opt.steps, "the number of steps instead; 0 loads and saves at once")
@@ -208,8 +242,10 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
                    "(\"x y colour text\" per text) and OUT/hud-TIME.png; TIME@VESSEL: the same for the vessel of "
                    "that name, e.g. 40@Outpost: OUT/hud-TIME@VESSEL.txt and .png; may be given more than once")
         ->type_name("TIME[@VESSEL]")
+        ->allow_extra_args(false)  // one value each time: the next argument is not one more
         ->check(HudValue());
-    app.add_option("--viewport", raw.viewport, "the viewport size the modules are told (default 1280x800)")
+    app.add_option("--viewport", raw.viewport,
+                   "the viewport size the modules are told, each side 1 to 16384 (default 1280x800)")
         ->type_name("WxH")
         ->check(ViewportValue());
     app.add_option("--out", opt.out, "the output folder (default: the current folder)")
@@ -233,18 +269,104 @@ void DeclareOptions(CLI::App& app, HostOptions& opt, RawValues& raw, const std::
                  "also write OUT/calls.log: every call between the host and the modules, in order, with the "
                  "simulation time")
         ->disable_flag_override();
-    app.add_flag("--help", opt.help, "this text")->disable_flag_override();
+    // A filter of its own option, not an optional value of --calls: every
+    // option takes its value as "--opt value" and "--opt=value" alike, and
+    // an optional one could only be attached ("--calls Stargazer" would fly
+    // a scenario named Stargazer).
+    app.add_option("--calls-filter", raw.callsFilters,
+                   "write OUT/calls.log (as --calls) with only the calls whose vessel or whose call is named in "
+                   "LIST, names separated by commas, e.g. Outpost,oapiCreateVesselEx (without regard to case)")
+        ->type_name("LIST")
+        ->allow_extra_args(false)
+        ->check(NameList());
+    app.add_flag("-h,--help", opt.help, "this text")->disable_flag_override();
+    app.set_version_flag("--version", HostVersion(), "the program's version and the module interface's");
     for (CLI::Option* o : app.get_options()) o->description(Wrapped(o->get_description(), kHelpWidth));
     app.footer(
         Wrapped("Outputs in OUT: final.scn (every vessel saved at the end), debug.log (the debug line whenever it "
                 "changed), messages.log (every generic message a vessel received), the display files, and with "
                 "the options above telemetry.csv, the plots and report.html.  Nothing is written when the scenario "
                 "or the key script has an error (reported as FILE:LINE: what).\n\n"
-                "Exit status: 0 done; 1 an error in the scenario, the key script or an output; 2 a bad option.",
-                78));
+                "Warnings (a display that could not be drawn, a key after the end of the run) are listed in the "
+                "summary and on the report page; the other outputs are written.",
+                78) +
+        "\n\nExit status (on 1, 2, 130 and 143 nothing is written: OUT stays as it was):\n"
+        "  0    done (with warnings or without)\n"
+        "  1    an error in the scenario, the key script or an output\n"
+        "  2    a bad option, or a --hud vessel the scenario does not have\n"
+        "  130  stopped by SIGINT (Ctrl-C)\n"
+        "  143  stopped by SIGTERM");
+}
+
+// The edits (a character inserted, deleted or replaced, two neighbours
+// swapped) that make a into b.
+std::size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The options an unknown one was likely meant to be, as "--a" or "--a or
+// --b": those fewest edits away (case aside; one edit for a name of 3 to 5
+// characters, two for a longer one), else those whose name begins with it;
+// "" when none is close.
+std::string LikelyMeant(const std::string& given, const CLI::App& app)
+{
+    const std::string typed = Lower(given.substr(0, given.find('=')).erase(0, given.find_first_not_of('-')));
+    if (typed.empty()) return "";
+    const std::size_t allowed = typed.size() < 3 ? 0 : typed.size() < 6 ? 1 : 2;
+    std::vector<std::string> closest, beginning;
+    std::size_t best = allowed + 1;
+    for (const CLI::Option* o : app.get_options()) {
+        std::vector<std::string> names;
+        for (const std::string& n : o->get_lnames()) names.push_back("--" + n);
+        for (const std::string& n : o->get_snames()) names.push_back("-" + n);
+        for (const std::string& name : names) {
+            const std::string bare = Lower(name.substr(name.find_first_not_of('-')));
+            const std::size_t d = EditDistance(typed, bare);
+            if (d < best) closest.clear();
+            if (d <= std::min(best, allowed)) {
+                best = d;
+                closest.push_back(name);
+            }
+            if (typed.size() >= 2 && bare.compare(0, typed.size(), typed) == 0) beginning.push_back(name);
+        }
+    }
+    const std::vector<std::string>& meant = !closest.empty() ? closest : beginning;
+    std::string text;
+    for (std::size_t i = 0; i < meant.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
+    return text;
+}
+
+// What was left over after the parse, as an error: an unknown option, with
+// the options it was likely meant to be, or a second scenario.
+std::string LeftOverError(const CLI::App& app, const std::vector<std::string>& leftOver, const std::string& scenario)
+{
+    for (const std::string& arg : leftOver) {
+        if (arg.empty() || arg[0] != '-') continue;
+        const std::string meant = LikelyMeant(arg, app);
+        return "unknown option " + Excerpt(arg) + (meant.empty() ? "" : " (did you mean " + meant + "?)");
+    }
+    return "more than one scenario given (" + Excerpt(scenario) + ", " + Excerpt(leftOver.front()) + ")";
 }
 
 }  // namespace
+
+std::string HostVersion()
+{
+    return std::string("vessel-host ") + VHOST_VERSION + "\nvessel module interface: " + vhost_frame::kInterfaceDate +
+           " (the simulator's 2010 edition)\n";
+}
 
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error)
@@ -281,17 +403,23 @@ bool ParseHostOptions(int argc, const char* const* argv, const std::string& defa
     std::reverse(args.begin(), args.end());
     try {
         app.parse(args);
+    } catch (const CLI::CallForVersion&) {
+        opt.version = true;
+        return true;
     } catch (const CLI::ParseError& e) {
         error = e.what();
         return false;
     }
-    opt.timeGiven = app.count("--time") > 0;
-    opt.stepsGiven = app.count("--steps") > 0;
-    if (raw.scenarios.size() > 1) {
-        error = "more than one scenario given (" + raw.scenarios[0] + ", " + raw.scenarios[1] + ")";
+    if (!app.remaining().empty()) {
+        error = LeftOverError(app, app.remaining(), opt.scenario);
         return false;
     }
-    if (!raw.scenarios.empty()) opt.scenario = raw.scenarios[0];
+    opt.timeGiven = app.count("--time") > 0;
+    opt.stepsGiven = app.count("--steps") > 0;
+    for (const std::string& list : raw.callsFilters) {
+        SplitNames(list, opt.callsFilter);  // checked by the parse
+        opt.calls = true;
+    }
     for (const std::string& text : raw.huds) {
         opt.huds.emplace_back();
         ParseHud(text, opt.huds.back());  // checked by the parse

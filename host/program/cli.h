@@ -3,7 +3,8 @@
 //   vessel-host [SCENARIO] [--root DIR] [--time SECONDS | --steps N]
 //               [--dt SECONDS] [--warp FACTOR] [--keys FILE] [--hud TIME[@VESSEL]]...
 //               [--viewport WxH] [--out DIR] [--sample SECONDS [--plot]]
-//               [--report] [--calls]
+//               [--report] [--calls] [--calls-filter LIST]
+//   vessel-host -h | --help | --version
 //
 // The run: the scenario is read and loaded into a World with the solar
 // system (nothing is written if that fails), then frame after frame the key
@@ -44,29 +45,40 @@ struct HostOptions {
     std::vector<HudRequest> huds;
     DWORD viewportW = 1280, viewportH = 800;
     std::string out = ".";
-    bool calls = false;   // write OUT/calls.log
+    bool calls = false;  // write OUT/calls.log
+    // With calls: only the calls whose vessel or whose name is one of these
+    // (compared without regard to case); none: every call.
+    std::vector<std::string> callsFilter;
     double sample_s = 0;  // the telemetry's period; 0: no OUT/telemetry.csv
     bool plot = false;    // draw the telemetry's plots (needs sample_s)
     bool report = false;  // write OUT/report.html
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program name ("--opt value" or
 // "--opt=value"), with CLI11.  False, with the reason (naming the option),
-// for an unknown option, a missing or bad value, or options that exclude or
-// need each other.
+// for an unknown option (with the options it was likely meant to be), a
+// second scenario, a missing or bad value, or options that exclude or need
+// each other.
 bool ParseHostOptions(int argc, const char* const* argv, const std::string& defaultRoot, HostOptions& opt,
                       std::string& error);
 
 // The --help text.
 std::string HostUsage(const std::string& defaultRoot);
 
+// The --version text: the program's version and the version of the vessel
+// module interface it hosts.
+std::string HostVersion();
+
 // The number of steps the options ask for.
 long long StepCount(const HostOptions& opt);
 
 // Runs the host as the options say.  Errors go to err as "vessel-host: ...";
-// a progress line goes to out when it is a terminal and the run is long.
-// Returns the exit status: 0 when everything was done, 1 otherwise.
+// the summary (with the run's warnings) goes to out, and a progress line
+// when it is a terminal and the run is long.  Returns the exit status: 0
+// when everything was done (warnings or not), 2 for a --hud vessel the
+// scenario does not have, 128 + the signal for a stopped run, 1 otherwise.
 int RunHost(const HostOptions& opt, std::FILE* out, std::FILE* err);
 
 }  // namespace vhost

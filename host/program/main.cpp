@@ -24,6 +24,10 @@ int main(int argc, char** argv)
             std::fputs(vhost::HostUsage(VHOST_DEFAULT_ROOT).c_str(), stdout);
             return 0;
         }
+        if (opt.version) {
+            std::fputs(vhost::HostVersion().c_str(), stdout);
+            return 0;
+        }
         // Ctrl-C and SIGTERM stop the run after the step in progress.
         vhost::InstallStopSignals();
         return vhost::RunHost(opt, stdout, stderr);

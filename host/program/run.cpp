@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "input/input_error.h"
 #include "input/text.h"
+#include "output/call_filter.h"
 #include "output/hud_output.h"
 #include "output/message_log.h"
 #include "output/output_folder.h"
@@ -26,6 +28,7 @@
 #include "output/report_views.h"
 #include "output/telemetry.h"
 #include "physics/ephemeris.h"
+#include "scenario/find_scenario.h"
 #include "scenario/key_script.h"
 #include "scenario/scenario_file.h"
 #include "stop_signals.h"
@@ -38,7 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "vessel-host";
-constexpr const char* kBundledMission = "Mission.scn";
 // Times are reached when the clock is within this of them.
 constexpr double kTimeSlack_s = 1e-9;
 // The most warnings the summary and the report page list one by one.
@@ -68,22 +70,7 @@ std::string HudWhat(const HudRequest& hud)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, " at %g s", hud.time_s);
-    return "the display" + (hud.vessel.empty() ? "" : " of " + hud.vessel) + buf;
-}
-
-// The scenario file: the path as given, else the name in ROOT/Scenarios,
-// with or without ".scn".
-std::string FindScenario(const std::string& given, const std::string& root)
-{
-    std::error_code ec;
-    if (given.empty()) return (fs::path(root) / "Scenarios" / kBundledMission).string();
-    if (fs::is_regular_file(given, ec)) return given;
-    const fs::path inRoot = fs::path(root) / "Scenarios" / given;
-    if (fs::is_regular_file(inRoot, ec)) return inRoot.string();
-    fs::path withExt = inRoot;
-    withExt += ".scn";
-    if (fs::is_regular_file(withExt, ec)) return withExt.string();
-    return given;
+    return "the display" + (hud.vessel.empty() ? "" : " of " + Excerpt(hud.vessel)) + buf;
 }
 
 // Closes a log file when its owner goes.
@@ -117,12 +104,14 @@ public:
         world_->SetViewportSize(opt_.viewportW, opt_.viewportH);
         world_->SetTimeAcceleration(opt_.warp);
         try {
-            scenario_ = ReadScenarioFile(FindScenario(opt_.scenario, opt_.root));
+            scenarioPath_ = FindScenarioFile(opt_.scenario, opt_.root);
+            scenario_ = ReadScenarioFile(scenarioPath_);
             if (!opt_.keys.empty()) presses = ReadKeyScript(opt_.keys);
-            focus_ = LoadScenario(*world_, scenario_, &warnings_);
+            focus_ = LoadScenario(*world_, scenario_, &scenarioWarnings_);
         } catch (const InputError& e) {
             return Fail(e.what());
         }
+        if (!CheckDisplayVessels()) return 2;
         keys_ = KeyPlayer(std::move(presses));
 
         if (!OpenOutputs()) return 1;
@@ -173,7 +162,7 @@ public:
         }
         keys_.Frame(*world_, focus_, world_->SimTime());
         world_->Step(opt_.dt_s);
-        if (const OBJHANDLE unsound = world_->FirstUnsoundVessel()) return FailUnsound(unsound);
+        if (const OBJHANDLE unsound = world_->FirstVesselNotFinite()) return FailUnsound(unsound);
         NoteDebugLine();
         DrawDueDisplays(focus_);
         SampleTelemetry();
@@ -194,9 +183,7 @@ public:
         if (progressShown_)
             std::fprintf(out_, "\r%s: %.1f of %.1f s simulated\n", kProgram, world_->SimTime(), endTime_s_);
         if (StopSignal()) return Stopped();
-        for (const HudRequest& hud : huds_)
-            std::fprintf(err_, "%s: %s was not drawn: the run ended at %g s\n", kProgram, HudWhat(hud).c_str(),
-                         world_->SimTime());
+        WarnOfWhatTheRunDidNotReach(keys_, StepCount(opt_));
         const OBJHANDLE focus = world_->IsLiveVessel(focus_) ? focus_ : nullptr;
 
         const std::string finalPath = outputs_.Path("final.scn");
@@ -212,6 +199,9 @@ public:
         // is still written to the logs; then they are complete.
         world_.reset();
         if (!CloseLogs()) return 1;
+        for (const std::string& name : callFilter_.Unmatched())
+            std::fprintf(err_, "%s: warning: --calls-filter: no call of or by %s was logged\n", kProgram,
+                         Excerpt(name).c_str());
         std::string error;
         if (!outputs_.Commit(error)) return Fail(error);
         if (opt_.report)
@@ -224,6 +214,67 @@ public:
     World& FlownWorld() { return *world_; }
 
 private:
+    // ---- What the options ask for that the run could not do: a display
+    // of a vessel the scenario does not have is refused before the flight;
+    // a display or key the run did not reach is a warning (in the summary
+    // and on the report page), and the other outputs are written ----
+
+    // Every --hud vessel is one of the loaded scenario's; false (exit
+    // status 2) when one is not.
+    bool CheckDisplayVessels()
+    {
+        for (const HudRequest& hud : opt_.huds) {
+            if (hud.vessel.empty() || world_->View().VesselNamed(hud.vessel)) continue;
+            std::string names;
+            const std::vector<OBJHANDLE> vessels = world_->Vessels();
+            constexpr std::size_t kNamed = 12;
+            for (std::size_t i = 0; i < vessels.size() && i < kNamed; ++i)
+                names += (i == 0 ? "" : ", ") + Excerpt(world_->View().Name(vessels[i]));
+            if (vessels.size() > kNamed) names += " and " + std::to_string(vessels.size() - kNamed) + " more";
+            Fail("--hud " + Excerpt(FormatNumber(hud.time_s) + "@" + hud.vessel) + ": the scenario has no vessel " +
+                 Excerpt(hud.vessel) +
+                 (vessels.empty() ? std::string(" (it has none)") : " (its vessels: " + names + ")"));
+            return false;
+        }
+        return true;
+    }
+
+    void Warn(const std::string& what) { runWarnings_.push_back(what); }
+
+    // Why a display of a vessel the scenario had was not drawn: it is gone.
+    std::string GoneWhy(const std::string& name) const
+    {
+        std::string why = "there is no vessel " + Excerpt(name) + " then";
+        const RunEvents& events = world_->Events();
+        for (auto e = events.rbegin(); e != events.rend(); ++e) {
+            if (e->what == "deleted" && EqualNoCase(e->vessel, name)) {
+                char at[48];
+                std::snprintf(at, sizeof at, "%.3f s", e->simt_s);
+                return why + " (it was deleted at " + at + ")";
+            }
+        }
+        return why;
+    }
+
+    // After the last step: the displays asked for later than the run's end,
+    // and the key script's presses later than its last frame.
+    void WarnOfWhatTheRunDidNotReach(const KeyPlayer& keys, long long steps)
+    {
+        char end[48];
+        std::snprintf(end, sizeof end, "%.3f s", world_->SimTime());
+        for (const HudRequest& hud : huds_) Warn(HudWhat(hud) + " was not drawn: the run ended at " + end);
+        huds_.clear();
+        char last[64];
+        if (steps > 0)
+            std::snprintf(last, sizeof last, "the run's last frame was at %.3f s",
+                          startTime_s_ + static_cast<double>(steps - 1) * opt_.dt_s);
+        else
+            std::snprintf(last, sizeof last, "the run flew no step");
+        for (const KeyPress& p : keys.Unpressed())
+            Warn(Excerpt(opt_.keys) + ":" + std::to_string(p.line) + ": the keys at " + FormatNumber(p.time_s) +
+                 " s were not pressed: " + last);
+    }
+
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,
     // report_page.h) ----
 
@@ -291,7 +342,7 @@ private:
         }
         if (!opt_.report || failed_) return;
         ReportInputs in;
-        in.scenario = FindScenario(opt_.scenario, opt_.root);
+        in.scenario = scenarioPath_;
         for (const std::string& line : scenario.description)
             in.description += (in.description.empty() ? "" : " ") + line;
         in.start_s = startTime_s_;
@@ -318,6 +369,7 @@ private:
         in.flight = std::move(views.flight);
         in.interactivePlots = std::move(views.plots);
         in.scripts = std::move(views.script);
+        in.runWarnings = runWarnings_;
         in.transmissionReport = sent;
         in.finalScenario = ReadFileFrom(finalPath, 0, kMaxText + 1);
         std::string page;
@@ -345,17 +397,33 @@ private:
                     "or check its state in the scenario (nothing was saved)");
     }
 
+    // What was flown, in whole steps: "flew 12.000 s (4 steps of 3 s; --time
+    // 10 rounded up to whole steps)".
+    std::string Flown() const
+    {
+        const long long steps = StepCount(opt_);
+        char text[128];
+        std::snprintf(text, sizeof text, "flew %.3f s (%lld step%s of %s s", world_->SimTime(), steps,
+                      steps == 1 ? "" : "s", FormatNumber(opt_.dt_s).c_str());
+        std::string flown = text;
+        if (opt_.timeGiven && std::fabs(static_cast<double>(steps) * opt_.dt_s - opt_.time_s) > 1e-9 * opt_.time_s)
+            flown += "; --time " + FormatNumber(opt_.time_s) + " rounded up to whole steps";
+        return flown + ")";
+    }
+
     // What happened when: every event the World noted, one line each; then
-    // the scenario's warnings.
+    // the scenario's warnings and the run's.
     void PrintSummary()
     {
         const RunEvents& events = world_->Events();
-        std::fprintf(out_, "%s: flew %.3f s of simulated time; %zu event%s\n", kProgram, world_->SimTime(),
-                     events.size(), events.size() == 1 ? "" : "s");
+        std::fprintf(out_, "%s: %s; %zu event%s\n", kProgram, Flown().c_str(), events.size(),
+                     events.size() == 1 ? "" : "s");
         for (const RunEvent& e : events)
             std::fprintf(out_, "  %10.3f s  %s: %s\n", e.simt_s, e.vessel.c_str(), e.what.c_str());
-        if (warnings_.empty()) return;
-        std::fprintf(out_, "%s: %zu warning%s\n", kProgram, warnings_.size(), warnings_.size() == 1 ? "" : "s");
+        for (const std::string& w : runWarnings_) std::fprintf(out_, "%s: warning: %s\n", kProgram, w.c_str());
+        if (scenarioWarnings_.empty()) return;
+        std::fprintf(out_, "%s: %zu warning%s\n", kProgram, scenarioWarnings_.size(),
+                     scenarioWarnings_.size() == 1 ? "" : "s");
         for (const std::string& line : WarningLines()) std::fprintf(out_, "  %s\n", line.c_str());
     }
 
@@ -364,10 +432,10 @@ private:
     std::vector<std::string> WarningLines() const
     {
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < warnings_.size() && i < kMaxWarningsShown; ++i)
-            lines.push_back(warnings_[i].Text());
-        if (warnings_.size() > kMaxWarningsShown)
-            lines.push_back("... and " + std::to_string(warnings_.size() - kMaxWarningsShown) + " more");
+        for (std::size_t i = 0; i < scenarioWarnings_.size() && i < kMaxWarningsShown; ++i)
+            lines.push_back(scenarioWarnings_[i].Text());
+        if (scenarioWarnings_.size() > kMaxWarningsShown)
+            lines.push_back("... and " + std::to_string(scenarioWarnings_.size() - kMaxWarningsShown) + " more");
         return lines;
     }
 
@@ -423,6 +491,7 @@ private:
                 "# time kind vessel call: every call between the host and the modules, in order\n"
                 "# (callback: the host calls a module; call: a module calls the host)\n",
                 callLog_.get());
+            std::fputs(callFilter_.HeaderLine().c_str(), callLog_.get());
         }
         std::fputs("# time line: the debug line whenever it changed (after the frame)\n", debugLog_.get());
         std::fputs(
@@ -463,6 +532,7 @@ private:
     // for the host calling a module, "call" for a module calling the host.
     void WriteCall(const Call& c, double simt_s)
     {
+        if (!callFilter_.Keeps(c.vessel, c.name)) return;
         std::fprintf(callLog_.get(), "%.3f %s %s %s\n", simt_s, c.kind == Call::Callback ? "callback" : "call",
                      c.vessel.empty() ? "-" : c.vessel.c_str(), c.Text().c_str());
     }
@@ -483,11 +553,13 @@ private:
     {
         while (!huds_.empty() && huds_.front().time_s <= world_->SimTime() + kTimeSlack_s) {
             const HudRequest& hud = huds_.front();
-            const OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
-            if (vessel || hud.vessel.empty())
+            OBJHANDLE vessel = hud.vessel.empty() ? focus : world_->View().VesselNamed(hud.vessel);
+            if (vessel && !world_->IsLiveVessel(vessel)) vessel = nullptr;  // the focus, gone in this step
+            if (vessel)
                 DrawDisplay(vessel, hud);
             else
-                Fail(HudWhat(hud) + " was not drawn: there is no vessel " + hud.vessel + " then");
+                Warn(HudWhat(hud) + " was not drawn: " +
+                     (hud.vessel.empty() ? std::string("no vessel had the focus") : GoneWhy(hud.vessel)));
             huds_.erase(huds_.begin());
         }
     }
@@ -497,7 +569,7 @@ private:
     {
         char at[48];
         std::snprintf(at, sizeof at, " at %g s", hud.time_s);
-        return (vessel ? world_->View().Name(vessel) + "'s display" : std::string("the display")) + at;
+        return world_->View().Name(vessel) + "'s display" + at;
     }
 
     void DrawDisplay(OBJHANDLE vessel, const HudRequest& hud)
@@ -505,8 +577,15 @@ private:
         RecordingSketchpad skp(kHudColour);
         // The display is drawn in the mode the vessel last set; "none" shows
         // nothing.
-        const int mode = vessel ? world_->View().HudMode(vessel) : HUD_NONE;
-        if (mode != HUD_NONE) world_->DrawHUD(vessel, skp, mode);
+        const int mode = world_->View().HudMode(vessel);
+        const bool drawn = mode != HUD_NONE && world_->DrawHUD(vessel, skp, mode);
+        if (mode != HUD_NONE && !drawn && skp.size() == 0) {
+            // A vessel without a display (of the older interface, such as the
+            // rover): no empty picture, a warning.
+            Warn(HudWhat(hud) + " was not drawn: " + Excerpt(world_->View().Name(vessel)) + " (class " +
+                 Excerpt(world_->View().ClassName(vessel)) + ") draws no display");
+            return;
+        }
         const fs::path textPath = outputs_.Path(HudName(hud) + ".txt");
         const fs::path picturePath = outputs_.Path(HudName(hud) + ".png");
         try {
@@ -515,11 +594,10 @@ private:
             Fail(e.what());
         }
         std::string error;
-        HostDisplayFlight flight;
-        if (vessel) flight = DisplayFlightOf(world_->View(), vessel);
+        const HostDisplayFlight flight = DisplayFlightOf(world_->View(), vessel);
         if (HudPicturesAvailable()) {
             if (!WriteHudPicture(skp, static_cast<int>(opt_.viewportW), static_cast<int>(opt_.viewportH),
-                                 picturePath.string(), error, vessel ? &flight : nullptr))
+                                 picturePath.string(), error, &flight))
                 Fail(error);
             else
                 drawn_.push_back(ReportPicture{world_->SimTime(), HudCaption(vessel, hud), picturePath.string()});
@@ -550,7 +628,7 @@ private:
     std::unique_ptr<World> world_;
     std::array<char, OAPI_DEBUGSTRING_SIZE> lastDebug_{};
     std::vector<HudRequest> huds_;
-    std::vector<InputWarning> warnings_;  // the scenario's, in line order
+    std::vector<InputWarning> scenarioWarnings_;  // the scenario's, in line order
     Scenario scenario_;  // as read: its description is saved again
     KeyPlayer keys_{{}};
     OBJHANDLE focus_ = nullptr;
@@ -562,6 +640,9 @@ private:
     bool terminal_ = false;
     bool progressShown_ = false;
     std::chrono::steady_clock::time_point started_, lastProgress_;
+    std::string scenarioPath_;                 // the scenario file flown
+    CallFilter callFilter_{opt_.callsFilter};  // the calls calls.log keeps
+    std::vector<std::string> runWarnings_;     // what the run could not do, for the summary and the page
     bool failed_ = false;
     bool warnedNoPictures_ = false;
 };

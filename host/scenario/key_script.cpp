@@ -16,36 +16,12 @@
 #include <sstream>
 #include <utility>
 
-// Clearing the keyboard state takes sixteen 16-byte stores where the
-// processor has SSE2 (every x86-64 one, and the 32-bit Windows build; a
-// plain memset of the 256 bytes becomes a slower string instruction).
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define VHOST_KEY_STORES 1
-#include <emmintrin.h>
-#else
-#define VHOST_KEY_STORES 0
-#endif
-
 namespace vhost {
 
 namespace {
 
 // Frames reach a time when they are within this of it.
 constexpr double kTimeSlack_s = 1e-9;
-
-// Clears a keyboard state of 256 bytes (written out store by store: a loop
-// would be taken for a memset).
-#if VHOST_KEY_STORES
-template <std::size_t... I>
-void ClearState(char* state, std::index_sequence<I...>)
-{
-    const __m128i zero = _mm_setzero_si128();
-    (_mm_storeu_si128(reinterpret_cast<__m128i*>(state + 16 * I), zero), ...);
-}
-void ClearState(char* state) { ClearState(state, std::make_index_sequence<16>()); }
-#else
-void ClearState(char* state) { std::memset(state, 0, 256); }
-#endif
 
 }  // namespace
 
@@ -117,18 +93,12 @@ void KeyPlayer::NoteNextPress() { nextPress_s_ = next_ < presses_.size() ? press
 
 void KeyPlayer::Frame(World& world, OBJHANDLE focus, double t_s)
 {
-    // The keyboard state rebuilt whole (a vessel may have changed any byte):
-    // with no key held, every byte cleared (no copy to read).  Only the held
-    // keys are looked at one by one, and most frames hold none and have
-    // none due.
+    // The keyboard state rebuilt whole from the held keys (a vessel may have
+    // changed any byte); the keys are looked at only while one is held or a
+    // press is due.
     char* state = world.KeyState();
-    if (nheld_ == 0) {
-        ClearState(state);
-        if (nextPress_s_ <= t_s + kTimeSlack_s) Deliver(world, focus, t_s, state);
-    } else {
-        std::memcpy(state, held_.data(), held_.size());
-        Deliver(world, focus, t_s, state);
-    }
+    std::memcpy(state, held_.data(), held_.size());
+    if (nheld_ > 0 || nextPress_s_ <= t_s + kTimeSlack_s) Deliver(world, focus, t_s, state);
     ++frame_;  // (read by Deliver alone: the frame's keys went before)
     if (focus) world.DirectKey(focus);
 }

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ public:
     // all to the focus vessel (null: the keys still go up and down).
     // Allocates nothing.
     void Frame(World& world, OBJHANDLE focus, double t_s);
+
+    // The presses no frame has reached yet (after the end of a run: those
+    // scripted later than its last frame), in time order.
+    std::vector<KeyPress> Unpressed() const
+    {
+        return std::vector<KeyPress>(presses_.begin() + static_cast<std::ptrdiff_t>(next_), presses_.end());
+    }
 
 private:
     // The frame's key-ups and key-downs (Frame, when a key is held or due),

@@ -15,8 +15,8 @@
 // the global ones (the identity: the global axes).  Angular velocities and
 // torques follow the left-hand rule of the component cross product.
 //
-// Without the solar system (a bare World) bodies stay where they are put and
-// only landed vessels are placed, at load; a step moves nothing.  With it
+// Without the solar system (a bare World) bodies stay where they are put,
+// landed vessels stand on them; a step moves nothing.  With it
 // (EnableSolarSystem), the Sun, Earth and the Moon fly the ephemerides.  A
 // step, from the date it began at to the date it ends at, runs in this
 // order:
@@ -24,9 +24,7 @@
 //      velocities and spins: physics/solar_system.h, interpolated
 //      ephemerides; the start is the last step's end) and from them their
 //      positions in its middle (physics/gravity_integrator.h), once for the
-//      whole step; their rotations, which nothing in a step reads but a
-//      touchdown, are made where they are first read (CurrentRotation,
-//      to the bit the ones the date gives);
+//      whole step;
 //   1. every free vessel that is nobody's child: thrust and drag from its
 //      state at the start, gravity over the step (physics/
 //      gravity_integrator.h), attitude under the thrusters' torque
@@ -37,11 +35,12 @@
 //   2. ground contact: a free vessel whose lowest touchdown point (its
 //      centre without points) ends the step below its reference body's
 //      mean radius touches down (Touchdowns());
-//   3. the bodies move to the new date (their rotations as in 0);
-//   4. every landed vessel stands on its body's turned surface (its place
-//      in the body's axes is kept, so this is two matrix products) when
-//      something next reads where it is (Current; a reader of its position
-//      alone places the position alone, CurrentPosition);
+//   3. the bodies move to the new date; their rotations, which nothing in a
+//      step reads but a touchdown, are made where they are first read
+//      (Rotation, BodyRotation: to the bit the ones the date gives);
+//   4. every landed vessel stands on its body's turned surface: its motion
+//      follows from its place in the body's axes whenever it is read
+//      (Motion), so that a step spends nothing on it;
 //   5. every attached child takes its place in its parent's frame;
 //   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
 //      at its new state, for GetDynPressure (0 for a landed vessel, which
@@ -50,12 +49,17 @@
 // A step allocates nothing once the vessels exist (unless a vessel touches
 // down): the scratch lists keep their capacity.
 //
-// Touchdown: the vessel becomes landed (status 1) where it is, at the
-// longitude and latitude below its centre, its compass heading that of its
-// +z axis; from then on it stands upright on the surface and turns with it.
-// Its speed of contact is its speed relative to the turning surface,
-// interpolated to the moment in the step when its lowest point crossed the
-// surface (linear in the lowest point's altitude).
+// What the flight model derives from a vessel's state (the place of a
+// landed vessel in its body's axes, the air where a step ended) it keeps
+// with the state's serial (VesselRecord::Serial) and derives again once the
+// serial changed: no writer of the state need know of it.
+//
+// Touchdown: the vessel becomes landed where it is, at the longitude and
+// latitude below its centre, its compass heading that of its +z axis; from
+// then on it stands upright on the surface and turns with it.  Its speed of
+// contact is its speed relative to the turning surface, interpolated to the
+// moment in the step when its lowest point crossed the surface (linear in
+// the lowest point's altitude).
 //
 // Assumptions and limitations
 //   - A landed vessel stays landed: thrust does not lift it off again.
@@ -66,23 +70,18 @@
 #ifndef VHOST_FLIGHT_MODEL_H
 #define VHOST_FLIGHT_MODEL_H
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "object_table.h"
+#include "physics/attachment.h"
 #include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
+#include "physics/surface.h"
 #include "records.h"
-
-// Inlined wherever it is called (the compiler's own estimate keeps
-// RelativePos a call; where it is inlined, a module's step takes some 150
-// instructions fewer).
-#if defined(__GNUC__)
-#define VHOST_INLINE_ALWAYS inline __attribute__((always_inline))
-#else
-#define VHOST_INLINE_ALWAYS inline
-#endif
 
 namespace vhost {
 
@@ -98,23 +97,12 @@ public:
     // std::invalid_argument when a body of one of their names exists.
     void EnableSolarSystem(double mjd);
     bool SolarSystemEnabled() const { return solarSystem_; }
-    // The bodies, the landed vessels and the attached children where the
-    // date puts them (nothing without the solar system).
+    // The bodies and the attached children where the date puts them
+    // (nothing without the solar system).
     void MoveTo(double mjd);
     // One step of dt seconds, from mjdStart to mjdEnd, for the vessels given
     // (those that are not live any more are skipped).
     void Step(const std::vector<VesselRecord*>& vessels, double dt_s, double mjdStart, double mjdEnd);
-    // A body's rotation where it stands now.  A step moves the bodies and
-    // makes their rotations (a matrix from an angle's cosine and sine) only
-    // when they are first read: whatever reads a body's rot calls this first
-    // (the readers here, HostCalls and World::BodyRecord do).  The value is
-    // the one the step would have made, to the bit; a body's position,
-    // velocity and spin are always current.  The record is one of the
-    // table's: only its rot and rotationPending change.
-    void CurrentRotation(const Body& body) const
-    {
-        if (body.rotationPending) MakeRotation(body);
-    }
 
     // ---- Ground contact ----------------------------------------------------------
 
@@ -129,100 +117,67 @@ public:
 
     // ---- Where objects are ------------------------------------------------------
 
-    // (Inline, with RelativePos: modules ask for positions several times in
-    // every step.)
-    Vec3 GlobalPos(const ObjectRecord& obj) const
+    // Whether the vessel stands on its own place: landed, its surface
+    // coordinates given, on a reference body and attached to no parent (a
+    // child follows its parent).  Its motion then follows from that place
+    // on the turning body; every other vessel's is its record's.
+    bool StandsOnOwnPlace(const VesselRecord& v) const
+    {
+        return v.Landed() && v.SurfaceGiven() && v.ReferenceBody() && (attachedToParent_ == 0 || !HasParent(v));
+    }
+    // The vessel's motion now: position and velocity relative to its
+    // reference body (global axes), rotation, angular velocity (vessel axes).
+    phys::VesselMotion Motion(const VesselRecord& v);
+    // Its position alone (Motion's, to the bit).
+    Vec3 RelativePos(const VesselRecord& v) { return StandsOnOwnPlace(v) ? LandedPositionNow(v) : v.RelPos(); }
+    Vec3 GlobalPos(const ObjectRecord& obj)
     {
         if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
         const auto& v = static_cast<const VesselRecord&>(obj);
-        CurrentPosition(v);
-        const Body* ref = objects_.ReferenceBody(v);
-        return ref ? ref->pos_global_m + v.rpos_m : v.rpos_m;
+        const Body* ref = v.ReferenceBody();
+        return ref ? ref->pos_global_m + RelativePos(v) : RelativePos(v);
     }
-    Vec3 GlobalVel(const ObjectRecord& obj) const;
+    Vec3 GlobalVel(const ObjectRecord& obj);
+    // Columns: the object's axes in global coordinates.
+    Mat3 Rotation(const ObjectRecord& obj);
+    // A body's rotation where it stands now.  A step moves the bodies and
+    // makes their rotations (a matrix from an angle's cosine and sine) where
+    // they are first read: whatever reads a body's rot calls this first (the
+    // readers here and World::BodyRecord do).  The value is the one the
+    // step's date gives, to the bit.
+    const Mat3& BodyRotation(const Body& body);
     // pos(a) - pos(b), computed through a shared reference body when there
     // is one, so that two vessels near a body far from the origin keep
     // their precision.
-    VHOST_INLINE_ALWAYS Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b) const
-    {
-        const Body* aRef = nullptr;
-        const Body* bRef = nullptr;
-        if (a.kind == ObjectRecord::Kind::Vessel) {
-            const auto& av = static_cast<const VesselRecord&>(a);
-            CurrentPosition(av);
-            aRef = objects_.ReferenceBody(av);
-            if (b.kind == ObjectRecord::Kind::Vessel) {
-                const auto& bv = static_cast<const VesselRecord&>(b);
-                CurrentPosition(bv);
-                bRef = objects_.ReferenceBody(bv);
-                if (aRef == bRef) return av.rpos_m - bv.rpos_m;
-            } else if (aRef == &b) {
-                return av.rpos_m;
-            }
-        } else if (b.kind == ObjectRecord::Kind::Vessel) {
-            const auto& bv = static_cast<const VesselRecord&>(b);
-            CurrentPosition(bv);
-            bRef = objects_.ReferenceBody(bv);
-            if (bRef == &a) return -bv.rpos_m;
-        }
-        return PlacedGlobalPos(a, aRef) - PlacedGlobalPos(b, bRef);
-    }
+    Vec3 RelativePos(const ObjectRecord& a, const ObjectRecord& b);
+    // The dynamic pressure on the vessel (0 for a landed vessel, which moves
+    // with the air; a child's and a free vessel's as the last step left it).
+    static double DynPressure(const VesselRecord& v) { return v.Landed() && !HasParent(v) ? 0.0 : v.dynPressure_pa; }
     // A new reference body (null: none); the vessel stays where it is and
     // moves as it did.
-    void SetReference(VesselRecord& v, OBJHANDLE body) const;
-    // Whether the vessel's position is current as it stands, so that
-    // CurrentPosition would leave it as it is (for the inline paths that
-    // read a position without placing a vessel).
-    bool PositionCurrent(const VesselRecord& v) const
-    {
-        return v.status != 1 || v.placedFor == placeSerial_ || v.positionFor == placeSerial_;
-    }
+    void SetReference(VesselRecord& v, const Body* body);
 
     // ---- Landed vessels -------------------------------------------------------------
 
-    // A landed vessel stands where its surface coordinates say.
-    void PlaceLanded(VesselRecord& v) const;
-    // A landed vessel's position, velocity, rotation, spin and dynamic
-    // pressure (0: it moves with the air) follow its body when they are read,
-    // not at every step: whatever reads or writes those fields of a vessel
-    // that may be landed calls this first (GlobalVel and the others here do;
-    // GlobalPos and RelativePos, which read the position alone, call
-    // CurrentPosition).  The record is one of the table's, which are not
-    // const: only those fields change.
-    void Current(const VesselRecord& v) const
-    {
-        if (v.status == 1 && v.placedFor != placeSerial_) Refresh(v);
-    }
-    // The same for the position alone (the position Current gives, to the
-    // bit): the other fields stay as they were until Current.  A module's
-    // step mostly asks where a landed vessel is, not how it is turned.
-    void CurrentPosition(const VesselRecord& v) const
-    {
-        if (v.status == 1 && v.placedFor != placeSerial_ && v.positionFor != placeSerial_) RefreshPosition(v);
-    }
-    // Whether the vessel's position, velocity, rotation and spin are finite.
-    // A landed vessel not placed since the bodies last moved is judged
-    // without placing it: while its place in its body's axes is still the one
-    // of its surface coordinates and, like the body's rotation and spin, finite
-    // and far inside the range of doubles (every entry at most 1e300), a turn
-    // of the body cannot make its state infinite or not a number.  That its
-    // place is still the one is found once and then taken as found while
-    // nothing it depends on is written (VesselRecord::keptPlaceFound); a vessel
-    // judged otherwise is placed (as Current would) and its state tested.
-    bool StateFinite(const VesselRecord& v) const;
-    // The first of the vessels, in their order, whose state is not finite
-    // (StateFinite), or null; each body they stand on is judged once.
-    const VesselRecord* FirstUnsound(const std::vector<VesselRecord*>& vessels) const;
     // A landed vessel loaded without a POS line stands below its position.
-    void TakeSurfaceFromPosition(VesselRecord& v) const;
-    // The vessel's three touchdown points (vessel axes): what its kept place
-    // was found from changes (VesselRecord::keptPlaceFound).
-    static void SetTouchdownPoints(VesselRecord& v, const Vec3& p1, const Vec3& p2, const Vec3& p3);
+    void TakeSurfaceFromPosition(VesselRecord& v);
+
+    // ---- A finite state -------------------------------------------------------------
+
+    // The first of the vessels, in their order, whose position, velocity,
+    // rotation or angular velocity is not finite, or null.  A vessel
+    // standing on its own place is judged without working its motion out
+    // where its place in its body's axes and the body's rotation and spin
+    // are far inside the range of doubles (every entry at most 1e300, 2 and
+    // 1e3): a turn of the body cannot make its motion infinite or not a
+    // number then.  Each body is judged once.
+    const VesselRecord* FirstNotFinite(const std::vector<VesselRecord*>& vessels);
 
     // ---- Attachments -------------------------------------------------------------------
 
     // The vessel's to-parent point while it is attached, or null.
     static AttachmentRecord* ParentPoint(VesselRecord& v);
+    static bool HasParent(const VesselRecord& v);
     // Attaches child by its to-parent point to the parent's child point and
     // moves it there: the points coincide, their directions face each other
     // and their rotation vectors are aligned (physics/attachment.h); the
@@ -236,52 +191,57 @@ public:
     void FollowParent(VesselRecord& child, int depth = 0);
 
 private:
-    // GlobalPos of an object already current, with its reference body (a
-    // vessel's; null for a body).
-    static Vec3 PlacedGlobalPos(const ObjectRecord& obj, const Body* ref)
+    // What the flight model derives from a vessel's state, each part with
+    // the state's serial it was derived at (0: never).
+    struct VesselNotes {
+        // The place of a landed vessel's surface coordinates and stand
+        // height in its body's axes (physics/surface.h), and whether its
+        // every entry is at most 1e300 in size.
+        std::uint64_t placeSerial = 0;
+        phys::SurfacePlace place;
+        bool placeBounded = false;
+        // A free vessel's air at the end of the step of that serial (0:
+        // none): its dynamic pressure, the airspeed (set where q_pa > 0) and
+        // the body that dominated there (when settled, phys::DominantBody).
+        std::uint64_t airSerial = 0;
+        unsigned long long airStep = 0;
+        double q_pa = 0;
+        Vec3 airspeed_global_m_s{0, 0, 0};
+        std::size_t dominant = 0;
+        bool dominantSettled = false;
+        // The serial at which no thruster of the vessel fired, with the
+        // number of thrusters it had then (0 serial: none).
+        std::uint64_t idleSerial = 0;
+        std::size_t idleThrusters = 0;
+    };
+    VesselNotes& NotesOf(const VesselRecord& v)
     {
-        if (obj.kind == ObjectRecord::Kind::Body) return static_cast<const Body&>(obj).pos_global_m;
-        const Vec3& rpos_m = static_cast<const VesselRecord&>(obj).rpos_m;
-        return ref ? ref->pos_global_m + rpos_m : rpos_m;
+        return v.Index() < notes_.size() ? notes_[v.Index()] : NotesAdded(v);
     }
+    VesselNotes& NotesAdded(const VesselRecord& v);
+    // The place of a vessel standing on its own place, derived anew when its
+    // state changed.
+    const VesselNotes& PlaceOf(const VesselRecord& v)
+    {
+        VesselNotes& notes = NotesOf(v);
+        if (notes.placeSerial != v.Serial()) MakePlace(v, notes);
+        return notes;
+    }
+    void MakePlace(const VesselRecord& v, VesselNotes& notes);
+    phys::LandedMotion LandedMotion(const VesselRecord& v);
+    // A vessel standing on its own place: its position (LandedMotion's).
+    Vec3 LandedPositionNow(const VesselRecord& v);
     void MoveBodiesTo(double mjd);
-    void MakeRotation(const Body& body) const;
-    // The rotation of solar body `index` at the running step's end.
-    Mat3 EndRotation(std::size_t index) const { return phys::RotationOf(bodyTurns_, index); }
-    void Refresh(const VesselRecord& v) const;
-    void RefreshPosition(const VesselRecord& v) const;
-    // A landed vessel's state from its kept place on the body as it is now.
-    void StandOn(VesselRecord& v, const Body& body) const;
-    // Whether v's kept place in its body's axes is that of its surface
-    // coordinates and stand height on that body (a place is kept only when
-    // every entry is at most 1e300 in size).
-    static bool PlaceHolds(const VesselRecord& v, double stand_m, double radius_m);
-    // The body a landed vessel stands on while its kept place holds, else
-    // null (StateFinite).
-    const Body* KeptPlaceBody(const VesselRecord& v) const;
-    // The same, taken from the vessel's last finding while nothing it was
-    // found from changed (VesselRecord::keptPlaceFound), else found anew.
-    const Body* KnownKeptPlaceBody(const VesselRecord& v) const;
-    // That last finding alone (null: none that still stands): found before,
-    // on the body found for the same reference handle.
-    static const Body* StandingKeptPlaceBody(const VesselRecord& v)
-    {
-        return v.keptPlaceFound && v.surfaceRef == v.refBodyOf ? v.refBody : nullptr;
-    }
     // Whether the body's rotation and spin are far inside the range of
     // doubles (entries at most 2 and 1e3 in size), so that they cannot turn
-    // a kept place into a state that is not finite.  A rotation still to be
-    // made (CurrentRotation) is judged without making it: it is made of an
-    // angle's cosine and sine and of unit axes, its entries at most 1.42.
-    static bool TurnsBounded(const Body& body);
-    // StateFinite with the judge of whether a vessel whose kept place holds
-    // on a body (KnownKeptPlaceBody; null: none) is sound without placing
-    // it: the body's turns bounded.
-    template <typename BodyJudge>
-    bool StateFinite(const VesselRecord& v, BodyJudge&& standsSound) const;
-    // FirstUnsound vessel by vessel (FirstUnsound settles the common case
-    // without it).
-    [[gnu::noinline]] const VesselRecord* FirstUnsoundOneByOne(const std::vector<VesselRecord*>& vessels) const;
+    // a place bounded by 1e300 into a motion that is not finite.  A rotation
+    // still to be made (BodyRotation) is judged without making it: it is
+    // made of an angle's cosine and sine and of unit axes, its entries at
+    // most 1.42.
+    bool TurnsBounded(const Body& body) const;
+    // The solar body's index (phys::kSun ...), or phys::kBodyCount for
+    // another body.
+    std::size_t SolarIndex(const Body& body) const;
     // The bodies' states at the date; throws std::out_of_range for a date
     // the ephemerides do not cover.
     void StatesAt(double mjd, phys::BodyStates& states);
@@ -301,22 +261,33 @@ private:
     // The running step's bodies (reused; between steps the start holds the
     // end's motions too, the next step's start).  Their rotations are not
     // kept here (no step reads them): they stay not a number, so that a
-    // reader shows; the end's is EndRotation.
+    // reader shows; the end's are made from endTurns_.
     phys::StepBodies stepBodies_;
-    phys::StepPulls stepPulls_;          // and what its bodies pull alike on every vessel
+    phys::StepPulls stepPulls_;  // and what its bodies pull alike on every vessel
+    // What the bodies' rotations at the running step's end are made of; from
+    // the step's end, those of the solar bodies whose rotations are still to
+    // be made (rotationPending_).
+    phys::BodyTurns endTurns_;
+    std::array<bool, phys::kBodyCount> rotationPending_{};
     double endMjd_ = std::nan("");       // the date stepBodies_.end is of (not a number: none)
-    unsigned long long stepSerial_ = 0;  // the steps taken (VesselRecord::airAtStepEnd)
+    unsigned long long stepSerial_ = 0;  // the steps taken (VesselNotes::airStep)
     // The serial of the step whose end the running step starts at (a free
-    // vessel's airAtStepEnd of that step holds), kNoStep when it starts
+    // vessel's air noted at that step's end holds), kNoStep when it starts
     // elsewhere.
     static constexpr unsigned long long kNoStep = ~0ull;
     unsigned long long knownAirStep_ = kNoStep;
-    unsigned long long placeSerial_ = 1;  // counts the bodies' moves (VesselRecord::placedFor)
     std::vector<Touchdown> touchdowns_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
-    // What the rotations of solarBodies_ are made from while rotationPending;
-    // from the moment a step has its end's motions, those at the end.
-    phys::BodyTurns bodyTurns_;
+    std::vector<VesselNotes> notes_;  // by the vessel's creation index
+    // FirstNotFinite's judgement of the bodies the vessels stand on
+    // (TurnsBounded), by the body's creation index, each made in the check
+    // of that count (checks_); reused.
+    struct TurnsJudged {
+        unsigned long long check = 0;
+        bool bounded = false;
+    };
+    std::vector<TurnsJudged> turnsJudged_;
+    unsigned long long checks_ = 0;
     // Per tank of the vessel being flown: what its thrusters ask of it at
     // full supply (reused, so that a step allocates nothing).
     struct TankDemand {
@@ -334,7 +305,5 @@ private:
 };
 
 }  // namespace vhost
-
-#undef VHOST_INLINE_ALWAYS
 
 #endif  // VHOST_FLIGHT_MODEL_H

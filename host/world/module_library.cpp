@@ -1,7 +1,6 @@
 // module_library.cpp - opening a vessel module with the dynamic loader.
 #include "module_library.h"
 
-#include "name_index.h"
 #include "platform_loader.h"
 
 namespace vhost {
@@ -23,11 +22,7 @@ void* Resolve(ModuleInstance h, const char* name)
     return reinterpret_cast<void*>(proc);
 }
 
-void CloseLibrary(ModuleInstance h)
-{
-    FreeLibrary(reinterpret_cast<HMODULE>(h));
-    ProgramImages::NoteUnloaded();
-}
+void CloseLibrary(ModuleInstance h) { FreeLibrary(reinterpret_cast<HMODULE>(h)); }
 
 #else
 
@@ -47,11 +42,7 @@ void* Resolve(ModuleInstance h, const char* name)
     return dlsym(h, name);
 }
 
-void CloseLibrary(ModuleInstance h)
-{
-    dlclose(h);
-    ProgramImages::NoteUnloaded();
-}
+void CloseLibrary(ModuleInstance h) { dlclose(h); }
 
 #endif
 

@@ -9,14 +9,23 @@
 
 namespace vhost {
 
-std::vector<ATTACHMENTHANDLE> VesselRecord::AttachmentsOfKind(bool toparent) const
+std::size_t VesselRecord::AttachmentIndex(bool toparent, const void* point) const
 {
-    std::vector<ATTACHMENTHANDLE> out;
+    std::size_t i = 0;
     for (const AttachmentRecord& a : attachments) {
-        if (a.toparent == toparent)
-            out.push_back(reinterpret_cast<ATTACHMENTHANDLE>(const_cast<AttachmentRecord*>(&a)));
+        if (a.toparent != toparent) continue;
+        if (&a == point) return i;
+        ++i;
     }
-    return out;
+    return kNoAttachment;
+}
+
+AttachmentRecord* VesselRecord::AttachmentOfKind(bool toparent, std::size_t i)
+{
+    for (AttachmentRecord& a : attachments) {
+        if (a.toparent == toparent && i-- == 0) return &a;
+    }
+    return nullptr;
 }
 
 void ObjectTable::Register(const void* handle, HandleKind kind, const VesselRecord* owner, std::size_t index)
@@ -35,7 +44,9 @@ VesselRecord& ObjectTable::NewVessel(const std::string& name, const std::string&
     v.name = name;
     v.className = className;
     v.flightModel = flightModel;
-    Register(HandleOf(v), HandleKind::Object, nullptr, vessels_.size() - 1);
+    v.handle_ = reinterpret_cast<OBJHANDLE>(&v);
+    v.index_ = vessels_.size() - 1;
+    Register(v.handle_, HandleKind::Object, nullptr, v.index_);
     return v;
 }
 
@@ -50,23 +61,17 @@ Body& ObjectTable::AddBody(const std::string& name, double radius_m, double mass
     b.mass_kg = mass_kg;
     b.pos_global_m = pos_global_m;
     b.rot = rot;
-    Register(HandleOf(b), HandleKind::Object, nullptr, bodies_.size() - 1);
+    b.handle_ = reinterpret_cast<OBJHANDLE>(&b);
+    b.index_ = bodies_.size() - 1;
+    Register(b.handle_, HandleKind::Object, nullptr, b.index_);
     bodyByName_.Set(name, &b);
     return b;
 }
 
-bool ObjectTable::IsObjectHandle(OBJHANDLE h) const
+ObjectRecord* ObjectTable::AnyObject(OBJHANDLE h) const
 {
-    auto it = handles_.find(h);
-    return it != handles_.end() && it->second.kind == HandleKind::Object;
-}
-
-ObjectRecord* ObjectTable::RegisteredObject(OBJHANDLE h) const
-{
-    if (!IsObjectHandle(h)) return nullptr;
-    std::array<OBJHANDLE, 2>& recent = recentObjects_[RecentSlot(h)];
-    recent[1] = recent[0];
-    recent[0] = h;
+    const auto* it = handles_.find(h);
+    if (it == handles_.end() || it->second.kind != HandleKind::Object) return nullptr;
     return reinterpret_cast<ObjectRecord*>(h);
 }
 
@@ -84,18 +89,9 @@ VesselRecord* ObjectTable::AnyVessel(OBJHANDLE h) const
     return obj && obj->kind == ObjectRecord::Kind::Vessel ? static_cast<VesselRecord*>(obj) : nullptr;
 }
 
-const Body* ObjectTable::FindReferenceBody(const VesselRecord& v) const
-{
-    v.refBody = BodyOf(v.surfaceRef);
-    v.refBodyOf = v.surfaceRef;
-    v.keptPlaceFound = false;  // a kept place was found on the body found before
-    return v.refBody;
-}
-
 void ObjectTable::MakeLive(VesselRecord& v)
 {
     v.live = true;
-    if (unlinked_) DropUnlinked();  // a vessel made live again is listed once, at the end
     index_.push_back(&v);
     ++liveVersion_;
     vesselByName_.Set(v.name, &v);
@@ -106,47 +102,14 @@ void ObjectTable::Unlink(VesselRecord& v)
     if (!v.live) return;
     vesselByName_.Erase(v.name, &v);
     v.live = false;
-    ++unlinked_;
+    index_.erase(std::find(index_.begin(), index_.end(), &v));
     ++liveVersion_;
-}
-
-void ObjectTable::DropUnlinked() const
-{
-    index_.erase(std::remove_if(index_.begin(), index_.end(), [](const VesselRecord* v) { return !v->live; }),
-                 index_.end());
-    unlinked_ = 0;
 }
 
 ObjectRecord* ObjectTable::ObjectNamed(std::string_view name) const
 {
     if (VesselRecord* v = VesselNamed(name)) return v;
     return BodyNamed(name);
-}
-
-template <typename T, typename Lookup>
-T* ObjectTable::LookUpAndKeep(const NameLookupCache<T>& cache, const char* name, Lookup lookup) const
-{
-    if (!name) return nullptr;
-    T* found = nullptr;
-    if (cache.Find(name, NamesGeneration(), found)) return found;
-    found = lookup(std::string_view(name));
-    cache.Store(name, NamesGeneration(), found);
-    return found;
-}
-
-VesselRecord* ObjectTable::LookUpVesselText(const char* name) const
-{
-    return LookUpAndKeep(vesselByText_, name, [this](std::string_view n) { return VesselNamed(n); });
-}
-
-Body* ObjectTable::LookUpBodyText(const char* name) const
-{
-    return LookUpAndKeep(bodyByText_, name, [this](std::string_view n) { return BodyNamed(n); });
-}
-
-ObjectRecord* ObjectTable::LookUpObjectText(const char* name) const
-{
-    return LookUpAndKeep(objectByText_, name, [this](std::string_view n) { return ObjectNamed(n); });
 }
 
 // ---------------------------------------------------------------------------
@@ -169,9 +132,7 @@ PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRe
 
 THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& t)
 {
-    const THRUSTER_HANDLE h = AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
-    v.SetThrusterLevel(Member(h), t.Level());  // a copy's level, noted with the vessel
-    return h;
+    return AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
 }
 
 THGROUP_HANDLE ObjectTable::AddGroup(VesselRecord& v, ThrusterGroupRecord g)

@@ -1,8 +1,10 @@
 // records.h - what the World keeps of its objects: vessels with their parts
 // and celestial bodies.  Plain data, public so that tests can inspect (and
-// adjust) them, but for a thruster's level, which is set through its vessel
-// (VesselRecord::SetThrusterLevel keeps the vessel's note of it); the object
-// table (object_table.h) owns them and hands out their handles.
+// adjust) them, but for a vessel's flight state and its thrusters' levels,
+// which are set through the vessel's setters (they count the changes, and
+// the thrusters lit); the object table (object_table.h) owns the records
+// and hands out their handles.  A record holds state alone: what is derived
+// from it lives with whoever derives it (the flight model, the host calls).
 //
 // Every vector is a phys::Vec3 and every rotation a phys::Mat3
 // (vector_adapter.h): the values the modules set are converted once, where
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,19 +29,25 @@ namespace vhost {
 // A thruster or tank level limited to 0 ... 1.
 inline double ClampLevel(double level) { return level < 0 ? 0.0 : (level > 1 ? 1.0 : level); }
 
+class ObjectTable;
+
 struct ObjectRecord {
     enum class Kind { Vessel, Body };
     explicit ObjectRecord(Kind k) : kind(k) {}
 
     Kind kind;
-    // A body's: set while rot is not yet made for where the body stands (a
-    // step of the solar system moves the bodies and leaves their rotations
-    // to be made where they are first read); read a body's rot only after
-    // FlightModel::CurrentRotation.  (Kept beside kind, where it takes no
-    // room.)
-    bool rotationPending = false;
     std::string name;
-    Mat3 rot = Mat3::Identity();  // columns: own axes in global coordinates
+
+    // The object's handle (its address) and its creation index among the
+    // objects of its kind, given by the object table that made it (null and
+    // 0 for a record made elsewhere).
+    OBJHANDLE Handle() const { return handle_; }
+    std::size_t Index() const { return index_; }
+
+private:
+    friend class ObjectTable;
+    OBJHANDLE handle_ = nullptr;
+    std::size_t index_ = 0;
 };
 
 // A celestial body: its state is global.  Its rotation turns its own axes
@@ -50,6 +59,10 @@ struct Body : ObjectRecord {
     double mass_kg = 0;
     Vec3 pos_global_m{0, 0, 0};
     Vec3 vel_global_m_s{0, 0, 0};
+    // Columns: its own axes in global coordinates.  The solar system's
+    // bodies' rotations are made where they are first read after a step:
+    // read through FlightModel::BodyRotation (or World::BodyRecord).
+    Mat3 rot = Mat3::Identity();
     Vec3 angvel_global_rad_s{0, 0, 0};
 };
 
@@ -109,8 +122,8 @@ struct ThrusterRecord {
     std::size_t propIndex = 0;  // the tank's creation index (when prop is set)
     double isp0_m_s = 0, ispRef_m_s = 0, pRef_pa = 0;
 
-    // The level, set through its vessel (VesselRecord::SetThrusterLevel),
-    // which keeps a note of it; 0 for a thruster made here.
+    // The level, set through its vessel (VesselRecord::SetThrusterLevel);
+    // 0 for a thruster made here.
     double Level() const { return level_; }
 
 private:
@@ -158,14 +171,12 @@ struct ViewState {
 // the square of the largest distance of one from the centre of mass, kept
 // with them so that a free vessel's step tests its clearance of the ground
 // without reading them.
-class TouchdownPoints {
+class TouchdownPointList {
 public:
-    TouchdownPoints& operator=(std::initializer_list<Vec3> points)
+    TouchdownPointList() = default;
+    TouchdownPointList(std::initializer_list<Vec3> points) : points_(points)
     {
-        points_.assign(points);
-        reach2_m2_ = 0;
         for (const Vec3& p : points_) reach2_m2_ = std::max(reach2_m2_, phys::Dot(p, p));
-        return *this;
     }
     bool empty() const { return points_.empty(); }
     std::size_t size() const { return points_.size(); }
@@ -178,6 +189,10 @@ private:
     std::vector<Vec3> points_;
     double reach2_m2_ = 0;
 };
+
+// Whether a vessel flies (under gravity, thrust and drag, or attached to a
+// parent) or stands on its reference body.
+enum class FlightStatus { Free, Landed };
 
 struct VesselRecord : ObjectRecord {
     VesselRecord() : ObjectRecord(Kind::Vessel) {}
@@ -192,7 +207,6 @@ struct VesselRecord : ObjectRecord {
     Vec3 pmi_m2{0, 0, 0};
     Vec3 crossSections_m2{0, 0, 0};
     Vec3 rotDrag{0, 0, 0};
-    TouchdownPoints touchdownPoints_local_m;
     double frictionLng = 0, frictionLat = 0;
     double cwZPos = 0, cwZNeg = 0, cwX = 0, cwY = 0;
     bool transponder = false;
@@ -224,75 +238,87 @@ struct VesselRecord : ObjectRecord {
     std::vector<ExhaustRecord> exhausts;
     StableList<AttachmentRecord> attachments;  // both kinds
 
-    // A thruster's level (one of this vessel's), the only way it changes.
+    // A thruster's level (one of this vessel's), the only way it changes: a
+    // change of the flight state (Serial) when it is another level.
     void SetThrusterLevel(ThrusterRecord& t, double level)
     {
+        if (!(t.level_ == level)) ++serial_;
         t.level_ = level;
-        levelSet = true;
     }
-    // Set with every thruster level set (SetThrusterLevel, and
-    // ObjectTable::AddThruster for the level of the record it adds), cleared
-    // by the flight model when it finds every level at 0 or below: while it
-    // is clear, no thruster can fire, and a step need not look at them.
-    bool levelSet = false;
-    // The thruster and the group whose level a host call set last (this
-    // vessel's own), found again without a lookup: a part stays where it is
-    // for the vessel's life.
-    THRUSTER_HANDLE levelSetLast = nullptr;
-    THGROUP_HANDLE groupLevelSetLast = nullptr;
-    // The group whose level a host call asked for by type last (the first
-    // of its type), found again without a scan.
-    const ThrusterGroupRecord* groupAskedLast = nullptr;
 
-    // Flight state.  Position and velocity are kept relative to the
-    // reference body (global axes), so that scenario lines round-trip
-    // exactly wherever the body is; the global values are the body's plus
-    // these (with no reference body these are global).
-    OBJHANDLE surfaceRef = nullptr;  // reference body; null: none
-    // The body surfaceRef was last found to name (ObjectTable::ReferenceBody):
-    // bodies stay for the table's life, so a body found for a handle stays
-    // the one; the handle is compared every time, so no writer need know.
-    mutable OBJHANDLE refBodyOf = nullptr;
-    mutable const Body* refBody = nullptr;
-    Vec3 rpos_m{0, 0, 0};
-    Vec3 rvel_m_s{0, 0, 0};
-    int status = 0;  // 0 orbiting (free flight), 1 landed
-    Vec3 vrot_local_rad_s{0, 0, 0};
+    // ---- Flight state ------------------------------------------------------
+    //
+    // Read through the accessors, written through the setters alone: each
+    // setter counts a change of the state (Serial), so that whatever is
+    // derived from it (the flight model's place of a landed vessel in its
+    // body's axes, the air at a step's end) knows when it no longer holds.
+    //
+    // Position and velocity are relative to the reference body (global
+    // axes), so that scenario lines round-trip exactly wherever the body is;
+    // the global values are the body's plus these (with no reference body
+    // these are global).  They, the rotation and the angular velocity are
+    // the motion of a free vessel; a landed vessel standing on its own place
+    // (FlightModel::StandsOnOwnPlace) moves with its body instead, from its
+    // surface coordinates (FlightModel::Motion gives every vessel's motion).
+
+    // Changes with every change of the flight state (never 0).
+    std::uint64_t Serial() const { return serial_; }
+
+    // The reference body (null: none), and its handle.
+    const Body* ReferenceBody() const { return refBody_; }
+    OBJHANDLE SurfaceRef() const { return refBody_ ? refBody_->Handle() : nullptr; }
+    void SetReferenceBody(const Body* body) { Change(refBody_, body); }
+
+    FlightStatus Status() const { return status_; }
+    bool Landed() const { return status_ == FlightStatus::Landed; }
+    void SetStatus(FlightStatus status) { Change(status_, status); }
+
+    const Vec3& RelPos() const { return rpos_m_; }
+    const Vec3& RelVel() const { return rvel_m_s_; }
+    // Columns: the vessel's axes in global coordinates.
+    const Mat3& Rot() const { return rot_; }
+    // The angular velocity in the vessel's axes (rad/s).
+    const Vec3& AngVel() const { return vrot_local_rad_s_; }
+    void SetRelPos(const Vec3& rpos_m) { Change(rpos_m_, rpos_m); }
+    void SetRelVel(const Vec3& rvel_m_s) { Change(rvel_m_s_, rvel_m_s); }
+    void SetRot(const Mat3& rot) { Change(rot_, rot); }
+    void SetAngVel(const Vec3& vrot_local_rad_s) { Change(vrot_local_rad_s_, vrot_local_rad_s); }
+
     // Landed: where the vessel stands on its reference body.  Longitude is
     // the body frame's atan2(z, x), positive toward the east (the way the
     // surface turns), latitude toward the north pole (+y); heading is a
-    // compass heading (0 north, pi/2 east); radians.  The vessel's +y axis points up, +z along the heading, and
-    // its reference point stands at the touchdown points' height above the
-    // mean radius.  surfaceGiven: set by a POS line or a status record;
-    // otherwise the place is taken from the position at the end of loading.
-    bool surfaceGiven = false;
-    // The sound state check found the kept place below holding on the
-    // reference body last found for surfaceRef (refBodyOf, refBody): it
-    // takes it as holding while this stays set.  Whatever writes what that
-    // depends on clears it (FlightModel::KeptPlaceBody: the surface
-    // coordinates, the touchdown points, the kept place, an attachment to
-    // a parent), and so does a new lookup of the reference body.
-    mutable bool keptPlaceFound = false;
-    double surfLng_rad = 0, surfLat_rad = 0, surfHeading_rad = 0;
-    // The place these give in the body's axes (physics/surface.h), kept by
-    // the flight model with the values it was computed from, so that a step
-    // moves a landed vessel with matrix products and no trigonometry.
-    struct LandedPlace {
-        bool valid = false;
-        double lng_rad = 0, lat_rad = 0, heading_rad = 0, stand_m = 0, radius_m = 0;
-        Vec3 pos_body_m{0, 0, 0};
-        Mat3 rot_vessel_to_body = Mat3::Identity();
-    } landedPlace;
-    // Which placement of the bodies (FlightModel::Current) a landed vessel's
-    // position, velocity, rotation and spin are of.
-    unsigned long long placedFor = 0;
-    // Which placement its position alone is of (FlightModel::
-    // CurrentPosition, for the readers of positions).
-    unsigned long long positionFor = 0;
+    // compass heading (0 north, pi/2 east); radians.  The vessel's +y axis
+    // points up, +z along the heading, and its reference point stands at
+    // the touchdown points' height above the mean radius.  SurfaceGiven: set
+    // with the longitude and latitude (a POS line, a status record, a
+    // touchdown); until then the place is taken from the position at the end
+    // of loading.
+    double SurfLng() const { return surfLng_rad_; }
+    double SurfLat() const { return surfLat_rad_; }
+    double SurfHeading() const { return surfHeading_rad_; }
+    bool SurfaceGiven() const { return surfaceGiven_; }
+    void SetSurfacePos(double lng_rad, double lat_rad)
+    {
+        Change(surfLng_rad_, lng_rad);
+        Change(surfLat_rad_, lat_rad);
+        Change(surfaceGiven_, true);
+    }
+    void SetSurfaceHeading(double heading_rad) { Change(surfHeading_rad_, heading_rad); }
+
+    const TouchdownPointList& TouchdownPoints() const { return touchdownPoints_local_m_; }
+    void SetTouchdownPoints(const Vec3& p1, const Vec3& p2, const Vec3& p3)
+    {
+        touchdownPoints_local_m_ = TouchdownPointList{p1, p2, p3};
+        ++serial_;
+    }
+
+    // ---- Scenario lines as given ---------------------------------------------
+
     // The orientation angles of the last AROT line and the rotation they
-    // gave: while rot is still that rotation, the vessel saves the angles it
-    // was given rather than the ones recovered from rot (which may differ in
-    // their last digit), so a scenario loads and saves to the same text.
+    // gave: while the rotation is still that rotation, the vessel saves the
+    // angles it was given rather than the ones recovered from it (which may
+    // differ in their last digit), so a scenario loads and saves to the same
+    // text.
     Vec3 arotGiven_deg{0, 0, 0};
     Mat3 arotGivenRot{};
     bool arotGiven = false;
@@ -301,22 +327,14 @@ struct VesselRecord : ObjectRecord {
     double posGivenLng_deg = 0, posGivenLat_deg = 0, headingGiven_deg = 0;
     double posGivenLng_rad = 0, posGivenLat_rad = 0, headingGiven_rad = 0;
     bool posGiven = false, headingGiven = false;
+
     // Altitude: when set, this value is the answer; otherwise the distance
     // from the reference body's centre minus its radius (0 without one).
     std::optional<double> altitude_m;
+    // The dynamic pressure GetDynPressure answers for a vessel that is not
+    // standing on its body: the flight model's at the end of each step, or
+    // a test's.
     double dynPressure_pa = 0;
-    // The flight model's: the global state a free vessel's dynamic pressure
-    // was computed for at the end of the step of that serial (0: none), so
-    // that the next step, starting where it ended, does not compute it again;
-    // with the body that dominated there, when settled (phys::DominantBody).
-    struct AirAtStepEnd {
-        unsigned long long step = 0;
-        Vec3 pos_global_m{0, 0, 0}, vel_global_m_s{0, 0, 0};
-        double q_pa = 0;
-        Vec3 airspeed_global_m_s{0, 0, 0};  // set where q_pa > 0
-        std::size_t dominant = 0;
-        bool dominantSettled = false;
-    } airAtStepEnd;
 
     // Camera and display settings made while this vessel's callback ran.
     ViewState view;
@@ -341,9 +359,31 @@ struct VesselRecord : ObjectRecord {
     bool deletePending = false;  // oapiDeleteVessel asked, not yet carried out
     bool deleted = false;        // gone: the handle no longer works
 
-    // Attachment points of one kind, in creation order (the object table
-    // finds a part by its handle).
-    std::vector<ATTACHMENTHANDLE> AttachmentsOfKind(bool toparent) const;
+    // The index among the points of that kind (in creation order) of the
+    // attachment point at that address, or kNoAttachment when none is there.
+    static constexpr std::size_t kNoAttachment = ~std::size_t{0};
+    std::size_t AttachmentIndex(bool toparent, const void* point) const;
+    // The i-th point of that kind, or null.
+    AttachmentRecord* AttachmentOfKind(bool toparent, std::size_t i);
+
+private:
+    template <typename T>
+    void Change(T& field, const T& value)
+    {
+        field = value;
+        ++serial_;
+    }
+
+    std::uint64_t serial_ = 1;
+    const Body* refBody_ = nullptr;
+    FlightStatus status_ = FlightStatus::Free;
+    Vec3 rpos_m_{0, 0, 0};
+    Vec3 rvel_m_s_{0, 0, 0};
+    Mat3 rot_ = Mat3::Identity();
+    Vec3 vrot_local_rad_s_{0, 0, 0};
+    double surfLng_rad_ = 0, surfLat_rad_ = 0, surfHeading_rad_ = 0;
+    bool surfaceGiven_ = false;
+    TouchdownPointList touchdownPoints_local_m_;
 };
 
 }  // namespace vhost

@@ -192,8 +192,8 @@ void SplitWord(std::string_view line, std::string_view& word, std::string_view& 
 // and takes its place again.
 void KeepAttached(VesselRecord& v, FlightModel& flight)
 {
-    if (!FlightModel::ParentPoint(v)) return;
-    v.status = 0;
+    if (!FlightModel::HasParent(v)) return;
+    v.SetStatus(FlightStatus::Free);
     flight.FollowParent(v);
 }
 
@@ -227,34 +227,36 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
 {
     std::vector<std::string> lines;
     lines.reserve(8);
-    const Body* ref = objects.ReferenceBody(v);
+    const Body* ref = v.ReferenceBody();
     std::string status = "STATUS ";
-    status += v.status == 1 ? "Landed" : "Orbiting";
+    status += v.Landed() ? "Landed" : "Orbiting";
     if (ref) {
         status += ' ';
         status += ref->name;
     }
     lines.push_back(std::move(status));
-    if (v.status == 1 && ref) {
-        const bool posAsGiven = v.posGiven && v.surfLng_rad == v.posGivenLng_rad && v.surfLat_rad == v.posGivenLat_rad;
-        const bool headingAsGiven = v.headingGiven && v.surfHeading_rad == v.headingGiven_rad;
+    if (v.Landed() && ref) {
+        const bool posAsGiven = v.posGiven && v.SurfLng() == v.posGivenLng_rad && v.SurfLat() == v.posGivenLat_rad;
+        const bool headingAsGiven = v.headingGiven && v.SurfHeading() == v.headingGiven_rad;
         std::string pos;
         pos.reserve(kLineRoom);
         pos += "POS ";
-        FormatNumberTo(pos, posAsGiven ? v.posGivenLng_deg : v.surfLng_rad * kDegPerRad);
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLng_deg : v.SurfLng() * kDegPerRad);
         pos += ' ';
-        FormatNumberTo(pos, posAsGiven ? v.posGivenLat_deg : v.surfLat_rad * kDegPerRad);
+        FormatNumberTo(pos, posAsGiven ? v.posGivenLat_deg : v.SurfLat() * kDegPerRad);
         lines.push_back(std::move(pos));
         std::string heading = "HEADING ";
-        FormatNumberTo(heading, headingAsGiven ? v.headingGiven_deg : v.surfHeading_rad * kDegPerRad);
+        FormatNumberTo(heading, headingAsGiven ? v.headingGiven_deg : v.SurfHeading() * kDegPerRad);
         lines.push_back(std::move(heading));
     } else {
-        lines.push_back(TripleLine("RPOS", v.rpos_m));
-        lines.push_back(TripleLine("RVEL", v.rvel_m_s));
-        const bool asGiven = v.arotGiven && SameRotation(v.rot, v.arotGivenRot);
+        // (A landed vessel without a body has no place of its own: its
+        // record's motion is its motion.)
+        lines.push_back(TripleLine("RPOS", v.RelPos()));
+        lines.push_back(TripleLine("RVEL", v.RelVel()));
+        const bool asGiven = v.arotGiven && SameRotation(v.Rot(), v.arotGivenRot);
         lines.push_back(
-            TripleLine("AROT", asGiven ? v.arotGiven_deg : phys::EulerAnglesFromMatrix(v.rot) * kDegPerRad));
-        lines.push_back(TripleLine("VROT", v.vrot_local_rad_s * kDegPerRad));
+            TripleLine("AROT", asGiven ? v.arotGiven_deg : phys::EulerAnglesFromMatrix(v.Rot()) * kDegPerRad));
+        lines.push_back(TripleLine("VROT", v.AngVel() * kDegPerRad));
     }
     if (!v.propellants.empty()) {
         std::string line;
@@ -278,17 +280,14 @@ std::vector<std::string> HostScenarioLines(const VesselRecord& v, const ObjectTa
         FormatNumberTo(thrust, v.thrusters[i].Level());
     }
     if (!thrust.empty()) lines.push_back(std::move(thrust));
-    const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
-    for (std::size_t c = 0; c < own.size(); ++c) {
-        const AttachmentRecord* a = objects.Attachment(v, own[c]);
-        const VesselRecord* parent = objects.Vessel(a->attached);
-        if (!parent) continue;
-        const std::vector<ATTACHMENTHANDLE> points = parent->AttachmentsOfKind(false);
-        for (std::size_t p = 0; p < points.size(); ++p) {
-            if (points[p] == a->peer) {
-                lines.push_back("ATTACHED " + std::to_string(p) + ":" + std::to_string(c) + "," + parent->name);
-            }
-        }
+    std::size_t c = 0;  // the index among the to-parent points
+    for (const AttachmentRecord& a : v.attachments) {
+        if (!a.toparent) continue;
+        const VesselRecord* parent = objects.Vessel(a.attached);
+        const std::size_t p = parent ? parent->AttachmentIndex(false, a.peer) : VesselRecord::kNoAttachment;
+        if (p != VesselRecord::kNoAttachment)
+            lines.push_back("ATTACHED " + std::to_string(p) + ":" + std::to_string(c) + "," + parent->name);
+        ++c;
     }
     for (const VesselRecord::KeptLine& kept : v.keptLines) lines.push_back(kept.text);
     return lines;
@@ -303,44 +302,41 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
     if (key.size() == 6 && EqualNoCase(key, "STATUS")) {
         std::string_view word, bodyName;
         SplitWord(rest, word, bodyName);
-        int status;
+        FlightStatus status;
         if (EqualNoCase(word, "Orbiting")) {
-            status = 0;
+            status = FlightStatus::Free;
         } else if (EqualNoCase(word, "Landed")) {
-            status = 1;
+            status = FlightStatus::Landed;
         } else {
             return "STATUS needs Orbiting or Landed, then the body";
         }
-        OBJHANDLE body = nullptr;
+        const Body* body = nullptr;
         if (!bodyName.empty()) {
-            const Body* found = objects.BodyNamed(bodyName);
-            if (!found) return "unknown body \"" + Excerpt(std::string(bodyName)) + "\"";
-            body = ObjectTable::HandleOf(*found);
+            body = objects.BodyNamed(bodyName);
+            if (!body) return "unknown body \"" + Excerpt(std::string(bodyName)) + "\"";
         }
         flight.SetReference(v, body);
-        v.status = status;
-        if (status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
+        v.SetStatus(status);
         KeepAttached(v, flight);
         return "";
     }
     const bool four = key.size() == 4;  // the length of each of the vector keys
-    Vec3* triple = !four                      ? nullptr
-                   : EqualNoCase(key, "RPOS") ? &v.rpos_m
-                   : EqualNoCase(key, "RVEL") ? &v.rvel_m_s
-                                              : nullptr;
-    const bool arot = four && !triple && EqualNoCase(key, "AROT");
-    const bool vrot = four && !triple && !arot && EqualNoCase(key, "VROT");
-    if (triple || arot || vrot) {
+    const bool rpos = four && EqualNoCase(key, "RPOS");
+    const bool rvel = four && !rpos && EqualNoCase(key, "RVEL");
+    const bool arot = four && !rpos && !rvel && EqualNoCase(key, "AROT");
+    const bool vrot = four && !rpos && !rvel && !arot && EqualNoCase(key, "VROT");
+    if (rpos || rvel || arot || vrot) {
         Vec3 t;
         if (!ReadTriple(rest, t)) return std::string(key) + " needs three numbers";
-        if (triple) *triple = t;
+        if (rpos) v.SetRelPos(t);
+        if (rvel) v.SetRelVel(t);
         if (arot) {
             v.arotGiven_deg = t;
-            v.rot = phys::MatrixFromEulerAngles(t / kDegPerRad);
-            v.arotGivenRot = v.rot;
+            v.SetRot(phys::MatrixFromEulerAngles(t / kDegPerRad));
+            v.arotGivenRot = v.Rot();
             v.arotGiven = true;
         }
-        if (vrot) v.vrot_local_rad_s = t / kDegPerRad;
+        if (vrot) v.SetAngVel(t / kDegPerRad);
         KeepAttached(v, flight);
         return "";
     }
@@ -350,28 +346,22 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
         if (!ReadNumber(p, lng) || !ReadNumber(p, lat) || !OnlyBlanks(p))
             return "POS needs two numbers: longitude (east) and latitude, degrees";
         if (lat < -90 || lat > 90) return "POS latitude must lie in -90 ... 90";
-        v.surfLng_rad = lng / kDegPerRad;
-        v.surfLat_rad = lat / kDegPerRad;
+        v.SetSurfacePos(lng / kDegPerRad, lat / kDegPerRad);
         v.posGivenLng_deg = lng;
         v.posGivenLat_deg = lat;
-        v.posGivenLng_rad = v.surfLng_rad;
-        v.posGivenLat_rad = v.surfLat_rad;
+        v.posGivenLng_rad = v.SurfLng();
+        v.posGivenLat_rad = v.SurfLat();
         v.posGiven = true;
-        v.surfaceGiven = true;
-        v.keptPlaceFound = false;
-        if (v.status == 1) flight.PlaceLanded(v);
         return "";
     }
     if (EqualNoCase(key, "HEADING")) {
         Cursor p(rest);
         double hdg;
         if (!ReadNumber(p, hdg) || !OnlyBlanks(p)) return "HEADING needs one number, degrees";
-        v.surfHeading_rad = hdg / kDegPerRad;
+        v.SetSurfaceHeading(hdg / kDegPerRad);
         v.headingGiven_deg = hdg;
-        v.headingGiven_rad = v.surfHeading_rad;
+        v.headingGiven_rad = v.SurfHeading();
         v.headingGiven = true;
-        v.keptPlaceFound = false;
-        if (v.status == 1 && v.surfaceGiven) flight.PlaceLanded(v);
         return "";
     }
     if (EqualNoCase(key, "FUEL")) {
@@ -408,12 +398,10 @@ std::string ApplyHostScenarioLine(VesselRecord& v, std::string_view raw, const O
             return "no vessel \"" + Excerpt(std::string(parentName)) +
                    "\" to attach to (a parent comes before its children)";
         VesselRecord& parent = *found;
-        const std::vector<ATTACHMENTHANDLE> points = parent.AttachmentsOfKind(false);
-        const std::vector<ATTACHMENTHANDLE> own = v.AttachmentsOfKind(true);
-        if (static_cast<std::size_t>(parentIdx) >= points.size() || static_cast<std::size_t>(childIdx) >= own.size())
-            return "no such attachment point";
-        if (!flight.Attach(parent, *objects.Attachment(parent, points[static_cast<std::size_t>(parentIdx)]), v,
-                           *objects.Attachment(v, own[static_cast<std::size_t>(childIdx)])))
+        AttachmentRecord* point = parent.AttachmentOfKind(false, static_cast<std::size_t>(parentIdx));
+        AttachmentRecord* own = v.AttachmentOfKind(true, static_cast<std::size_t>(childIdx));
+        if (!point || !own) return "no such attachment point";
+        if (!flight.Attach(parent, *point, v, *own))
             return "the attachment point is taken or the vessel has a parent already";
         return "";
     }

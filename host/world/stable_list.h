@@ -32,7 +32,7 @@ class StableList {
         Iter() = default;
         explicit Iter(Base it) : it_(it) {}
         template <bool C = Const, typename = std::enable_if_t<C>>
-        Iter(const Iter<false>& other) : it_(other.Raw())  // a mutable iterator converts to a const one
+        Iter(const Iter<false>& other) : it_(other.Raw())  // a non-const iterator converts to a const one
         {
         }
         reference operator*() const { return **it_; }

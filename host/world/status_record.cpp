@@ -5,23 +5,23 @@
 
 namespace vhost {
 
-void FillStatus(const VesselRecord& v, const ObjectTable& objects, VESSELSTATUS2& st, StatusLists& lists)
+void FillStatus(const VesselRecord& v, FlightModel& flight, VESSELSTATUS2& st, StatusLists& lists)
 {
-    const Body* ref = objects.ReferenceBody(v);
+    const phys::VesselMotion m = flight.Motion(v);
     st.flag = 0;
-    st.rbody = ref ? ObjectTable::HandleOf(*ref) : nullptr;
+    st.rbody = v.SurfaceRef();
     st.base = nullptr;
     st.port = 0;
-    st.status = v.status;
-    st.rpos = ToVECTOR3(v.rpos_m);
-    st.rvel = ToVECTOR3(v.rvel_m_s);
-    st.vrot = ToVECTOR3(v.vrot_local_rad_s);
-    st.arot = ToVECTOR3(phys::EulerAnglesFromMatrix(v.rot));
+    st.status = v.Landed() ? 1 : 0;
+    st.rpos = ToVECTOR3(m.pos_rel_m);
+    st.rvel = ToVECTOR3(m.vel_rel_m_s);
+    st.vrot = ToVECTOR3(m.angvel_vessel_rad_s);
+    st.arot = ToVECTOR3(phys::EulerAnglesFromMatrix(m.rot_vessel_to_global));
     st.surf_lng = st.surf_lat = st.surf_hdg = 0;
-    if (v.status == 1) {
-        st.surf_lng = v.surfLng_rad;
-        st.surf_lat = v.surfLat_rad;
-        st.surf_hdg = v.surfHeading_rad;
+    if (v.Landed()) {
+        st.surf_lng = v.SurfLng();
+        st.surf_lat = v.SurfLat();
+        st.surf_hdg = v.SurfHeading();
     }
     lists.fuel.clear();
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
@@ -42,23 +42,18 @@ void FillStatus(const VesselRecord& v, const ObjectTable& objects, VESSELSTATUS2
     st.xpdr = v.transponderChannel;
 }
 
-void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const ObjectTable& objects,
-                 const FlightModel& flight)
+void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const ObjectTable& objects)
 {
-    v.surfaceRef = objects.BodyOf(st.rbody) ? st.rbody : nullptr;
-    v.status = st.status == 1 ? 1 : 0;
-    v.rpos_m = ToVec3(st.rpos);
-    v.rvel_m_s = ToVec3(st.rvel);
-    v.vrot_local_rad_s = ToVec3(st.vrot);
-    v.rot = phys::MatrixFromEulerAngles(ToVec3(st.arot));
+    v.SetReferenceBody(objects.BodyOf(st.rbody));
+    v.SetStatus(st.status == 1 ? FlightStatus::Landed : FlightStatus::Free);
+    v.SetRelPos(ToVec3(st.rpos));
+    v.SetRelVel(ToVec3(st.rvel));
+    v.SetAngVel(ToVec3(st.vrot));
+    v.SetRot(phys::MatrixFromEulerAngles(ToVec3(st.arot)));
     v.transponderChannel = st.xpdr;
-    if (v.status == 1) {
-        v.surfLng_rad = st.surf_lng;
-        v.surfLat_rad = st.surf_lat;
-        v.surfHeading_rad = st.surf_hdg;
-        v.surfaceGiven = true;
-        v.keptPlaceFound = false;
-        flight.PlaceLanded(v);
+    if (v.Landed()) {
+        v.SetSurfacePos(st.surf_lng, st.surf_lat);
+        v.SetSurfaceHeading(st.surf_hdg);
     }
     if (!lists) return;
     if (st.flag & VS_FUELRESET) {

@@ -24,13 +24,12 @@ struct StatusLists {
 };
 
 // Fills every field of st from the vessel (its version is left alone).
-void FillStatus(const VesselRecord& v, const ObjectTable& objects, VESSELSTATUS2& st, StatusLists& lists);
+void FillStatus(const VesselRecord& v, FlightModel& flight, VESSELSTATUS2& st, StatusLists& lists);
 
 // Takes the vessel's place, motion and transponder channel from st (a landed
 // vessel then stands where the record says); with lists, its tank and
 // thruster levels too (as the record's flags say).
-void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const ObjectTable& objects,
-                 const FlightModel& flight);
+void ApplyStatus(VesselRecord& v, const VESSELSTATUS2& st, bool lists, const ObjectTable& objects);
 
 }  // namespace vhost
 

@@ -124,7 +124,6 @@ VesselRecord& World::Record(OBJHANDLE vessel)
 {
     VesselRecord* v = objects_.AnyVessel(vessel);
     if (!v) throw std::invalid_argument("not a vessel handle");
-    flight_.Current(*v);
     return *v;
 }
 
@@ -134,7 +133,7 @@ Body& World::BodyRecord(OBJHANDLE body)
 {
     Body* b = objects_.BodyOf(body);
     if (!b) throw std::invalid_argument("not a body handle");
-    flight_.CurrentRotation(*b);
+    flight_.BodyRotation(*b);
     return *b;
 }
 
@@ -154,13 +153,15 @@ Body& World::AddBody(const std::string& name, double radius_m, double mass_kg, c
     return objects_.AddBody(name, radius_m, mass_kg, pos_global_m, rot);
 }
 
-Vec3 World::GlobalPosition(OBJHANDLE obj) const
+phys::VesselMotion World::Motion(OBJHANDLE vessel) { return flight_.Motion(Record(vessel)); }
+
+Vec3 World::GlobalPosition(OBJHANDLE obj)
 {
     const ObjectRecord* o = objects_.Object(obj);
     return o ? flight_.GlobalPos(*o) : Vec3{};
 }
 
-Vec3 World::GlobalVelocity(OBJHANDLE obj) const
+Vec3 World::GlobalVelocity(OBJHANDLE obj)
 {
     const ObjectRecord* o = objects_.Object(obj);
     return o ? flight_.GlobalVel(*o) : Vec3{};
@@ -178,9 +179,8 @@ void World::SetPosition(OBJHANDLE obj, const Vec3& pos_global_m)
         static_cast<Body*>(o)->pos_global_m = pos_global_m;
     } else {
         auto* v = static_cast<VesselRecord*>(o);
-        flight_.Current(*v);
-        const Body* ref = objects_.ReferenceBody(*v);
-        v->rpos_m = ref ? pos_global_m - ref->pos_global_m : pos_global_m;
+        const Body* ref = v->ReferenceBody();
+        v->SetRelPos(ref ? pos_global_m - ref->pos_global_m : pos_global_m);
     }
 }
 
@@ -192,9 +192,8 @@ void World::SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s)
         static_cast<Body*>(o)->vel_global_m_s = vel_global_m_s;
     } else {
         auto* v = static_cast<VesselRecord*>(o);
-        flight_.Current(*v);
-        const Body* ref = objects_.ReferenceBody(*v);
-        v->rvel_m_s = ref ? vel_global_m_s - ref->vel_global_m_s : vel_global_m_s;
+        const Body* ref = v->ReferenceBody();
+        v->SetRelVel(ref ? vel_global_m_s - ref->vel_global_m_s : vel_global_m_s);
     }
 }
 
@@ -202,16 +201,18 @@ void World::SetRotation(OBJHANDLE obj, const Mat3& rot)
 {
     ObjectRecord* o = objects_.Object(obj);
     if (!o) throw std::invalid_argument("SetRotation: not an object");
-    if (o->kind == ObjectRecord::Kind::Vessel) flight_.Current(*static_cast<VesselRecord*>(o));
-    if (o->kind == ObjectRecord::Kind::Body) flight_.CurrentRotation(*static_cast<Body*>(o));  // made no more
-    o->rot = rot;
+    if (o->kind == ObjectRecord::Kind::Body) {
+        flight_.BodyRotation(*static_cast<Body*>(o));  // (made no more)
+        static_cast<Body*>(o)->rot = rot;
+    } else
+        static_cast<VesselRecord*>(o)->SetRot(rot);
 }
 
 void World::SetSurfaceRef(OBJHANDLE vessel, OBJHANDLE body)
 {
     VesselRecord* v = objects_.Vessel(vessel);
     if (!v || (body && !objects_.BodyOf(body))) throw std::invalid_argument("SetSurfaceRef: not a vessel and a body");
-    flight_.SetReference(*v, body);
+    flight_.SetReference(*v, objects_.BodyOf(body));
 }
 
 void World::SetAltitude(OBJHANDLE vessel, double alt_m) { Record(vessel).altitude_m = alt_m; }
@@ -293,19 +294,19 @@ bool World::InstantiateVessel(VesselRecord& v)
     return true;
 }
 
-void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, const PendingCreation* pending)
+void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, PendingCreation* pending)
 {
     VESSELSTATUS2 requested{};
     if (pending && pending->hasStatus) {
         requested = pending->status;
-        requested.fuel = const_cast<VESSELSTATUS2_FUELSPEC*>(pending->fuel.data());
+        requested.fuel = pending->fuel.data();
         requested.nfuel = static_cast<DWORD>(pending->fuel.size());
-        requested.thruster = const_cast<VESSELSTATUS2_THRUSTSPEC*>(pending->thrust.data());
+        requested.thruster = pending->thrust.data();
         requested.nthruster = static_cast<DWORD>(pending->thrust.size());
     }
     if (v.instanceVersion < 2) {
         // A plain VESSEL has no callbacks.
-        if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_, flight_);
+        if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_);
         return;
     }
     VESSEL2* inst = static_cast<VESSEL2*>(v.instance);
@@ -314,21 +315,20 @@ void World::SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, 
         CallbackScope scope(*this, &v);
         inst->clbkSetClassCaps(nullptr);
     }
-    if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_, flight_);
+    if (pending && pending->hasStatus) ApplyStatus(v, requested, true, objects_);
     if (lines) {
         FILEHANDLE scn = files_.NewStreamOver(*lines);  // closed below, while *lines lives
         VESSELSTATUS2 status{};
         status.version = 2;
         StatusLists statusLists;
-        flight_.Current(v);
-        FillStatus(v, objects_, status, statusLists);
+        FillStatus(v, flight_, status, statusLists);
         NoteCallback(&v, "clbkLoadStateEx", Arg::File());
         {
             CallbackScope scope(*this, &v);
             inst->clbkLoadStateEx(scn, &status);
         }
         files_.CloseStream(scn);
-        if (v.status == 1 && !v.surfaceGiven && !FlightModel::ParentPoint(v)) flight_.TakeSurfaceFromPosition(v);
+        if (v.Landed() && !v.SurfaceGiven() && !FlightModel::HasParent(v)) flight_.TakeSurfaceFromPosition(v);
     }
     NoteCallback(&v, "clbkPostCreation");
     CallbackScope scope(*this, &v);
@@ -376,7 +376,7 @@ OBJHANDLE World::RequestCreation(const char* name, const char* className, const 
         p.status.ndockinfo = 0;
         // Where it is and how it moves holds from now on; the tank and
         // thruster levels follow once the class has made them.
-        ApplyStatus(*v, p.status, false, objects_, flight_);
+        ApplyStatus(*v, p.status, false, objects_);
     }
     pendingCreate_.push_back(std::move(p));
     pendingRequests_ = true;
@@ -552,7 +552,7 @@ inline void World::RunStepCallback(VesselRecord& v)
 }
 
 template <bool Post>
-[[gnu::noinline]] void World::NotedStepCallback(VesselRecord& v)
+void World::NotedStepCallback(VesselRecord& v)
 {
     NoteCallback(&v, Post ? "clbkPostStep" : "clbkPreStep", sim_.simt_s, sim_.simdt_s, sim_.mjd);
     RunStepCallback<Post>(v);
@@ -672,13 +672,13 @@ void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)
 }
 
 // ---------------------------------------------------------------------------
-// Sound state
+// A finite state
 // ---------------------------------------------------------------------------
 
-OBJHANDLE World::FirstUnsoundVessel() const
+OBJHANDLE World::FirstVesselNotFinite()
 {
-    const VesselRecord* unsound = flight_.FirstUnsound(objects_.LiveVessels());
-    return unsound ? HandleOf(*unsound) : nullptr;
+    const VesselRecord* v = flight_.FirstNotFinite(objects_.LiveVessels());
+    return v ? HandleOf(*v) : nullptr;
 }
 
 }  // namespace vhost

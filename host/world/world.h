@@ -185,19 +185,27 @@ public:
     // Adds a celestial body; the reference stays valid while the World lives.
     Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m = Vec3{0, 0, 0},
                   const Mat3& rot = Mat3::Identity());
-    // The record of a body, its rotation made (FlightModel::CurrentRotation);
+    // The record of a body, its rotation made (FlightModel::BodyRotation);
     // throws std::invalid_argument for anything else.
     Body& BodyRecord(OBJHANDLE body);
     static OBJHANDLE HandleOf(const ObjectRecord& obj) { return ObjectTable::HandleOf(obj); }
+    // A vessel's motion now (FlightModel::Motion); throws
+    // std::invalid_argument for anything but a vessel.
+    phys::VesselMotion Motion(OBJHANDLE vessel);
     // Global position and velocity of a vessel or body (zero for anything else).
-    Vec3 GlobalPosition(OBJHANDLE obj) const;
-    Vec3 GlobalVelocity(OBJHANDLE obj) const;
+    Vec3 GlobalPosition(OBJHANDLE obj);
+    Vec3 GlobalVelocity(OBJHANDLE obj);
     // A vessel's altitude as GetAltitude answers it (a test's override
     // included), for the host's own use: not a module's call, so not
     // recorded in the call log.
     double Altitude(OBJHANDLE vessel) { return hostCalls_.GetAltitude(vessel); }
 
     // ---- State a test sets where no physics exists yet --------------------
+
+    // (A vessel standing on its own place keeps standing there: its place is
+    // its surface coordinates, FlightModel::StandsOnOwnPlace; the position,
+    // velocity and rotation set are its record's, which it flies with once
+    // it is free.)
 
     void SetPosition(OBJHANDLE obj, const Vec3& pos_global_m);
     void SetVelocity(OBJHANDLE obj, const Vec3& vel_global_m_s);
@@ -226,12 +234,12 @@ public:
     // Module handles announced through InitLib, in order.
     const std::vector<ModuleInstance>& InitLibHandles() const { return sim_.initLibHandles; }
 
-    // ---- Sound state -------------------------------------------------------
+    // ---- A finite state -----------------------------------------------------
 
-    // The first live vessel whose position, velocity, rotation or spin is no
-    // longer finite (a step too long for its motion, for example), or null.
-    // Allocates nothing.
-    OBJHANDLE FirstUnsoundVessel() const;
+    // The first live vessel whose position, velocity, rotation or angular
+    // velocity is no longer finite (a step too long for its motion, for
+    // example), or null.  Allocates nothing.
+    OBJHANDLE FirstVesselNotFinite();
 
     // ---- What happened (run_events.h) -----------------------------------
 
@@ -269,19 +277,12 @@ private:
     // Notes the touchdowns of the last step as events.
     void NoteTouchdowns();
 
-    // Notes a callback into a module in the log: for the vessel, or with
-    // null for the vessel whose callback runs.
+    // Notes a callback into a module in the log (while it records): for the
+    // vessel, or with null for the vessel whose callback runs.
     template <typename... Args>
     void NoteCallback(const VesselRecord* v, const char* name, const Args&... args)
     {
-        if (log_.Recording()) NoteRecordedCallback(v, name, args...);
-    }
-    // The note itself, out of line: the usual path, recording nothing, keeps
-    // only the test.
-    template <typename... Args>
-    [[gnu::noinline]] void NoteRecordedCallback(const VesselRecord* v, const char* name, const Args&... args)
-    {
-        log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
+        if (log_.Recording()) log_.Note(Call::Callback, v ? v->name : callbacks_.CurrentName(), name, args...);
     }
 
     // Lifecycle.  MakeVessel: lines null for a vessel made without a
@@ -292,7 +293,7 @@ private:
     bool ResolveClass(const std::string& className, VesselClass& cls);
     bool NameTaken(const std::string& name) const;
     bool InstantiateVessel(VesselRecord& v);  // ovcInit
-    void SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, const PendingCreation* pending);
+    void SetUpVessel(VesselRecord& v, const std::vector<std::string>* lines, PendingCreation* pending);
     void RemoveVessel(VesselRecord& v);  // ovcExit and unlink
     void ApplyPending();
     // Installs in the runtime library the host the modules' calls go to:
@@ -318,8 +319,7 @@ private:
     // does nothing and need not be called).
     template <bool Post>
     static bool Overrides(const VesselRecord& v);
-    // The callback itself, and noted in the call log first (out of line, so
-    // that the usual path, recording nothing, keeps little across calls).
+    // The callback itself, and noted in the call log first.
     template <bool Post>
     void RunStepCallback(VesselRecord& v);
     template <bool Post>

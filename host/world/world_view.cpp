@@ -113,10 +113,10 @@ std::vector<KeptLine> WorldView::KeptLines(OBJHANDLE vessel) const
 VesselFlight WorldView::Flight(OBJHANDLE vessel) const
 {
     const VesselRecord& v = world_.Record(vessel);
-    const vhost::Body* ref = world_.Objects().ReferenceBody(v);
+    const vhost::Body* ref = v.ReferenceBody();
     VesselFlight f;
     f.body = ref ? ref->name : "";
-    f.landed = v.status == 1;
+    f.landed = v.Landed();
     // The difference of the global values: to the global frame's precision
     // (a few 1e-5 m at Earth's distance from the Sun), where the relative
     // state the World keeps is exact.

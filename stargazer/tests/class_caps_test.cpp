@@ -196,10 +196,10 @@ TEST_F(StargazerClassCapsTest, HostHoldsThePartsAfterCreation)
     }
 
     // Attachments: one for children at the capsule, one to a parent "XS".
-    ASSERT_EQ(r.AttachmentsOfKind(false).size(), 1u);
-    ASSERT_EQ(r.AttachmentsOfKind(true).size(), 1u);
-    EXPECT_EQ(W().Objects().Attachment(r, r.AttachmentsOfKind(false)[0])->id, "");
-    EXPECT_EQ(W().Objects().Attachment(r, r.AttachmentsOfKind(true)[0])->id, "XS");
+    ASSERT_TRUE(r.AttachmentOfKind(false, 0) && !r.AttachmentOfKind(false, 1));
+    ASSERT_TRUE(r.AttachmentOfKind(true, 0) && !r.AttachmentOfKind(true, 1));
+    EXPECT_EQ(r.AttachmentOfKind(false, 0)->id, "");
+    EXPECT_EQ(r.AttachmentOfKind(true, 0)->id, "XS");
 
     // Meshes 0..5 in order; only the body mesh is set to external views, the
     // sight mesh is never shown.

@@ -95,7 +95,7 @@ TEST_F(StargazerJettisonTest, ReleasesTheCoverAsAVessel)
     // At the cover's place, 1.3 m/s faster along the spacecraft's +z (global -y).
     ExpectNear(W().GlobalPosition(cover), craftPos_ + vhost::Vec3{0, -2.1552, 0}, "position");
     ExpectNear(W().GlobalVelocity(cover), craftVel_ + vhost::Vec3{0, -1.3, 0}, "velocity");
-    for (int col = 0; col < 3; ++col) ExpectNear(c.rot.Column(col), rot_.Column(col), "orientation");
+    for (int col = 0; col < 3; ++col) ExpectNear(c.Rot().Column(col), rot_.Column(col), "orientation");
 
     EXPECT_EQ(SavedValue(h, "SPAWNSTATUS"), "1");
 }

@@ -170,7 +170,7 @@ TEST_F(HostTest, GlobalToEquInTheStepFollowsTheVesselAndItsBody)
         {"Earth's again", e, {2000, 0, 0}, {4e8 + 5, 0, 0}, false, {}, 0, p1, {2005, 7e6 + 3, 0}},
     };
     for (const Case& c : cases) {
-        if (world->Record(v).surfaceRef != c.ref) world->SetSurfaceRef(v, c.ref);
+        if (world->Record(v).SurfaceRef() != c.ref) world->SetSurfaceRef(v, c.ref);
         world->SetPosition(e, c.earth);
         world->SetPosition(m, c.moon);
         if (c.setV) world->SetPosition(v, c.vPos);
@@ -260,9 +260,9 @@ TEST_F(HostTest, PositionsInTheStepFollowTheVesselsAndTheBodies)
         ExpectNear(earthFromMoon, vhost::ToVECTOR3(ge - gm), 0);
         ExpectNear(fromW, wLive ? vhost::ToVECTOR3(gv - gw) : none, 0);
         ExpectNear(wGlobal, wLive ? vhost::ToVECTOR3(gw) : none, 0);
-        EXPECT_EQ(world->Record(v).surfaceRef, vRef);
+        EXPECT_EQ(world->Record(v).SurfaceRef(), vRef);
         if (wLive) {
-            EXPECT_EQ(world->Record(w).surfaceRef, wRef);
+            EXPECT_EQ(world->Record(w).SurfaceRef(), wRef);
         }
     }
     Hooks().postStep = nullptr;

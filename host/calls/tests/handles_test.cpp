@@ -6,6 +6,7 @@
 // again after a nested callback returns; requests left after the last round
 // of carrying them out wait for the next return to the host.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +269,54 @@ TEST_F(HostTest, TheCallsMadeEveryStepAnswerAlikeFromEveryCaller)
             EXPECT_EQ(c.read(ra), reaches ? (call == "SetWheelbrakeLevel" ? 2.75 : 0.75) : before);
         }
     }
+}
+
+// The lookups by name a module makes every step, answered from the recent
+// lookups of the same text where they hold: every answer is the plain
+// lookup's, whether the text is a literal asked again, a buffer rewritten
+// with another name, a name given to a vessel or taken away since, in
+// another case, too long to be kept, or null.
+TEST_F(HostTest, LookupsByNameAnswerAsThePlainLookupsWhateverWasAskedBefore)
+{
+    world->EnableSolarSystem();
+    vhost::Host& host = world->Calls();
+    const vhost::ObjectTable& objects = world->Objects();
+    const auto handle = [](const vhost::ObjectRecord* o) { return o ? o->Handle() : nullptr; };
+    const auto expectPlain = [&](const char* text, const char* what) {
+        SCOPED_TRACE(what);
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(host.oapiGetVesselByName(text), handle(objects.VesselNamedText(text)));
+            EXPECT_EQ(host.oapiGetObjectByName(text), handle(objects.ObjectNamedText(text)));
+            EXPECT_EQ(host.oapiGetGbodyByName(text), handle(objects.BodyNamedText(text)));
+        }
+    };
+    const OBJHANDLE probe = NewProbe("Probe1");
+    ASSERT_NE(probe, nullptr);
+    expectPlain("Earth", "a literal");
+    expectPlain("Probe1", "a vessel's name");
+    char buffer[40] = "Earth";
+    expectPlain(buffer, "a buffer");
+    std::strcpy(buffer, "Moon");
+    expectPlain(buffer, "the buffer rewritten with another body");
+    std::strcpy(buffer, "Probe1");
+    expectPlain(buffer, "the buffer rewritten with a vessel");
+    std::strcpy(buffer, "pRoBe1");
+    expectPlain(buffer, "the buffer in another case");
+    std::strcpy(buffer, "Later");
+    expectPlain(buffer, "a name no object has");
+    ASSERT_NE(NewProbe("Later"), nullptr);
+    expectPlain(buffer, "the name given to a new vessel");
+    world->DestroyVessel(probe);
+    expectPlain("Probe1", "the name of a vessel deleted");
+    const std::string kept(vhost::NameCache<vhost::VesselRecord>::kMaxText, 'k');
+    const std::string longer = kept + "x";
+    ASSERT_NE(NewProbe(kept), nullptr);
+    ASSERT_NE(NewProbe(longer), nullptr);
+    expectPlain(kept.c_str(), "a name as long as is kept");
+    expectPlain(longer.c_str(), "a name too long to be kept");
+    expectPlain(nullptr, "null");
+    EXPECT_NE(host.oapiGetVesselByName("Later"), nullptr);
+    EXPECT_EQ(host.oapiGetVesselByName("Probe1"), nullptr);
 }
 
 // A group's level asked for by type is the mean of the first group of that

@@ -183,12 +183,6 @@ TEST_F(HostTest, TheStandardDisplaySeesALandedVesselStandingOnTheTurningGround)
     EXPECT_NEAR(flight.speed_m_s, turning_m_s, 0.01);
     EXPECT_NEAR(flight.groundSpeed_m_s, 0.0, 1e-6);
 
-    // Moving 3 m/s over the ground (eastward, with the turning surface).
-    const vhost::Vec3 east = vhost::phys::Unit(world->View().Flight(station).vel_m_s);
-    world->SetVelocity(station, world->GlobalVelocity(station) + east * 3.0);
-    flight = vhost::DisplayFlightOf(world->View(), station);
-    EXPECT_NEAR(flight.groundSpeed_m_s, 3.0, 1e-6);
-
     flight = vhost::DisplayFlightOf(world->View(), craft);
     EXPECT_FALSE(flight.landed);
     EXPECT_EQ(flight.body, "Earth");

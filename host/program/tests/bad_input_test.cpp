@@ -128,6 +128,19 @@ const std::vector<BadInput>& Rows()
         {"a missing scenario", kPortable,
          [](const Paths& p) { return With({(p.work / "nowhere.scn").string()}, p, {}); }, 1,
          "nowhere.scn: cannot read the scenario: No such file or directory"},
+        // The root's path is long here: the folder is cut, the names stay whole.
+        {"a scenario name found nowhere", kPortable, [](const Paths& p) { return With({"Missionn"}, p, {}); }, 1,
+         "... for Missionn and Missionn.scn too"},
+        {"an unknown option", kPortable,
+         [](const Paths& p) {
+             return With({"--tme", "5"}, p, {});
+         },
+         2, "unknown option --tme (did you mean --time?)"},
+        {"a display of a vessel the scenario does not have", kPortable,
+         [](const Paths& p) {
+             return With({"--hud", "10@Nobody"}, p, {"--time", "20"});
+         },
+         2, "--hud 10@Nobody: the scenario has no vessel Nobody (its vessels: Stargazer, "},
         {"a missing key script", kPortable,
          [](const Paths& p) {
              return With({"--keys", (p.work / "nowhere.keys").string()}, p, {});

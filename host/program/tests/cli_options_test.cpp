@@ -51,7 +51,9 @@ void ExpectSame(const HostOptions& got, const HostOptions& want, const std::stri
     EXPECT_EQ(got.viewportH, want.viewportH) << what;
     EXPECT_EQ(got.out, want.out) << what;
     EXPECT_EQ(got.calls, want.calls) << what;
+    EXPECT_EQ(got.callsFilter, want.callsFilter) << what;
     EXPECT_EQ(got.help, want.help) << what;
+    EXPECT_EQ(got.version, want.version) << what;
     EXPECT_EQ(got.sample_s, want.sample_s) << what;
     EXPECT_EQ(got.plot, want.plot) << what;
     EXPECT_EQ(got.report, want.report) << what;
@@ -128,6 +130,8 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
              o.huds = {{40, "Outpost"}, {2.5, "Lander base"}, {40, ""}};
          }},
         {{"--help"}, [](HostOptions& o) { o.help = true; }},
+        {{"-h"}, [](HostOptions& o) { o.help = true; }},
+        {{"--version"}, [](HostOptions& o) { o.version = true; }},
         // Counts are decimal, whatever CLI11 would make of a leading 0.
         {{"--steps", "010"},
          [](HostOptions& o) {
@@ -143,6 +147,25 @@ TEST(HostOptions, ArgumentListsGiveTheirValues)
         {{"--calls", "m.scn"},
          [](HostOptions& o) {
              o.calls = true;
+             o.scenario = "m.scn";
+         }},
+        // A filter is a value of its own option, and it writes the call log.
+        {{"--calls-filter", "Stargazer,SetAnimation", "m.scn"},
+         [](HostOptions& o) {
+             o.calls = true;
+             o.callsFilter = {"Stargazer", "SetAnimation"};
+             o.scenario = "m.scn";
+         }},
+        {{"--calls", "--calls-filter=Lander base", "--calls-filter", "-odd"},
+         [](HostOptions& o) {
+             o.calls = true;
+             o.callsFilter = {"Lander base", "-odd"};
+         }},
+        // An option given more than once takes one value each time: the next
+        // argument is the scenario.
+        {{"--hud", "1", "m.scn"},
+         [](HostOptions& o) {
+             o.huds = {{1, ""}};
              o.scenario = "m.scn";
          }},
     };
@@ -178,14 +201,32 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         const char* error;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "The following argument was not expected: --bogus"},
-        {{"--bogus=1"}, "The following argument was not expected: --bogus=1"},
+        // An unknown option, with those a few edits away (case aside), else
+        // those it begins.
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus=1"},
+        {{"-t"}, "unknown option -t"},
+        {{"--tme", "10"}, "unknown option --tme (did you mean --time?)"},
+        {{"--Time", "1"}, "unknown option --Time (did you mean --time?)"},
+        {{"-time", "1"}, "unknown option -time (did you mean --time?)"},
+        {{"--hdu=5"}, "unknown option --hdu=5 (did you mean --hud?)"},
+        {{"--sampel", "2"}, "unknown option --sampel (did you mean --sample?)"},
+        {{"--viewprot", "1x1"}, "unknown option --viewprot (did you mean --viewport?)"},
+        {{"--rep"}, "unknown option --rep (did you mean --report?)"},
+        {{"--ca"}, "unknown option --ca (did you mean --calls or --calls-filter?)"},
+        {{"--verison"}, "unknown option --verison (did you mean --version?)"},
+        {{"--hlep"}, "unknown option --hlep (did you mean --help?)"},
+        {{"m.scn", "--steps", "1", "--tiem\x1b[2J"}, "unknown option --tiem\\x1b[2J"},
         {{"--calls=yes"}, "--calls takes no value"},
         {{"--help=1"}, "--help takes no value"},
-        {{"-t"}, "The following argument was not expected: -t"},
+        {{"--version=1"}, "--version takes no value"},
         {{"--"}, "unknown option --"},
-        {{"--Time", "1"}, "The following argument was not expected: --Time"},
         {{"a.scn", "b.scn"}, "more than one scenario given (a.scn, b.scn)"},
+        {{"--hud", "1", "2", "3"}, "more than one scenario given (2, 3)"},
+        {{"--calls-filter"}, "--calls-filter: 1 required LIST missing"},
+        {{"--calls-filter", ","}, "--calls-filter: bad value \",\" (names separated by commas, none empty)"},
+        {{"--calls-filter", "a,,b"}, "--calls-filter: bad value \"a,,b\" (names separated by commas, none empty)"},
+        {{"--calls-filter=a,"}, "--calls-filter: bad value \"a,\" (names separated by commas, none empty)"},
         {{"--time"}, "--time: 1 required SECONDS missing"},
         {{"--dt", "0.1", "--out"}, "--out: 1 required DIR missing"},
         {{"--root="}, "--root: 1 required DIR missing"},
@@ -233,12 +274,13 @@ TEST(HostOptions, BadArgumentListsAreRefusedWithTheReason)
         EXPECT_FALSE(Parse(c.args, opt, error)) << Joined(c.args);
         EXPECT_EQ(error, c.error) << Joined(c.args);
     }
-    for (const char* viewport : {"640", "640x", "x480", "0x480", "640x0", "16385x100", "100x16385", "+640x480",
-                                 "-640x480", "640x480x2", "640*480", "640.5x480"}) {
+    for (const char* viewport : {"640", "640x", "x480", "0x480", "640x0", "16385x100", "100x16385", "100000x100000",
+                                 "+640x480", "-640x480", "640x480x2", "640*480", "640.5x480"}) {
         HostOptions opt;
         std::string error;
         EXPECT_FALSE(Parse({"--viewport", viewport}, opt, error)) << viewport;
-        EXPECT_EQ(error, std::string("--viewport: bad value \"") + viewport + "\" (WIDTHxHEIGHT, e.g. 1280x800)");
+        EXPECT_EQ(error, std::string("--viewport: bad value \"") + viewport +
+                             "\" (WIDTHxHEIGHT, each from 1 to 16384, e.g. 1280x800)");
     }
 }
 
@@ -285,7 +327,12 @@ TEST(HostOptions, TheStepCountCoversTheTimeWithoutAnExtraStep)
 
 TEST(HostOptions, TheHelpTextExplainsEveryOption)
 {
-    const std::string usage = vhost::HostUsage("/some/root");
+    // Its words with one blank between them, as the help column wraps them.
+    std::string usage;
+    for (char c : vhost::HostUsage("/some/root")) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!usage.empty() && usage.back() != ' ')) usage += blank ? ' ' : c;
+    }
     for (const char* word : {"SCENARIO",
                              "--root",
                              "--time",
@@ -296,7 +343,11 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
                              "--hud",
                              "--viewport",
                              "--out",
-                             "--help",
+                             "-h,--help",
+                             "--version",
+                             "--calls",
+                             "--calls-filter LIST",
+                             "Usage: vessel-host [OPTIONS] [SCENARIO] ",
                              "/some/root",
                              "final.scn",
                              "hud-TIME.txt",
@@ -310,8 +361,23 @@ TEST(HostOptions, TheHelpTextExplainsEveryOption)
                              "--plot",
                              "--report",
                              "report.html",
-                             "Exit status"})
+                             "each side 1 to 16384",
+                             "--time 10 --dt 3 flies 4 steps, 12 s",
+                             "Warnings",
+                             "Exit status (on 1, 2, 130 and 143 nothing is written: OUT stays as it was): 0 done",
+                             "1 an error in the scenario",
+                             "2 a bad option, or a --hud vessel the scenario does not have",
+                             "130 stopped by SIGINT",
+                             "143 stopped by SIGTERM"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+    EXPECT_EQ(usage.find("SCENARIO..."), std::string::npos) << "one scenario is accepted";
+}
+
+TEST(HostOptions, TheVersionNamesTheProgramAndTheModuleInterface)
+{
+    const std::string version = vhost::HostVersion();
+    EXPECT_EQ(version, std::string("vessel-host ") + VHOST_VERSION +
+                           "\nvessel module interface: Aug 30 2010 (the simulator's 2010 edition)\n");
 }
 
 }  // namespace

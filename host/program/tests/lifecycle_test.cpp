@@ -146,7 +146,7 @@ TEST_F(IntegrationTest, VesselsCreatedAndDeletedInAStepChangeTheWorldAtItsEnd)
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(world.Record(cover).className, "baylid");
     // The cover starts where its maker was.
-    const vhost::Vec3 d = world.Record(cover).rpos_m - world.Record(maker).rpos_m;
+    const vhost::Vec3 d = world.Record(cover).RelPos() - world.Record(maker).RelPos();
     EXPECT_LT(vhost::phys::Norm(d), 1000.0);
 
     // The run's events: the deletion and the creation, at the step's time,

@@ -36,10 +36,10 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
 
     double worst = 0;
     double travelled_rad = 0;
-    VECTOR3 previous = vhost::ToVECTOR3(world.Record(sat).rpos_m);
+    VECTOR3 previous = vhost::ToVECTOR3(world.Record(sat).RelPos());
     for (int i = 0; i < 86400; ++i) {
         world.Step(1.0);
-        const VECTOR3 r = vhost::ToVECTOR3(world.Record(sat).rpos_m);
+        const VECTOR3 r = vhost::ToVECTOR3(world.Record(sat).RelPos());
         worst = std::max(worst, std::fabs(length(r) - r0_m) / r0_m);
         travelled_rad += std::acos(std::min(1.0, dotp(unit(r), unit(previous))));
         previous = r;
@@ -48,7 +48,7 @@ TEST_F(IntegrationTest, ACircularLowOrbitKeepsItsRadiusForADay)
     // And it went round: a day is 15.6 orbits of 5554 s.
     const double period_s = 2 * 3.14159265358979323846 * r0_m / v0_m_s;
     EXPECT_NEAR(travelled_rad / (2 * 3.14159265358979323846), 86400 / period_s, 0.01);
-    EXPECT_EQ(world.Record(sat).surfaceRef, world.Calls().oapiGetGbodyByName("Earth"));
+    EXPECT_EQ(world.Record(sat).SurfaceRef(), world.Calls().oapiGetGbodyByName("Earth"));
 }
 
 // The README's two example orbits, as written there: 400 km up at J2000.0,
@@ -78,8 +78,8 @@ TEST_F(IntegrationTest, TheReadmesEclipticAndEquatorialOrbitsFlyAsDescribed)
         world.Step(10.0);
         for (OBJHANDLE v : {ecliptic, equator})
             worstRadius =
-                std::max(worstRadius, std::fabs(length(vhost::ToVECTOR3(world.Record(v).rpos_m)) - r0_m) / r0_m);
-        worstY_m = std::max(worstY_m, std::fabs(world.Record(ecliptic).rpos_m.y));
+                std::max(worstRadius, std::fabs(length(vhost::ToVECTOR3(world.Record(v).RelPos())) - r0_m) / r0_m);
+        worstY_m = std::max(worstY_m, std::fabs(world.Record(ecliptic).RelPos().y));
         VECTOR3 pos;
         world.Calls().oapiGetGlobalPos(equator, &pos);
         double lng, lat, rad;
@@ -110,13 +110,14 @@ TEST_F(IntegrationTest, TheBundledMissionFliesADayAndItsSpentStageTouchesDown)
         if (i % 60 != 0) continue;
         for (OBJHANDLE v : world.Vessels()) {
             const vhost::VesselRecord& rec = world.Record(v);
+            const vhost::phys::VesselMotion m = world.Motion(v);
             const OBJHANDLE ref = world.Calls().GetSurfaceRef(v);
             ASSERT_NE(ref, nullptr) << rec.name;
             const std::string body = world.BodyRecord(ref).name;
             const double g = body == "Sun" ? gm[0] : body == "Earth" ? gm[1] : gm[2];
-            const double r = length(vhost::ToVECTOR3(rec.rpos_m));
+            const double r = length(vhost::ToVECTOR3(m.pos_rel_m));
             ASSERT_GE(world.Altitude(v), -1e-6) << rec.name << " at " << world.SimTime();
-            ASSERT_LT(length(vhost::ToVECTOR3(rec.rvel_m_s)), std::sqrt(2 * g / r))
+            ASSERT_LT(length(vhost::ToVECTOR3(m.vel_rel_m_s)), std::sqrt(2 * g / r))
                 << rec.name << " at " << world.SimTime();
         }
     }
@@ -126,7 +127,7 @@ TEST_F(IntegrationTest, TheBundledMissionFliesADayAndItsSpentStageTouchesDown)
     EXPECT_TRUE(touchedDown);
     const OBJHANDLE stage = world.Calls().oapiGetVesselByName("Dropstage");
     ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(world.Record(stage).status, 1);
+    EXPECT_TRUE(world.Record(stage).Landed());
 }
 
 }  // namespace

@@ -446,5 +446,22 @@ TEST_F(TransferTest, TheDisplayShowsTheRunningTransferTheReticleAndNothingInTheT
     EXPECT_EQ(drawn, 0u);
 }
 
+// The host calls answered through the call log and the fault host (--calls)
+// or straight (without it) give the same answers: the meeting, its
+// transfer and all, flown both ways saves the same scenario, debug lines and
+// messages.
+TEST_F(PilotTest, AFlightWithTheCallLogSavesWhatOneWithoutItSaves)
+{
+    const fs::path with = Work() / "with", without = Work() / "without";
+    Fly(kMeetingScenario, kTransferKeys, {"--time", "26", "--calls"}, with);
+    Fly(kMeetingScenario, kTransferKeys, {"--time", "26"}, without);
+    ASSERT_TRUE(fs::exists(with / "calls.log"));
+    for (const char* file : {"final.scn", "debug.log", "messages.log"}) {
+        const std::string text = ReadText(with / file);
+        EXPECT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text, ReadText(without / file)) << file;
+    }
+}
+
 }  // namespace
 }  // namespace integration

@@ -123,6 +123,39 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     }
 }
 
+TEST_F(IntegrationTest, TheReadmesPicturesAreTheOnesTheDemosRunDraws)
+{
+    // demo.sh's run, exactly, and the pictures of docs/mission the README
+    // shows, compared pixel by pixel (what the compressor makes of them may
+    // differ between its versions).
+    if (!vhost::HudPicturesAvailable()) GTEST_SKIP() << "this build draws no pictures";
+    const fs::path out = Work() / "mission";
+    const std::string scenarios = (Root() / "Scenarios").string();
+    std::string err;
+    // demo.sh's arguments (its --root is the test's).
+    std::vector<std::string> args = {scenarios + "/Mission.scn", "--keys", scenarios + "/Mission.keys", "--out",
+                                     out.string()};
+    for (const char* word : {"--time", "7200", "--hud", "60", "--hud", "305", "--hud", "3600", "--hud", "4600@Outpost",
+                             "--hud", "5050", "--hud", "5050@Outpost", "--sample", "10", "--plot", "--report"})
+        args.push_back(word);
+    ASSERT_EQ(RunProgram(args, &err), 0) << err;
+    const fs::path docs = fs::path(VHOST_SOURCE_DIR) / "docs" / "mission";
+    const struct {
+        const char* doc;
+        const char* drawn;
+    } pictures[] = {{"hud-305.png", "hud-305.png"},
+                    {"hud-5050.png", "hud-5050.png"},
+                    {"hud-5050-Outpost.png", "hud-5050@Outpost.png"},
+                    {"plot-Stargazer.png", "plot-Stargazer.png"},
+                    {"plot-Outpost.png", "plot-Outpost.png"}};
+    for (const auto& p : pictures) {
+        const vhost::HudPicture doc = ReadPicture(docs / p.doc), drawn = ReadPicture(out / p.drawn);
+        EXPECT_TRUE(doc.width == drawn.width && doc.height == drawn.height && doc.pixels == drawn.pixels)
+            << "docs/mission/" << p.doc << " is not what the demo's run draws (" << p.drawn
+            << "): tools/mission_pictures.sh draws them again";
+    }
+}
+
 TEST_F(IntegrationTest, ARunThatCompletesNoTransferLeavesNoTransmissionReportInItsOutputs)
 {
     // An output folder holding an earlier run's report: a run of 25 s sends
@@ -279,32 +312,6 @@ TEST_F(IntegrationTest, MessagesOneVesselSendsAnotherDirectlyAreLoggedAndReachTh
                                                   "1.500 Courier Outpost 18 3"}));
     EXPECT_NE(ReadText(out / "calls.log").find("1.500 call Outpost GenericReceived(18, 3, null)"), std::string::npos);
     EXPECT_NE(ReadText(out / "hud-1.5.txt").find("ACQUIRING DATA FROM TELESCOPE 4 %"), std::string::npos);
-}
-
-TEST_F(IntegrationTest, TheDisplayOfAVesselThatIsNotThereIsReported)
-{
-    // A display that cannot be drawn fails the run, and a failed run leaves
-    // the output folder as it was: its older files stay, nothing is added.
-    const fs::path out = Work() / "out";
-    fs::create_directories(out);
-    WriteText(out / "final.scn", "older\n");
-    std::string err;
-    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@nobody", "--hud", "0.1@outpost", "--out", out.string()}, &err),
-              1);
-    EXPECT_NE(err.find("vessel-host: the display of nobody at 0.1 s was not drawn: there is no vessel nobody then\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(ReadText(out / "final.scn"), "older\n");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"final.scn"});
-
-    // Without the missing vessel the run ends well; the name compares
-    // without regard to case, the files take it as given.
-    EXPECT_EQ(RunProgram({"--steps", "2", "--hud", "0.1@outpost", "--out", out.string()}, &err), 0) << err;
-    EXPECT_EQ(ReadText(out / "hud-0.1@outpost.txt").find("WAITING FOR TELESCOPE CONNECTION"), 16u);
-    EXPECT_NE(ReadText(out / "final.scn"), "older\n");
-    EXPECT_FALSE(fs::exists(out / "hud-0.1@nobody.txt"));
 }
 
 struct BadScenario {

@@ -208,7 +208,7 @@ TEST_F(ScenarioFileTest, LoadingSetsTheDateMakesTheVesselsAndFindsTheFocus)
     EXPECT_EQ(world->Record(v[1]).name, "Second");
     EXPECT_EQ(world->Record(v[2]).className, "Plain");
     EXPECT_EQ(focus, v[1]);
-    EXPECT_EQ(world->Record(v[0]).rpos_m.y, 2);
+    EXPECT_EQ(world->Record(v[0]).RelPos().y, 2);
     EXPECT_DOUBLE_EQ(world->Record(v[0]).propellants[0].mass_kg, 25);
     // Scenario vessels are loaded: set-up, then their lines, then post-creation.
     const std::vector<std::string> first = world->Log().Texts("First");
@@ -301,8 +301,8 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     OBJHANDLE gone = NewProbe("Gone");
     world->CreateVessel("Flat", "Plain");
     auto attach = [this](OBJHANDLE parent, OBJHANDLE child) {
-        ASSERT_TRUE(world->Calls().AttachChild(parent, child, world->Record(parent).AttachmentsOfKind(false)[0],
-                                               world->Record(child).AttachmentsOfKind(true)[0]));
+        ASSERT_TRUE(world->Calls().AttachChild(parent, child, world->Calls().GetAttachmentHandle(parent, false, 0),
+                                               world->Calls().GetAttachmentHandle(child, true, 0)));
     };
     attach(kid, grand);
     attach(mother, kid);
@@ -353,7 +353,7 @@ TEST_F(ScenarioFileTest, WritingPutsParentsBeforeChildrenAndReloadsToTheSameText
     EXPECT_EQ(world->Record(focus).name, "Kid");
     EXPECT_EQ(vhost::FormatScenario(*world, again, focus), text);
     EXPECT_EQ(
-        world->Calls().GetAttachmentStatus(Named("Grand"), world->Record(Named("Grand")).AttachmentsOfKind(true)[0]),
+        world->Calls().GetAttachmentStatus(Named("Grand"), world->Calls().GetAttachmentHandle(Named("Grand"), true, 0)),
         Named("Kid"));
 
     // No focus: no focus block.
@@ -386,7 +386,7 @@ TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
         SCOPED_TRACE(when);
         const vhost::VesselRecord& k = world->Record(Named("Kid"));
         const vhost::Vec3 axes[3] = {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}};
-        const vhost::Vec3 pos = k.rpos_m, vel = k.rvel_m_s;
+        const vhost::Vec3 pos = k.RelPos(), vel = k.RelVel();
         EXPECT_NEAR(pos.x, 100, 1e-12);
         EXPECT_NEAR(pos.y, 203, 1e-12);
         EXPECT_NEAR(pos.z, 300, 1e-12);
@@ -394,7 +394,7 @@ TEST_F(ScenarioFileTest, AnAttachedChildReloadsAtItsParentsPoint)
         EXPECT_NEAR(vel.y, 2, 0);
         EXPECT_NEAR(vel.z, 3, 0);
         for (int c = 0; c < 3; ++c) {
-            const vhost::Vec3 got = k.rot.Column(c);
+            const vhost::Vec3 got = k.Rot().Column(c);
             EXPECT_NEAR(got.x, axes[c].x, 1e-12) << c;
             EXPECT_NEAR(got.y, axes[c].y, 1e-12) << c;
             EXPECT_NEAR(got.z, axes[c].z, 1e-12) << c;

@@ -1,8 +1,8 @@
-// body_rotation_test.cpp - the bodies' rotations, which a step leaves to be
-// made where they are first read: whoever reads one first, however long
-// after the bodies moved, finds the rotation of the date the bodies stand
-// at, to the bit (the solar system's own StatesAt, computed here beside the
-// World), as do a landed vessel on the body and a vessel touching down.
+// body_rotation_test.cpp - the bodies' rotations, made apart from their
+// other motions in a step: whoever reads one, however the bodies came to
+// stand where they are, finds the rotation of the date they stand at, to the
+// bit (the solar system's own StatesAt, computed here beside the World), as
+// do a landed vessel on the body and a vessel touching down.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -57,21 +57,27 @@ protected:
     vhost::phys::SolarSystem sky;
 };
 
-TEST_F(BodyRotationTest, ARotationReadFirstAfterTheBodiesMovedIsThatOfTheirDateToTheBit)
+TEST_F(BodyRotationTest, ARotationReadAfterTheBodiesMovedIsThatOfTheirDateToTheBit)
 {
     using vhost::phys::kEarth;
     using vhost::phys::kMoon;
     using vhost::phys::kSun;
     vhost::Host& calls = world->Calls();
-    // A vessel standing on Earth and one on the Moon; placed once here, so
-    // that their places in their bodies' axes are kept.
+    // A vessel standing on Earth and one on the Moon, and their places in
+    // their bodies' axes.
     const OBJHANDLE onBody[] = {
         nullptr, world->LoadVessel("OnEarth", "Probe", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"}),
         world->LoadVessel("OnMoon", "Probe", {"STATUS Landed Moon", "POS -20 10", "HEADING 0"})};
     ASSERT_NE(onBody[kEarth], nullptr) << world->LastError();
     ASSERT_NE(onBody[kMoon], nullptr) << world->LastError();
-    vhost::VesselRecord::LandedPlace place[3];
-    for (std::size_t i : {kEarth, kMoon}) place[i] = world->Record(onBody[i]).landedPlace;
+    vhost::phys::SurfacePlace place[3];
+    for (std::size_t i : {kEarth, kMoon}) {
+        const vhost::VesselRecord& r = world->Record(onBody[i]);
+        const vhost::TouchdownPointList& points = r.TouchdownPoints();
+        place[i] =
+            vhost::phys::PlaceOnSurface(world->BodyRecord(bodies[i]).radius_m, r.SurfLng(), r.SurfLat(),
+                                        r.SurfHeading(), vhost::phys::StandHeight_m(points.data(), points.size()));
+    }
 
     // How the bodies come to stand where they are.
     const struct {
@@ -149,20 +155,20 @@ TEST_F(BodyRotationTest, AVesselTouchingDownTakesItsPlaceFromTheBodyAsItStandsAt
     std::snprintf(rpos, sizeof rpos, "RPOS %.6f 0 %.6f", 0.6 * r_m, 0.8 * r_m);
     const OBJHANDLE drop = world->LoadVessel("Drop", "Probe", {"STATUS Orbiting Moon", rpos, "RVEL 0 0 0"});
     ASSERT_NE(drop, nullptr) << world->LastError();
-    const vhost::VesselRecord& raw = *world->Objects().AnyVessel(drop);  // read without placing it
+    const vhost::VesselRecord& raw = world->Record(drop);  // (its position: where it touched down)
     int steps = 0;
-    while (raw.status != 1 && steps < 100) {
+    while (!raw.Landed() && steps < 100) {
         world->Step(0.5);
         ++steps;
     }
-    ASSERT_EQ(raw.status, 1);
+    ASSERT_TRUE(raw.Landed());
     EXPECT_GT(steps, 1);
     const Mat3 rot = Want()[kMoon].rot_body_to_global;
-    const vhost::phys::EquatorialCoords e = vhost::phys::EquatorialFromGlobal(rot, Vec3{}, raw.rpos_m);
-    EXPECT_TRUE(SameBits(raw.surfLng_rad, e.lng_rad));
-    EXPECT_TRUE(SameBits(raw.surfLat_rad, e.lat_rad));
-    const double heading = vhost::phys::HeadingAt(rot.Transposed() * raw.rot.Column(2), e.lng_rad, e.lat_rad);
-    EXPECT_TRUE(SameBits(raw.surfHeading_rad, heading));
+    const vhost::phys::EquatorialCoords e = vhost::phys::EquatorialFromGlobal(rot, Vec3{}, raw.RelPos());
+    EXPECT_TRUE(SameBits(raw.SurfLng(), e.lng_rad));
+    EXPECT_TRUE(SameBits(raw.SurfLat(), e.lat_rad));
+    const double heading = vhost::phys::HeadingAt(rot.Transposed() * raw.Rot().Column(2), e.lng_rad, e.lat_rad);
+    EXPECT_TRUE(SameBits(raw.SurfHeading(), heading));
 }
 
 }  // namespace

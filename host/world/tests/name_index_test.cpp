@@ -3,7 +3,6 @@
 // of colliding entries (the following entries move back and stay found).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -71,65 +70,6 @@ TEST(NameIndexTest, CaseBlindEqualityAndHashAgreeOnAsciiLettersOnly)
             EXPECT_EQ(vhost::HashNoCase(c.a), vhost::HashNoCase(c.b)) << c.a;
         }
     }
-}
-
-// Text found in an image's unwritten part: literals and constant arrays are,
-// the stack, the heap and writable arrays are not.
-char g_writableName[] = "Earth";
-const char g_constantName[] = "Moon";
-
-TEST(NameLookupCacheTest, KnowsWhichTextIsNeverWritten)
-{
-    char stack[] = "Earth";
-    const std::string heap = "Earth";
-    struct Case {
-        const void* text;
-        bool unwritten;
-    };
-    const Case cases[] = {
-        {"Earth", true}, {g_constantName, true}, {stack, false}, {heap.c_str(), false}, {g_writableName, false}};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(vhost::ProgramImages::Unwritten(cases[i].text, 5), cases[i].unwritten) << i;
-    }
-}
-
-// A buffer rewritten between two lookups is compared again; a literal's
-// answer holds while the generation and the images' epoch do.
-TEST(NameLookupCacheTest, AnswersOnlyTheTextItKept)
-{
-    vhost::NameLookupCache<int> cache;
-    int earth = 1, moon = 2;
-    int* found = nullptr;
-    char buffer[16] = "Earth";
-    cache.Store(buffer, 7, &earth);
-    EXPECT_FALSE(cache.FindUncompared(buffer, 7, found));  // a buffer is always compared
-    ASSERT_TRUE(cache.Find(buffer, 7, found));
-    EXPECT_EQ(found, &earth);
-    std::strcpy(buffer, "Moon");
-    EXPECT_FALSE(cache.Find(buffer, 7, found));
-    cache.Store(buffer, 7, &moon);
-    std::strcpy(buffer, "Earth");
-    EXPECT_FALSE(cache.Find(buffer, 7, found));
-
-    const char* literal = "Moon";
-    cache.Store(literal, 7, &moon);
-    found = nullptr;
-    ASSERT_TRUE(cache.Find(literal, 7, found));
-    EXPECT_EQ(found, &moon);
-    found = nullptr;
-    ASSERT_TRUE(cache.FindUncompared(literal, 7, found));
-    EXPECT_EQ(found, &moon);
-    EXPECT_FALSE(cache.Find(literal, 8, found));
-    EXPECT_FALSE(cache.FindUncompared(literal, 8, found));
-    // After an image is unloaded the literal's text is compared again (and
-    // still found, being the same).
-    const std::uint64_t epoch = vhost::ProgramImages::Epoch();
-    vhost::ProgramImages::NoteUnloaded();
-    EXPECT_NE(vhost::ProgramImages::Epoch(), epoch);
-    EXPECT_FALSE(cache.FindUncompared(literal, 7, found));
-    found = nullptr;
-    ASSERT_TRUE(cache.Find(literal, 7, found));
-    EXPECT_EQ(found, &moon);
 }
 
 }  // namespace

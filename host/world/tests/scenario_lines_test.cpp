@@ -117,16 +117,16 @@ TEST_F(ScenarioLinesTest, NumbersAreReadInEveryFormStrtodReads)
     vhost::VesselRecord& v = NewVessel("Forms");
     EXPECT_EQ(Apply(v, {"RPOS +1e3 \t0x10 1e300", "RVEL .5 -2.5e-1 1e-400", "VROT 0.1 7821.283295 -6516010.000001"}),
               Lines{});
-    EXPECT_EQ(v.rpos_m.x, 1000.0);
-    EXPECT_EQ(v.rpos_m.y, 16.0);
-    EXPECT_EQ(v.rpos_m.z, 1e300);
-    EXPECT_EQ(v.rvel_m_s.x, 0.5);
-    EXPECT_EQ(v.rvel_m_s.y, -0.25);
-    EXPECT_EQ(v.rvel_m_s.z, std::strtod("1e-400", nullptr));
+    EXPECT_EQ(v.RelPos().x, 1000.0);
+    EXPECT_EQ(v.RelPos().y, 16.0);
+    EXPECT_EQ(v.RelPos().z, 1e300);
+    EXPECT_EQ(v.RelVel().x, 0.5);
+    EXPECT_EQ(v.RelVel().y, -0.25);
+    EXPECT_EQ(v.RelVel().z, std::strtod("1e-400", nullptr));
     const double perDegree = 57.295779513082320877;
-    EXPECT_EQ(v.vrot_local_rad_s.x, std::strtod("0.1", nullptr) / perDegree);
-    EXPECT_EQ(v.vrot_local_rad_s.y, std::strtod("7821.283295", nullptr) / perDegree);
-    EXPECT_EQ(v.vrot_local_rad_s.z, std::strtod("-6516010.000001", nullptr) / perDegree);
+    EXPECT_EQ(v.AngVel().x, std::strtod("0.1", nullptr) / perDegree);
+    EXPECT_EQ(v.AngVel().y, std::strtod("7821.283295", nullptr) / perDegree);
+    EXPECT_EQ(v.AngVel().z, std::strtod("-6516010.000001", nullptr) / perDegree);
 }
 
 // Decimal numbers of every length, scale and sign, and the texts next to
@@ -164,8 +164,9 @@ TEST_F(ScenarioLinesTest, DecimalNumbersAreReadToTheDoubleStrtodReads)
     for (const std::string& t : texts) {
         ASSERT_EQ(Apply(v, {"RPOS " + t + " 0 0"}), Lines{}) << t;
         const double expected = std::strtod(t.c_str(), nullptr);
-        EXPECT_EQ(std::memcmp(&v.rpos_m.x, &expected, sizeof expected), 0)
-            << t << ": " << vhost::FormatNumber(v.rpos_m.x) << " read, strtod reads " << vhost::FormatNumber(expected);
+        EXPECT_EQ(std::memcmp(&v.RelPos().x, &expected, sizeof expected), 0)
+            << t << ": " << vhost::FormatNumber(v.RelPos().x) << " read, strtod reads "
+            << vhost::FormatNumber(expected);
     }
 }
 

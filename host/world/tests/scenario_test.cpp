@@ -38,7 +38,7 @@ TEST_F(ScenarioTest, SaveLoadSaveGivesTheSameLines)
     const Lines saved = world->SaveVessel(p);
     EXPECT_EQ(saved, expected);
     EXPECT_EQ(world->Record(p).unparsed, Lines{});
-    EXPECT_EQ(world->Record(p).surfaceRef, earth);
+    EXPECT_EQ(world->Record(p).SurfaceRef(), earth);
     EXPECT_DOUBLE_EQ(world->Record(p).propellants[0].mass_kg, 50);
 
     OBJHANDLE q = world->LoadVessel("Q", "Probe", saved);
@@ -93,8 +93,8 @@ TEST_F(ScenarioTest, MalformedLinesAreKeptAsideAndChangeNothing)
         const vhost::VesselRecord& r = world->Record(v);
         EXPECT_EQ(r.unparsed, Lines{line}) << line;
         EXPECT_EQ(r.unparsedWhy, Lines{c.why}) << line;
-        EXPECT_EQ(r.rpos_m.x, 0) << line;
-        EXPECT_EQ(r.surfaceRef, nullptr) << line;
+        EXPECT_EQ(r.RelPos().x, 0) << line;
+        EXPECT_EQ(r.SurfaceRef(), nullptr) << line;
         EXPECT_EQ(r.propellants[0].mass_kg, 100) << line;
         EXPECT_EQ(r.thrusters[0].Level(), 0) << line;
     }
@@ -104,10 +104,8 @@ TEST_F(ScenarioTest, AttachmentsAreSavedFromTheChildAndRestored)
 {
     OBJHANDLE mother = NewProbe("Mother");
     OBJHANDLE kid = world->LoadVessel("Kid", "Probe", {"ATTACHED 0:0,mother"});
-    vhost::VesselRecord& m = world->Record(mother);
-    vhost::VesselRecord& k = world->Record(kid);
-    ATTACHMENTHANDLE motherPoint = m.AttachmentsOfKind(false)[0];
-    ATTACHMENTHANDLE kidPoint = k.AttachmentsOfKind(true)[0];
+    ATTACHMENTHANDLE motherPoint = world->Calls().GetAttachmentHandle(mother, false, 0);
+    ATTACHMENTHANDLE kidPoint = world->Calls().GetAttachmentHandle(kid, true, 0);
     EXPECT_EQ(world->Calls().GetAttachmentStatus(mother, motherPoint), kid);
     EXPECT_EQ(world->Calls().GetAttachmentStatus(kid, kidPoint), mother);
     const Lines kidLines = world->SaveVessel(kid);
@@ -116,8 +114,9 @@ TEST_F(ScenarioTest, AttachmentsAreSavedFromTheChildAndRestored)
 
     // A second parent is refused; releasing frees both ends and drops the line.
     OBJHANDLE other = NewProbe("Other");
-    EXPECT_FALSE(world->Calls().AttachChild(other, kid, world->Record(other).AttachmentsOfKind(false)[0], kidPoint));
-    EXPECT_FALSE(world->Calls().AttachChild(mother, mother, motherPoint, m.AttachmentsOfKind(true)[0]));
+    EXPECT_FALSE(world->Calls().AttachChild(other, kid, world->Calls().GetAttachmentHandle(other, false, 0), kidPoint));
+    EXPECT_FALSE(
+        world->Calls().AttachChild(mother, mother, motherPoint, world->Calls().GetAttachmentHandle(mother, true, 0)));
     EXPECT_TRUE(world->Calls().DetachChild(mother, motherPoint, 0));
     EXPECT_EQ(world->Calls().GetAttachmentStatus(kid, kidPoint), nullptr);
     EXPECT_NE(world->SaveVessel(kid).back().rfind("ATTACHED", 0), 0u);

@@ -116,6 +116,8 @@ protected:
     }
 
     vhost::VesselRecord& Rec(OBJHANDLE h) { return world->Record(h); }
+    // A vessel's motion now (a landed vessel's from its place on the body).
+    vhost::phys::VesselMotion Mo(OBJHANDLE h) { return world->Motion(h); }
     // Earth's north pole as the World flies it (its body +y axis).
     VECTOR3 EarthPole() { return V(world->BodyRecord(earth).rot.Column(1)); }
     // Longitude and latitude on Earth of a vessel, as oapiGlobalToEqu gives them.
@@ -147,19 +149,19 @@ TEST_F(FlightTest, ALowCircularOrbitInTheEclipticKeepsItsRadiusForADay)
     double worst = 0, worstOut = 0;
     for (int i = 0; i < 86400; ++i) {
         world->Step(1.0);
-        worst = std::fmax(worst, std::fabs(Length(V(Rec(sat).rpos_m)) - r0) / r0);
-        worstOut = std::fmax(worstOut, std::fabs(Rec(sat).rpos_m.y));
+        worst = std::fmax(worst, std::fabs(Length(V(Mo(sat).pos_rel_m)) - r0) / r0);
+        worstOut = std::fmax(worstOut, std::fabs(Mo(sat).pos_rel_m.y));
     }
     // The requirement: the radius stays within 0.1 % of r0 at every step.
     EXPECT_LT(worst, 1e-3);
     EXPECT_EQ(world->Calls().GetSurfaceRef(sat), earth);
-    EXPECT_NEAR(Length(V(Rec(sat).rvel_m_s)), v0, v0 * 1e-3);
+    EXPECT_NEAR(Length(V(Mo(sat).vel_rel_m_s)), v0, v0 * 1e-3);
     // And it went round at the circular rate n = sqrt(GM / r0^3): 15.6 turns,
     // its ecliptic longitude atan2(z, x) growing, ending within 1e-4 rad
     // (700 m) of where the rate puts it (the Sun's and the Moon's tides move
     // it by about 1e-5 rad).
     const double n = std::sqrt(kEarthGM_m3_s2 / (r0 * r0 * r0));
-    const VECTOR3 p = V(Rec(sat).rpos_m);
+    const VECTOR3 p = V(Mo(sat).pos_rel_m);
     EXPECT_NEAR(Wrapped(std::atan2(p.z, p.x) - n * world->SimTime()), 0.0, 1e-4);
     // It stays in the ecliptic plane (y = 0) but for the Moon's and the
     // Sun's pull (tens of metres in a day).
@@ -206,7 +208,7 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     const double w = EarthSpin_rad_s();
 
     // Longitude grows toward the east, the way the surface turns.
-    EXPECT_NEAR(AngleEastward(n, V(Rec(a).rpos_m), V(Rec(b).rpos_m)), 1 * kDeg, 1e-9);
+    EXPECT_NEAR(AngleEastward(n, V(Mo(a).pos_rel_m), V(Mo(b).pos_rel_m)), 1 * kDeg, 1e-9);
     double lng, lat, rad;
     Place(a, lng, lat, rad);
     EXPECT_NEAR(lng, 30 * kDeg, 1e-9);
@@ -214,13 +216,13 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
 
     const Lines saved = world->SaveVessel(a);
     EXPECT_EQ(saved, (Lines{"STATUS Landed Earth", "POS 30 45", "HEADING 90", "PRPLEVEL 0:1"}));
-    const VECTOR3 r0 = V(Rec(a).rpos_m);
+    const VECTOR3 r0 = V(Mo(a).pos_rel_m);
     const double mjd0 = world->MJD();
 
     for (int hour = 0; hour < 2; ++hour) {
         if (hour == 1) Fly(10, 360);
-        const vhost::VesselRecord& v = Rec(a);
-        const VECTOR3 r = V(v.rpos_m);
+        const vhost::phys::VesselMotion v = Mo(a);
+        const VECTOR3 r = V(v.pos_rel_m);
         const VECTOR3 pole = EarthPole();  // the pole of the date
         EXPECT_NEAR(Length(r), kEarthRadius_m + 2, 1e-6) << hour;
         EXPECT_NEAR(world->Calls().GetAltitude(a), 2, 1e-6) << hour;
@@ -228,9 +230,9 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
         // Up is +y, east (the heading) is +z; it moves with the ground.  In
         // left-handed axes east is r x n by the component formula.
         const VECTOR3 east = Cross(r, pole);
-        ExpectNear(V(v.rot.Column(1)), Scaled(r, 1 / Length(r)), 1e-9, "up");
-        ExpectNear(V(v.rot.Column(2)), Scaled(east, 1 / Length(east)), 1e-9, "east");
-        ExpectNear(V(v.rvel_m_s), Scaled(east, w), 1e-6, "ground speed");
+        ExpectNear(V(v.rot_vessel_to_global.Column(1)), Scaled(r, 1 / Length(r)), 1e-9, "up");
+        ExpectNear(V(v.rot_vessel_to_global.Column(2)), Scaled(east, 1 / Length(east)), 1e-9, "east");
+        ExpectNear(V(v.vel_rel_m_s), Scaled(east, w), 1e-6, "ground speed");
         EXPECT_NEAR(world->Calls().GetDynPressure(a), 0.0, 1e-12) << hour;  // the air turns with the ground
     }
     // After an hour: turned eastward with Earth by the sidereal rate (the
@@ -238,7 +240,7 @@ TEST_F(FlightTest, ALandedVesselStandsStillOnTheTurningEarth)
     // saved.
     const double elapsed_s = (world->MJD() - mjd0) * 86400;
     EXPECT_NEAR(elapsed_s, 3600, 1e-3);
-    EXPECT_NEAR(AngleEastward(n, r0, V(Rec(a).rpos_m)), w * elapsed_s, 5e-8);
+    EXPECT_NEAR(AngleEastward(n, r0, V(Mo(a).pos_rel_m)), w * elapsed_s, 5e-8);
     EXPECT_EQ(world->SaveVessel(a), saved);
     EXPECT_EQ(world->Calls().GetSurfaceRef(a), earth);
 }
@@ -266,7 +268,7 @@ TEST_F(FlightTest, AVesselDroppedFromOneKilometreTouchesDownAndTurnsWithEarth)
     double speed = 0;
     ASSERT_EQ(std::sscanf(e.what.c_str(), "touched down on Earth at %lf m/s", &speed), 1) << e.what;
     EXPECT_NEAR(speed, std::sqrt(2 * g * h), 0.005 * std::sqrt(2 * g * h)) << e.what;
-    EXPECT_EQ(Rec(drop).status, 1);
+    EXPECT_TRUE(Rec(drop).Landed());
 
     // Landed where it fell (straight down to 1e-6 rad), it stays there on
     // the turning ground for a day.
@@ -277,8 +279,8 @@ TEST_F(FlightTest, AVesselDroppedFromOneKilometreTouchesDownAndTurnsWithEarth)
         EXPECT_NEAR(l, lng, 1e-6) << hour;
         EXPECT_NEAR(b, lat, 1e-6) << hour;
         EXPECT_NEAR(world->Calls().GetAltitude(drop), 0, 1e-6) << hour;
-        const VECTOR3 p = V(Rec(drop).rpos_m);
-        ExpectNear(V(Rec(drop).rvel_m_s), Scaled(Cross(p, EarthPole()), EarthSpin_rad_s()), 1e-3, "ground speed");
+        const VECTOR3 p = V(Mo(drop).pos_rel_m);
+        ExpectNear(V(Mo(drop).vel_rel_m_s), Scaled(Cross(p, EarthPole()), EarthSpin_rad_s()), 1e-3, "ground speed");
     }
     EXPECT_EQ(world->Events().size(), 1u);
     EXPECT_EQ(world->SaveVessel(drop).front(), "STATUS Landed Earth");
@@ -304,7 +306,7 @@ TEST_F(FlightTest, AVesselOnLongLegsTouchesDownWhenItsLegsMeetTheGround)
     double speed = 0;
     ASSERT_EQ(std::sscanf(e.what.c_str(), "touched down on Earth at %lf m/s", &speed), 1) << e.what;
     EXPECT_NEAR(speed, std::sqrt(2 * g * (h - legs)), 0.005 * std::sqrt(2 * g * (h - legs))) << e.what;
-    EXPECT_EQ(Rec(drop).status, 1);
+    EXPECT_TRUE(Rec(drop).Landed());
     EXPECT_NEAR(world->Calls().GetAltitude(drop), legs, 1e-6);
 }
 
@@ -322,7 +324,7 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     OBJHANDLE twin = Load("Twin", place);
     const double isp = 3000, thrust = 500, m0 = 1000, flow = thrust / isp;
 
-    auto deltaV = [&] { return Minus(V(Rec(burner).rvel_m_s), V(Rec(twin).rvel_m_s)); };
+    auto deltaV = [&] { return Minus(V(Mo(burner).vel_rel_m_s), V(Mo(twin).vel_rel_m_s)); };
     // The mass is held over each 1 s step (1/6 kg of 1000 kg): the sum of the
     // steps differs from the equation by about 1e-4 of it; 1e-3 is allowed.
     Fly(1, 60);
@@ -331,7 +333,7 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     EXPECT_NEAR(deltaV().z, isp * std::log(m0 / m60), 1e-3 * isp * std::log(m0 / m60));
     EXPECT_NEAR(deltaV().x, 0, 1e-6);
     EXPECT_NEAR(deltaV().y, 0, 1e-6);
-    ExpectNear(V(Rec(burner).rot.Column(2)), _V(0, 0, 1), 1e-12, "no torque, no turn");
+    ExpectNear(V(Mo(burner).rot_vessel_to_global.Column(2)), _V(0, 0, 1), 1e-12, "no torque, no turn");
     EXPECT_EQ(Rec(twin).propellants[0].mass_kg, 100);
 
     // The tank lasts 600 s; after that the engine gives nothing.
@@ -347,174 +349,86 @@ TEST_F(FlightTest, AFullBurnFollowsTheRocketEquationAndDrainsTheTank)
     EXPECT_NE(std::find(saved.begin(), saved.end(), "THLEVEL 0:1"), saved.end());
 }
 
-// Every way a thruster's level, its list or its tank is written, then a
-// step: the vessel pushes, coasts, or ends in a state that is not a number,
-// exactly as a twin does whose every step looks at all of its thrusters (its
-// note of levels above 0 set before each step): the same to the bit.  A dry
-// tank gives nothing (the thruster's demand times a supply of 0), unless that
-// demand is not finite (an infinite thrust, a level that is not a number
-// beside one that fires).
-TEST_F(FlightTest, EveryWriterOfALevelOrATankThrustsAsIfEveryStepLookedAtEveryThruster)
+// A step with the thrusters' levels and the tank as the lines and calls
+// set them after a first step: the vessel pushes, coasts, or ends in a state
+// that is not a number.  A dry tank gives nothing (the thruster's demand
+// times a supply of 0), unless that demand is not finite (an infinite
+// thrust, a level that is not a number beside one that fires); a level that
+// is not a number alone fires nothing.  Whatever is set after a step in
+// which nothing fired shows in the next.
+TEST_F(FlightTest, ThrustersPushOnlyWithALevelAboveZeroAndATankThatFeedsThem)
 {
     enum class Thrust { Pushes, Coasts, NotANumber };
-    using Write = std::function<void(vhost::World&, OBJHANDLE)>;
-    struct Phase {
-        Write write;
-        Thrust thrust;
-    };
-    struct Case {
-        const char* what;
-        Lines lines;  // beyond the place
-        std::vector<Phase> phases;
-    };
-    const Write nothing = [](vhost::World&, OBJHANDLE) {};
-    const auto th = [](vhost::World& w, OBJHANDLE h, DWORD i) { return w.Calls().GetThrusterHandleByIndex(h, i); };
-    const auto level = [th](DWORD i, double x) {
-        return [th, i, x](vhost::World& w, OBJHANDLE h) { w.Calls().SetThrusterLevel(h, th(w, h, i), x); };
-    };
-    // Written in one of the vessel's own callbacks (a key's), where its
-    // calls are the running vessel's.
-    const auto inOwnCallback = [](std::function<void(Probe&)> write) {
-        return [write](vhost::World& w, OBJHANDLE h) {
-            Hooks().bufferedKey = [write](Probe& p, DWORD, bool) {
-                write(p);
-                return 1;
-            };
-            w.BufferedKey(h, 0x22, true);  // any key
-            Hooks().bufferedKey = nullptr;
-        };
-    };
-    const auto groupLevel = [th](double x) {
-        return [th, x](vhost::World& w, OBJHANDLE h) {
-            THRUSTER_HANDLE both[] = {th(w, h, 0), th(w, h, 1)};
-            w.Calls().SetThrusterGroupLevel(h, w.Calls().CreateThrusterGroup(h, both, 2, THGROUP_MAIN), x);
-        };
-    };
-    // A status record of the vessel's own state with these lists.
-    const auto status = [](DWORD flags, std::vector<VESSELSTATUS2_FUELSPEC> fuel,
-                           std::vector<VESSELSTATUS2_THRUSTSPEC> thrust) {
-        return [=](vhost::World& w, OBJHANDLE h) mutable {
-            VESSELSTATUS2 st{};
-            vhost::StatusLists lists;
-            vhost::FillStatus(w.Record(h), w.Objects(), st, lists);
-            st.flag = flags;
-            st.nfuel = static_cast<DWORD>(fuel.size());
-            st.fuel = fuel.data();
-            st.nthruster = static_cast<DWORD>(thrust.size());
-            st.thruster = thrust.data();
-            vhost::ApplyStatus(w.Record(h), st, true, w.Objects(), w.Flight());
-        };
-    };
-    const auto fuel = [](double kg) { return [kg](vhost::World& w, OBJHANDLE h) { w.Calls().SetFuelMass(h, kg); }; };
-    const auto max0 = [th](double n) {
-        return [th, n](vhost::World& w, OBJHANDLE h) { w.Calls().SetThrusterMax0(h, th(w, h, 0), n); };
-    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    using Set = std::function<void(vhost::World&, OBJHANDLE)>;
+    const auto level = [](DWORD i, double x) {
+        return [i, x](vhost::World& w, OBJHANDLE h) {
+            w.Calls().SetThrusterLevel(h, w.Calls().GetThrusterHandleByIndex(h, i), x);
+        };
+    };
+    const auto recordLevel = [](std::size_t i, double x) {
+        return [i, x](vhost::World& w, OBJHANDLE h) { w.Record(h).SetThrusterLevel(w.Record(h).thrusters[i], x); };
+    };
+    const auto max0 = [](double n) {
+        return [n](vhost::World& w, OBJHANDLE h) {
+            w.Calls().SetThrusterMax0(h, w.Calls().GetThrusterHandleByIndex(h, 0), n);
+        };
+    };
+    const Set nothing = [](vhost::World&, OBJHANDLE) {};
+    const Set copyOfAFiringThruster = [](vhost::World& w, OBJHANDLE h) {
+        vhost::VesselRecord& r = w.Record(h);
+        vhost::ThrusterRecord copy = r.thrusters[0];
+        vhost::VesselRecord elsewhere;
+        elsewhere.SetThrusterLevel(copy, 1);
+        w.Objects().AddThruster(r, copy);
+    };
     const Lines dry = {"PRPLEVEL 0:0", "THLEVEL 0:1"};
-    const std::vector<Case> cases = {
-        {"SetThrusterLevel", {}, {{level(0, 1), Thrust::Pushes}, {level(0, 0), Thrust::Coasts}}},
-        {"SetThrusterLevel in one of the vessel's own callbacks",
-         {},
-         {{inOwnCallback([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0.5); }), Thrust::Pushes},
-          {inOwnCallback([](Probe& p) { p.SetThrusterLevel(p.GetThrusterHandleByIndex(1), 0); }), Thrust::Coasts}}},
-        {"SetThrusterGroupLevel", {}, {{groupLevel(1), Thrust::Pushes}, {groupLevel(0), Thrust::Coasts}}},
-        {"SetThrusterGroupLevel in one of the vessel's own callbacks",
-         {},
-         {{inOwnCallback([](Probe& p) {
-               THRUSTER_HANDLE one[] = {p.GetThrusterHandleByIndex(1)};
-               p.SetThrusterGroupLevel(p.CreateThrusterGroup(one, 1, THGROUP_MAIN), 1);
-           }),
-           Thrust::Pushes}}},
-        {"a THLEVEL line", {"THLEVEL 1:0.5"}, {{nothing, Thrust::Pushes}, {level(1, 0), Thrust::Coasts}}},
-        {"a status record's thruster list, then its thruster reset",
-         {},
-         {{status(VS_THRUSTLIST, {}, {{1, 0.5}}), Thrust::Pushes}, {status(VS_THRUSTRESET, {}, {}), Thrust::Coasts}}},
-        {"a copy of a firing thruster added",
-         {},
-         {{nothing, Thrust::Coasts},
-          {[](vhost::World& w, OBJHANDLE h) {
-               vhost::VesselRecord& r = w.Record(h);
-               vhost::ThrusterRecord copy = r.thrusters[0];
-               vhost::VesselRecord elsewhere;
-               elsewhere.SetThrusterLevel(copy, 1);
-               w.Objects().AddThruster(r, copy);
-           },
-           Thrust::Pushes}}},
-        {"a thruster made later, then set",
-         {},
-         {{[](vhost::World& w, OBJHANDLE h) {
-               const auto tank = reinterpret_cast<PROPELLANT_HANDLE>(&w.Record(h).propellants[0]);
-               const THRUSTER_HANDLE t = w.Calls().CreateThruster(h, _V(0, 0, 0), _V(1, 0, 0), 50, tank, 3000, 0, 0);
-               w.Calls().SetThrusterLevel(h, t, 1);
-           },
-           Thrust::Pushes}}},
-        {"a dry tank (SetFuelMass), filled again",
-         {"THLEVEL 0:1"},
-         {{fuel(0), Thrust::Coasts}, {nothing, Thrust::Coasts}, {fuel(50), Thrust::Pushes}}},
-        {"a dry tank (PRPLEVEL), filled by a status record's fuel list",
-         dry,
-         {{nothing, Thrust::Coasts}, {status(VS_FUELLIST, {{0, 0.5}}, {}), Thrust::Pushes}}},
-        {"a dry tank emptied by a status record's fuel reset",
-         {"THLEVEL 0:1"},
-         {{status(VS_FUELRESET, {}, {}), Thrust::Coasts}}},
-        {"a dry tank with a thrust of 1e300 N", dry, {{max0(1e300), Thrust::Coasts}}},
-        {"a dry tank with an infinite thrust", dry, {{max0(inf), Thrust::NotANumber}}},
-        {"a dry tank with a level that is not a number beside",
-         dry,
-         {{status(VS_THRUSTLIST, {}, {{1, nan}}), Thrust::NotANumber}}},
-        {"a level that is not a number alone", {}, {{status(VS_THRUSTLIST, {}, {{1, nan}}), Thrust::Coasts}}},
+    const struct {
+        const char* what;
+        Lines lines;  // beyond the place
+        Set set;      // after the first step
+        Thrust thrust;
+    } cases[] = {
+        {"a level of 1", {"THLEVEL 0:1"}, nothing, Thrust::Pushes},
+        {"a level of 0.5 set after coasting", {}, level(1, 0.5), Thrust::Pushes},
+        {"a level set to 0", {"THLEVEL 0:1"}, level(0, 0), Thrust::Coasts},
+        {"no level", {}, nothing, Thrust::Coasts},
+        {"a copy of a firing thruster added after coasting", {}, copyOfAFiringThruster, Thrust::Pushes},
+        {"a dry tank", dry, nothing, Thrust::Coasts},
+        {"a dry tank with a thrust of 1e300 N", dry, max0(1e300), Thrust::Coasts},
+        {"a dry tank with an infinite thrust", dry, max0(inf), Thrust::NotANumber},
+        {"a dry tank with a level that is not a number beside", dry, recordLevel(1, nan), Thrust::NotANumber},
+        {"a level that is not a number alone", {}, recordLevel(1, nan), Thrust::Coasts},
     };
     // 900 kg dry, so that a force, even one not a number, moves the vessel
     // also when its tank is empty.
     Hooks().classCaps = [](Probe& p) { p.SetEmptyMass(900); };
     const Lines place = {"STATUS Orbiting Sun", "RPOS 1000000000000 0 0", "RVEL 0 10000 0", "AROT 0 0 0"};
-    const auto bits = [](const vhost::VesselRecord& r) {
-        std::vector<double> values = {r.rpos_m.x,           r.rpos_m.y,           r.rpos_m.z,
-                                      r.rvel_m_s.x,         r.rvel_m_s.y,         r.rvel_m_s.z,
-                                      r.vrot_local_rad_s.x, r.vrot_local_rad_s.y, r.vrot_local_rad_s.z};
-        for (int j = 0; j < 3; ++j) {
-            const vhost::Vec3 axis = r.rot.Column(j);
-            values.insert(values.end(), {axis.x, axis.y, axis.z});
-        }
-        for (const vhost::PropellantRecord& p : r.propellants) values.push_back(p.mass_kg);
-        std::vector<std::uint64_t> out(values.size());
-        std::memcpy(out.data(), values.data(), values.size() * sizeof(double));
-        return out;
-    };
-    int made = 0;
-    for (const Case& c : cases) {
+    const OBJHANDLE coasting = Load("Coasting", place);
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Lines lines = place;
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-        const std::string n = std::to_string(made++);
-        const OBJHANDLE tested = Load("Tested" + n, lines);
-        const OBJHANDLE twin = Load("Twin" + n, lines);
-        const OBJHANDLE coasting = Load("Coasting" + n, place);
-        ASSERT_TRUE(tested && twin && coasting);
-        for (std::size_t i = 0; i < c.phases.size(); ++i) {
-            SCOPED_TRACE("phase " + std::to_string(i));
-            const Phase& phase = c.phases[i];
-            phase.write(*world, tested);
-            phase.write(*world, twin);
-            const VECTOR3 before = Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s));
-            Rec(twin).levelSet = true;
-            world->Step(1);
-            EXPECT_EQ(bits(Rec(tested)), bits(Rec(twin)));
-            const VECTOR3 gained = Minus(Minus(V(Rec(tested).rvel_m_s), V(Rec(coasting).rvel_m_s)), before);
-            switch (phase.thrust) {
-            case Thrust::Pushes:
-                EXPECT_GT(Length(gained), 1e-3);
-                break;
-            case Thrust::Coasts:
-                EXPECT_LT(Length(gained), 1e-9);
-                break;
-            case Thrust::NotANumber:
-                EXPECT_TRUE(std::isnan(Length(gained)));
-                break;
-            }
+        const OBJHANDLE v = Load("Tested" + std::to_string(&c - cases), lines);
+        ASSERT_NE(v, nullptr);
+        world->Step(1);
+        c.set(*world, v);
+        const VECTOR3 before = Minus(V(Mo(v).vel_rel_m_s), V(Mo(coasting).vel_rel_m_s));
+        world->Step(1);
+        const VECTOR3 gained = Minus(Minus(V(Mo(v).vel_rel_m_s), V(Mo(coasting).vel_rel_m_s)), before);
+        switch (c.thrust) {
+        case Thrust::Pushes:
+            EXPECT_GT(Length(gained), 1e-3);
+            break;
+        case Thrust::Coasts:
+            EXPECT_LT(Length(gained), 1e-9);
+            break;
+        case Thrust::NotANumber:
+            EXPECT_TRUE(std::isnan(Length(gained)));
+            break;
         }
-        for (OBJHANDLE h : {tested, twin, coasting}) world->DestroyVessel(h);
+        world->DestroyVessel(v);
     }
 }
 
@@ -548,20 +462,20 @@ TEST_F(FlightTest, AGrappledChildStaysAtItsAttachmentPointForAnHourOnATurningPar
         // The parent has turned by w t about global x: its +z is
         // (0, -sin, cos), and the child's axes are the parent's.
         const double a = w * world->SimTime();
-        ExpectNear(V(m.rot.Column(0)), _V(1, 0, 0), 1e-9, "parent x axis");
-        ExpectNear(V(m.rot.Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
+        ExpectNear(V(m.Rot().Column(0)), _V(1, 0, 0), 1e-9, "parent x axis");
+        ExpectNear(V(m.Rot().Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
         const VECTOR3 offset = _V(0, -4 * std::sin(a), 4 * std::cos(a));
-        ExpectNear(Minus(V(k.rpos_m), V(m.rpos_m)), offset, 1e-6, "offset");
-        for (int c = 0; c < 3; ++c) ExpectNear(V(k.rot.Column(c)), V(m.rot.Column(c)), 1e-12, "child axes");
-        ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), Cross(_V(w, 0, 0), offset), 1e-9, "child velocity");
-        ExpectNear(V(k.vrot_local_rad_s), _V(w, 0, 0), 1e-12, "child spin");
+        ExpectNear(Minus(V(k.RelPos()), V(m.RelPos())), offset, 1e-6, "offset");
+        for (int c = 0; c < 3; ++c) ExpectNear(V(k.Rot().Column(c)), V(m.Rot().Column(c)), 1e-12, "child axes");
+        ExpectNear(Minus(V(k.RelVel()), V(m.RelVel())), Cross(_V(w, 0, 0), offset), 1e-9, "child velocity");
+        ExpectNear(V(k.AngVel()), _V(w, 0, 0), 1e-12, "child spin");
     };
     Fly(1, 1);
     expectAtThePoint("grappled");
-    const VECTOR3 motherPos0 = V(m.rpos_m);
+    const VECTOR3 motherPos0 = V(m.RelPos());
     Fly(1, 3600);
     expectAtThePoint("an hour later");
-    EXPECT_GT(Length(Minus(V(m.rpos_m), motherPos0)), 10000e3);  // it flew on meanwhile
+    EXPECT_GT(Length(Minus(V(m.RelPos()), motherPos0)), 10000e3);  // it flew on meanwhile
     EXPECT_EQ(world->Calls().GetSurfaceRef(kid), earth);
     EXPECT_EQ(world->SaveVessel(kid).back(), "ATTACHED 0:0,Mother");
 }
@@ -600,8 +514,8 @@ TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
         // Its own position lines count for nothing while it is attached.
         kids[i] = Load("Kid" + std::to_string(i), {"STATUS Orbiting Earth", "ATTACHED 0:0," + mother,
                                                    Line("RPOS", _V(r0 + 50, 0, 0)), "AROT 10 20 30"});
-        ExpectNear(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m)), _V(0, -4, 0), 1e-9, "attached");
-        ExpectNear(V(Rec(kids[i]).rot.Column(2)), _V(0, -1, 0), 1e-12, "child z axis");
+        ExpectNear(Minus(V(Mo(kids[i]).pos_rel_m), V(Mo(mothers[i]).pos_rel_m)), _V(0, -4, 0), 1e-9, "attached");
+        ExpectNear(V(Mo(kids[i]).rot_vessel_to_global.Column(2)), _V(0, -1, 0), 1e-12, "child z axis");
     }
     releasers[0] = mothers[0];
     releasers[1] = kids[1];
@@ -611,16 +525,19 @@ TEST_F(FlightTest, AReleasedChildLeavesAlongTheParentsPointAtTheSeparationSpeed)
         SCOPED_TRACE(i ? "released by the child" : "released by the parent");
         const vhost::VesselRecord& m = Rec(mothers[i]);
         const vhost::VesselRecord& k = Rec(kids[i]);
-        EXPECT_EQ(world->Calls().GetAttachmentStatus(kids[i], k.AttachmentsOfKind(true)[0]), nullptr);
-        EXPECT_EQ(world->Calls().GetAttachmentStatus(mothers[i], m.AttachmentsOfKind(false)[0]), nullptr);
-        ExpectNear(Minus(V(k.rvel_m_s), V(m.rvel_m_s)), _V(0, -2, 0), 1e-9, "separation velocity");
+        EXPECT_EQ(world->Calls().GetAttachmentStatus(kids[i], world->Calls().GetAttachmentHandle(kids[i], true, 0)),
+                  nullptr);
+        EXPECT_EQ(
+            world->Calls().GetAttachmentStatus(mothers[i], world->Calls().GetAttachmentHandle(mothers[i], false, 0)),
+            nullptr);
+        ExpectNear(Minus(V(k.RelVel()), V(m.RelVel())), _V(0, -2, 0), 1e-9, "separation velocity");
     }
     // Free now: a second later 2 m further off (the tide between two points
     // 4 to 6 m apart adds about 1e-5 m).
     Fly(1, 1);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i ? "released by the child" : "released by the parent");
-        ExpectNear(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m)), _V(0, -6, 0), 1e-4, "a second later");
+        ExpectNear(Minus(V(Mo(kids[i]).pos_rel_m), V(Mo(mothers[i]).pos_rel_m)), _V(0, -6, 0), 1e-4, "a second later");
         for (const std::string& line : world->SaveVessel(kids[i])) EXPECT_NE(line.rfind("ATTACHED", 0), 0u) << line;
     }
 }
@@ -650,13 +567,13 @@ TEST_F(FlightTest, AChildStaysWithItsTurningParentWhileOtherPairsPart)
     Fly(1, 3600);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i ? "released by the child" : "released by the parent");
-        EXPECT_GT(Length(Minus(V(Rec(kids[i]).rpos_m), V(Rec(mothers[i]).rpos_m))), 1000);
+        EXPECT_GT(Length(Minus(V(Mo(kids[i]).pos_rel_m), V(Mo(mothers[i]).pos_rel_m))), 1000);
     }
     const vhost::VesselRecord& m = Rec(mothers[2]);
     const vhost::VesselRecord& k = Rec(kids[2]);
     const double a = 0.025 * kDeg * world->SimTime();
-    ExpectNear(V(m.rot.Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
-    ExpectNear(Minus(V(k.rpos_m), V(m.rpos_m)), _V(0, -4 * std::sin(a), 4 * std::cos(a)), 1e-6, "offset");
+    ExpectNear(V(m.Rot().Column(2)), _V(0, -std::sin(a), std::cos(a)), 1e-9, "parent z axis");
+    ExpectNear(Minus(V(k.RelPos()), V(m.RelPos())), _V(0, -4 * std::sin(a), 4 * std::cos(a)), 1e-6, "offset");
     EXPECT_EQ(world->SaveVessel(kids[2]).back(), "ATTACHED 0:0,Mother2");
 }
 
@@ -685,9 +602,9 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         const Case& c = cases[j];
         const vhost::VesselRecord& v = Rec(vessels[j]);
         // From the state at the end of the step, the air turning with Earth.
-        const double h = Length(V(v.rpos_m)) - kEarthRadius_m;
+        const double h = Length(V(v.RelPos())) - kEarthRadius_m;
         const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
-        const double airspeed = Length(Minus(V(v.rvel_m_s), Scaled(Cross(V(v.rpos_m), n), w)));
+        const double airspeed = Length(Minus(V(v.RelVel()), Scaled(Cross(V(v.RelPos()), n), w)));
         const double q = 0.5 * rho * airspeed * airspeed;
         const double got = world->Calls().GetDynPressure(vessels[j]);
         EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";
@@ -725,12 +642,12 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     d.crossSections_m2 = vhost::Vec3{1, 1, 1};
     world->Step(1);
     EXPECT_GT(world->Calls().GetDynPressure(dragged), 1000);
-    const VECTOR3 velBefore = V(Rec(bare).rvel_m_s);
+    const VECTOR3 velBefore = V(Mo(bare).vel_rel_m_s);
 
     const vhost::Body& e = world->BodyRecord(earth);
-    const VECTOR3 pos = Plus(V(e.pos_global_m), V(Rec(bare).rpos_m));
+    const VECTOR3 pos = Plus(V(e.pos_global_m), V(Mo(bare).pos_rel_m));
     const VECTOR3 withAir =
-        Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Rec(bare).rpos_m))), Scaled(prograde, 1));
+        Plus(Plus(V(e.vel_global_m_s), Cross(V(e.angvel_global_rad_s), V(Mo(bare).pos_rel_m))), Scaled(prograde, 1));
     for (OBJHANDLE h : {dragged, bare}) {
         world->SetPosition(h, vhost::ToVec3(pos));
         world->SetVelocity(h, vhost::ToVec3(withAir));
@@ -738,9 +655,9 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     world->Step(1);
     EXPECT_LT(world->Calls().GetDynPressure(dragged), 1);
     // The same state in, the same state out, but for the drag of 1 m/s.
-    ExpectNear(V(Rec(dragged).rvel_m_s), V(Rec(bare).rvel_m_s), 1e-5, "velocity");
-    ExpectNear(V(Rec(dragged).rpos_m), V(Rec(bare).rpos_m), 1e-5, "position");
-    EXPECT_GT(Length(Minus(V(Rec(bare).rvel_m_s), velBefore)), 100);
+    ExpectNear(V(Mo(dragged).vel_rel_m_s), V(Mo(bare).vel_rel_m_s), 1e-5, "velocity");
+    ExpectNear(V(Mo(dragged).pos_rel_m), V(Mo(bare).pos_rel_m), 1e-5, "position");
+    EXPECT_GT(Length(Minus(V(Mo(bare).vel_rel_m_s), velBefore)), 100);
 }
 
 TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFlew)
@@ -771,20 +688,24 @@ TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFl
     for (int i = 0; i < 6; ++i) {
         vhost::VesselRecord& m = Rec(moved[i]);
         ASSERT_GT(m.dynPressure_pa, 1000);
-        vhost::Vec3& changed = i < 3 ? m.rpos_m : m.rvel_m_s;
+        vhost::Vec3 changed = i < 3 ? m.RelPos() : m.RelVel();
         (i % 3 == 0 ? changed.x : i % 3 == 1 ? changed.y : changed.z) += 1e-3;
+        if (i < 3)
+            m.SetRelPos(changed);
+        else
+            m.SetRelVel(changed);
         fresh[i] = Load("Fresh" + std::to_string(i), state);
         withDrag(fresh[i]);
-        Rec(fresh[i]).rpos_m = m.rpos_m;
-        Rec(fresh[i]).rvel_m_s = m.rvel_m_s;
+        Rec(fresh[i]).SetRelPos(m.RelPos());
+        Rec(fresh[i]).SetRelVel(m.RelVel());
     }
     world->Step(1);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("number " + std::to_string(i) + " changed");
         const vhost::VesselRecord& m = Rec(moved[i]);
         const vhost::VesselRecord& f = Rec(fresh[i]);
-        ExpectNear(V(m.rpos_m), V(f.rpos_m), 0, "position");
-        ExpectNear(V(m.rvel_m_s), V(f.rvel_m_s), 0, "velocity");
+        ExpectNear(V(m.RelPos()), V(f.RelPos()), 0, "position");
+        ExpectNear(V(m.RelVel()), V(f.RelVel()), 0, "velocity");
         EXPECT_EQ(m.dynPressure_pa, f.dynPressure_pa);
     }
 }
@@ -799,20 +720,20 @@ TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLa
     const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
     const OBJHANDLE moved = Load("Moved", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
     world->Step(1);
-    ASSERT_EQ(Rec(moved).surfaceRef, moon);
+    ASSERT_EQ(Rec(moved).SurfaceRef(), moon);
     const OBJHANDLE fresh = Load("Fresh", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
     const vhost::Body& e = world->BodyRecord(earth);
     const vhost::Body& m = world->BodyRecord(moon);
     for (OBJHANDLE h : {moved, fresh}) {
-        Rec(h).rpos_m = (e.pos_global_m + vhost::Vec3{6.771e6, 0, 0}) - m.pos_global_m;
-        Rec(h).rvel_m_s = (e.vel_global_m_s + vhost::Vec3{0, 0, 7672}) - m.vel_global_m_s;
+        Rec(h).SetRelPos((e.pos_global_m + vhost::Vec3{6.771e6, 0, 0}) - m.pos_global_m);
+        Rec(h).SetRelVel((e.vel_global_m_s + vhost::Vec3{0, 0, 7672}) - m.vel_global_m_s);
     }
     world->Step(1);
-    EXPECT_EQ(Rec(moved).surfaceRef, earth);
-    EXPECT_EQ(Rec(fresh).surfaceRef, earth);
-    ExpectNear(V(Rec(moved).rpos_m), V(Rec(fresh).rpos_m), 0, "position");
-    ExpectNear(V(Rec(moved).rvel_m_s), V(Rec(fresh).rvel_m_s), 0, "velocity");
-    EXPECT_NEAR(Length(V(Rec(moved).rpos_m)), 6.771e6, 10);
+    EXPECT_EQ(Rec(moved).SurfaceRef(), earth);
+    EXPECT_EQ(Rec(fresh).SurfaceRef(), earth);
+    ExpectNear(V(Mo(moved).pos_rel_m), V(Mo(fresh).pos_rel_m), 0, "position");
+    ExpectNear(V(Mo(moved).vel_rel_m_s), V(Mo(fresh).vel_rel_m_s), 0, "velocity");
+    EXPECT_NEAR(Length(V(Mo(moved).pos_rel_m)), 6.771e6, 10);
 }
 
 TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInEveryGetter)
@@ -896,7 +817,7 @@ TEST_F(FlightTest, ALandedVesselReadFirstAfterADayStandsWhereEarthHasTurnedItInE
              return _V(lat, rad, 0);
          },
          [](const VECTOR3&, const VECTOR3&, const VECTOR3&) { return _V(kPi / 2, 10, 0); }, 1e-4},
-        {"the record", [&](OBJHANDLE v, const VECTOR3&) { return V(Rec(v).rpos_m); },
+        {"the record", [&](OBJHANDLE v, const VECTOR3&) { return V(Mo(v).pos_rel_m); },
          [](const VECTOR3& r, const VECTOR3&, const VECTOR3&) { return r; }, 1e-6},
         {"GetDynPressure", [&](OBJHANDLE v, const VECTOR3&) { return _V(calls.GetDynPressure(v), 0, 0); },
          [](const VECTOR3&, const VECTOR3&, const VECTOR3&) { return _V(0, 0, 0); }, 0},
@@ -945,7 +866,7 @@ TEST_F(FlightTest, ALandedVesselReadInAnotherVesselsStepStandsWhereEarthHasTurne
             st.version = 2;
             calls.GetStatusEx(landed, &st);  // placed in full
             rposNow = st.rpos;
-            freeRpos = V(Rec(free).rpos_m);
+            freeRpos = V(Mo(free).pos_rel_m);
         };
         world->Step(60);
         SCOPED_TRACE(step);
@@ -971,105 +892,118 @@ TEST_F(FlightTest, ALandedVesselsOwnDynPressureInItsStepIsNone)
     EXPECT_EQ(got, 0.0);
 }
 
-// The k-th of the 18 numbers of a vessel's state: position, velocity, spin,
-// then the rotation's entries row by row.
-double& StateEntry(vhost::VesselRecord& rec, int k)
+// The k-th of the 18 numbers of a vessel's state: position, velocity,
+// angular velocity, then the rotation's entries row by row.
+double StateEntry(const vhost::VesselRecord& rec, int k)
 {
-    const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
-    if (k < 3) return component(rec.rpos_m, k);
-    if (k < 6) return component(rec.rvel_m_s, k - 3);
-    if (k < 9) return component(rec.vrot_local_rad_s, k - 6);
-    return rec.rot.m[(k - 9) / 3][(k - 9) % 3];
+    const auto component = [](const vhost::Vec3& a, int i) { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
+    if (k < 3) return component(rec.RelPos(), k);
+    if (k < 6) return component(rec.RelVel(), k - 3);
+    if (k < 9) return component(rec.AngVel(), k - 6);
+    return rec.Rot().m[(k - 9) / 3][(k - 9) % 3];
 }
 
-TEST_F(FlightTest, TheSoundStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
+void SetStateEntry(vhost::VesselRecord& rec, int k, double x)
+{
+    const auto with = [](vhost::Vec3 a, int i, double value) {
+        (i == 0 ? a.x : (i == 1 ? a.y : a.z)) = value;
+        return a;
+    };
+    if (k < 3) return rec.SetRelPos(with(rec.RelPos(), k, x));
+    if (k < 6) return rec.SetRelVel(with(rec.RelVel(), k - 3, x));
+    if (k < 9) return rec.SetAngVel(with(rec.AngVel(), k - 6, x));
+    vhost::Mat3 rot = rec.Rot();
+    rot.m[(k - 9) / 3][(k - 9) % 3] = x;
+    rec.SetRot(rot);
+}
+
+TEST_F(FlightTest, TheFiniteStateCheckFindsAnyEntryOfAFreeVesselsStateThatIsNotFinite)
 {
     // Each of the 18 numbers of a state (position, velocity, spin, the
     // rotation's entries) made infinite or not a number makes its vessel
-    // the first unsound one, after a sound one; finite values however large
-    // or small (or a zero of either sign) leave it sound.
+    // the first one not finite, after a finite one; finite values however
+    // large or small (or a zero of either sign) leave it finite.
     const Lines orbit = {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
                          Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"};
-    Load("Sound", orbit);
+    Load("Finite", orbit);
     const OBJHANDLE v = Load("Probed", orbit);
     Fly(1, 1);
     vhost::VesselRecord& rec = Rec(v);
-    const auto entry = [&](int k) -> double& { return StateEntry(rec, k); };
     const struct {
         double value;
-        bool sound;
+        bool finite;
     } values[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false}, {1.7e308, true},
                   {-1.7e308, true},      {-0.0, true},      {4.9e-324, true}};
     for (int k = 0; k < 18; ++k) {
         for (const auto& c : values) {
             SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(c.value));
-            const double kept = entry(k);
-            entry(k) = c.value;
-            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
-            entry(k) = kept;
-            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+            const double kept = StateEntry(rec, k);
+            SetStateEntry(rec, k, c.value);
+            EXPECT_EQ(world->FirstVesselNotFinite(), c.finite ? nullptr : v);
+            SetStateEntry(rec, k, kept);
+            EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
         }
     }
 }
 
-TEST_F(FlightTest, TheSoundStateCheckFindsAFreeVesselSoundWhoseNumbersAddUpBeyondTheRangeOfDoubles)
+TEST_F(FlightTest, TheFiniteStateCheckFindsAFreeVesselFiniteWhoseNumbersAddUpBeyondTheRangeOfDoubles)
 {
     // Every number of the state finite but so large that any sum of them
-    // overflows: the vessel is sound; any one of them infinite or not a
-    // number among them makes it unsound.
+    // overflows: the vessel is finite; any one of them infinite or not a
+    // number among them makes it not finite.
     const Lines orbit = {"STATUS Orbiting Earth", Line("RPOS", _V(kEarthRadius_m + 400e3, 0, 0)),
                          Line("RVEL", _V(0, 7600, 0)), "AROT 0 0 0"};
     const OBJHANDLE v = Load("Large", orbit);
     Fly(1, 1);
     vhost::VesselRecord& rec = Rec(v);
-    for (int k = 0; k < 18; ++k) StateEntry(rec, k) = k == 17 ? -1.7e308 : 1.7e308;
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    for (int k = 0; k < 18; ++k) SetStateEntry(rec, k, k == 17 ? -1.7e308 : 1.7e308);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     for (int k = 0; k < 18; ++k) {
         for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
             SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(value));
             const double kept = StateEntry(rec, k);
-            StateEntry(rec, k) = value;
-            EXPECT_EQ(world->FirstUnsoundVessel(), v);
-            StateEntry(rec, k) = kept;
+            SetStateEntry(rec, k, value);
+            EXPECT_EQ(world->FirstVesselNotFinite(), v);
+            SetStateEntry(rec, k, kept);
         }
     }
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
 }
 
-TEST_F(FlightTest, TheSoundStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
+TEST_F(FlightTest, TheFiniteStateCheckFindsALandedVesselWhosePlaceIsNotANumber)
 {
     // Landed vessels judged after steps in which nothing read them: the one
-    // standing on finite touchdown points is sound (and stands where Earth
+    // standing on finite touchdown points is finite (and stands where Earth
     // has turned it when it is read), the one whose touchdown points are not
     // numbers is not, however long it was left unread.
     double y_m = -2;
     Hooks().classCaps = [&](Probe& p) { p.SetTouchdownPoints(_V(0, y_m, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
-    const OBJHANDLE sound = Load("Sound", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
+    const OBJHANDLE finite = Load("Finite", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     Fly(60, 10);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     y_m = std::nan("");
     const OBJHANDLE lost = Load("Lost", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     for (int i = 0; i < 3; ++i) {
         Fly(60, 1);
-        EXPECT_EQ(world->FirstUnsoundVessel(), lost);
+        EXPECT_EQ(world->FirstVesselNotFinite(), lost);
     }
     VECTOR3 p{};
-    world->Calls().oapiGetRelativePos(sound, earth, &p);
+    world->Calls().oapiGetRelativePos(finite, earth, &p);
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), kEarthRadius_m + 2, 1e-6);
 }
 
 TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
 {
     // Touchdown points set while a vessel stands, without a step: the next
-    // read places it at their height, and the sound state check finds a
-    // height that is not finite at once, as a placement would.
+    // read finds it at their height, and the finite state check finds a
+    // height that is not finite at once, and a finite one again at once.
     Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
     const double inf = HUGE_VAL;
     const struct {
         const char* what;
         double y_m;       // of the first point; the others stay at -2
         double height_m;  // where the vessel stands: the mean of the three
-        bool sound;
+        bool finite;
     } cases[] = {
         {"5 m up", -11, 5, true},
         {"not a number", std::nan(""), 0, false},
@@ -1081,16 +1015,12 @@ TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
         const OBJHANDLE v = Load(std::string("Landed") + std::to_string(&c - cases),
                                  {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
         Fly(60, 2);
-        EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
         calls.SetTouchdownPoints(v, _V(0, c.y_m, 1), _V(-1, -2, -1), _V(1, -2, -1));
-        EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
-        if (!c.sound) {
-            // Sound again once the points are and the bodies move (placed as
-            // it is, it stays so until then).
+        EXPECT_EQ(world->FirstVesselNotFinite(), c.finite ? nullptr : v);
+        if (!c.finite) {
             calls.SetTouchdownPoints(v, _V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1));
-            EXPECT_EQ(world->FirstUnsoundVessel(), v);
-            Fly(60, 1);
-            EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+            EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
             continue;
         }
         VECTOR3 p{};
@@ -1099,50 +1029,51 @@ TEST_F(FlightTest, ALandedVesselGivenNewTouchdownPointsStandsOnThemAtOnce)
     }
 }
 
-TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereIsJudgedAtItsNewPlace)
+TEST_F(FlightTest, AVesselCarriedOffThatTouchesDownElsewhereStandsAtItsNewPlace)
 {
-    // A landed vessel judged sound (its kept place found), grappled by
-    // another standing vessel, released and touched down next to it: the
-    // sound state check finds its kept place gone and places it anew, at
-    // once, as it would any landed vessel whose place changed.  (Its record
-    // is read without placing it: World::Record would.)
+    // A landed vessel grappled by another standing vessel, released and
+    // touched down next to it: it stands at its new place at once (its
+    // position that of its new surface coordinates), its state finite.
     Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
     vhost::Host& calls = world->Calls();
     const OBJHANDLE v = Load("Carried", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     const OBJHANDLE crane = Load("Crane", {"STATUS Landed Earth", "POS 0 0", "HEADING 0"});
     const vhost::VesselRecord& rec = Rec(v);
     Fly(60, 2);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     ASSERT_TRUE(
         calls.AttachChild(crane, v, calls.GetAttachmentHandle(crane, false, 0), calls.GetAttachmentHandle(v, true, 0)));
     Fly(0.1, 1);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     ASSERT_TRUE(calls.DetachChild(crane, calls.GetAttachmentHandle(crane, false, 0), 0));
-    for (int i = 0; i < 100 && rec.status != 1; ++i) Fly(0.1, 1);
-    ASSERT_EQ(rec.status, 1);
-    EXPECT_NEAR(rec.surfLng_rad, 0, 1e-5);                // 4 m north of the crane
-    EXPECT_NE(rec.landedPlace.lat_rad, rec.surfLat_rad);  // not placed yet
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
-    EXPECT_EQ(rec.landedPlace.lng_rad, rec.surfLng_rad);
-    EXPECT_EQ(rec.landedPlace.lat_rad, rec.surfLat_rad);
-    EXPECT_EQ(rec.landedPlace.heading_rad, rec.surfHeading_rad);
+    for (int i = 0; i < 100 && !rec.Landed(); ++i) Fly(0.1, 1);
+    ASSERT_TRUE(rec.Landed());
+    EXPECT_NEAR(rec.SurfLng(), 0, 1e-5);  // 4 m north of the crane
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
+    double lng, lat, rad;
+    Place(v, lng, lat, rad);
+    EXPECT_NEAR(lng, rec.SurfLng(), 1e-9);
+    EXPECT_NEAR(lat, rec.SurfLat(), 1e-9);
+    VECTOR3 p{};
+    calls.GetRelativePos(v, earth, p);
+    EXPECT_NEAR(Length(p), kEarthRadius_m + 2, 1e-6);
 }
 
-TEST_F(FlightTest, ALandedVesselGivenAnotherReferenceBodyIsJudgedOnIt)
+TEST_F(FlightTest, ALandedVesselGivenAnotherReferenceBodyStandsOnIt)
 {
-    // A landed vessel judged sound on Earth (its kept place found), then
-    // referred to the Moon: the next check finds no kept place for the
-    // Moon and places it there, at its surface coordinates on the Moon.
-    // (Its record is read without placing it: World::Record would.)
+    // A landed vessel on Earth, then referred to the Moon: it stands on the
+    // Moon at once, at its surface coordinates there, its state finite.
     const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
     const OBJHANDLE v = Load("Moved", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
-    const vhost::VesselRecord& rec = Rec(v);
     Fly(60, 2);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     world->SetSurfaceRef(v, moon);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
+    VECTOR3 p{};
+    world->Calls().GetRelativePos(v, moon, p);
+    EXPECT_NEAR(Length(p), world->BodyRecord(moon).radius_m, 1e-6);
     Fly(60, 1);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
-    EXPECT_EQ(rec.landedPlace.radius_m, world->BodyRecord(moon).radius_m);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
 }
 
 // A landed vessel whose position is read first after the bodies moved is
@@ -1243,8 +1174,8 @@ TEST_F(FlightTest, ALandedVesselReadFirstForItsPositionGivesTheBitsOfOneReadFirs
 }
 
 // Between two reads of a landed vessel's position in one step, whatever
-// writes its state (or moves the bodies) shows in the second read, however
-// the first one placed it.
+// writes what its place comes from (or moves the bodies) shows in the
+// second read.
 TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
 {
     Hooks().classCaps = [](Probe& p) { p.SetTouchdownPoints(_V(0, -2, 1), _V(-1, -2, -1), _V(1, -2, -1)); };
@@ -1258,17 +1189,18 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
         return p;
     };
     auto earthPos = [&] { return V(world->BodyRecord(earth).pos_global_m); };
-    auto earthVel = [&] { return V(world->BodyRecord(earth).vel_global_m_s); };
-    // The place at longitude 30, latitude 45, 2 m up, on Earth as it is now
-    // (its body axes are its rotation's columns), from Earth's centre.
-    auto placeOnEarth = [&] {
+    // The place at a longitude and latitude (degrees) and a height, on
+    // Earth as it is now (its body axes are its rotation's columns), from
+    // Earth's centre.
+    auto placeOnEarth = [&](double lng, double lat, double height_m) {
         const vhost::Body& e = world->BodyRecord(earth);
         const VECTOR3 x = V(e.rot.Column(0)), y = V(e.rot.Column(1)), z = V(e.rot.Column(2));
-        const double c = std::cos(45 * kDeg);
-        const VECTOR3 up = Plus(Plus(Scaled(x, c * std::cos(30 * kDeg)), Scaled(y, std::sin(45 * kDeg))),
-                                Scaled(z, c * std::sin(30 * kDeg)));
-        return Scaled(up, kEarthRadius_m + 2);
+        const double c = std::cos(lat * kDeg);
+        const VECTOR3 up = Plus(Plus(Scaled(x, c * std::cos(lng * kDeg)), Scaled(y, std::sin(lat * kDeg))),
+                                Scaled(z, c * std::sin(lng * kDeg)));
+        return Scaled(up, kEarthRadius_m + height_m);
     };
+    auto fromEarth = [&](OBJHANDLE v) { return Minus(globalPos(v), earthPos()); };
     struct Writer {
         const char* name;
         std::function<void(OBJHANDLE v)> write;
@@ -1278,30 +1210,13 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
         double tol;
     };
     const Writer writers[] = {
-        {"a step (the bodies move)", [&](OBJHANDLE) { Fly(60, 1); },
-         [&](OBJHANDLE v) { return Minus(globalPos(v), earthPos()); }, placeOnEarth, 1e-3},
-        {"SetPosition", [&](OBJHANDLE v) { world->SetPosition(v, vhost::ToVec3(Plus(earthPos(), _V(0, r0, 0)))); },
-         [&](OBJHANDLE v) {
-             VECTOR3 p;
-             calls.GetRelativePos(v, earth, p);
-             return p;
-         },
-         [&] { return _V(0, r0, 0); }, 1e-3},
-        {"SetRotation", [&](OBJHANDLE v) { world->SetRotation(v, vhost::Mat3::Identity()); },
-         [&](OBJHANDLE v) {
-             VECTOR3 d;
-             calls.GlobalRot(v, _V(0, 1, 0), d);
-             return d;
-         },
-         [] { return _V(0, 1, 0); }, 0},
-        {"SetVelocity", [&](OBJHANDLE v) { world->SetVelocity(v, vhost::ToVec3(Plus(earthVel(), _V(1, 2, 3)))); },
-         [&](OBJHANDLE v) {
-             VESSELSTATUS2 st{};
-             st.version = 2;
-             calls.GetStatusEx(v, &st);
-             return st.rvel;
-         },
-         [] { return _V(1, 2, 3); }, 1e-9},
+        {"a step (the bodies move)", [&](OBJHANDLE) { Fly(60, 1); }, fromEarth, [&] { return placeOnEarth(30, 45, 2); },
+         1e-3},
+        {"SetTouchdownPoints",
+         [&](OBJHANDLE v) { calls.SetTouchdownPoints(v, _V(0, -11, 1), _V(-1, -2, -1), _V(1, -2, -1)); }, fromEarth,
+         [&] { return placeOnEarth(30, 45, 5); }, 1e-3},
+        {"a POS line", [&](OBJHANDLE v) { Rec(v).SetSurfacePos(-80 * kDeg, 28 * kDeg); }, fromEarth,
+         [&] { return placeOnEarth(-80, 28, 2); }, 1e-3},
         // The child's point 2 m behind it meets the parent's 2 m ahead (both
         // unturned): the child stands 4 m ahead of the parent.
         {"AttachChild",
@@ -1317,102 +1232,69 @@ TEST_F(FlightTest, AWriteBetweenTwoReadsOfALandedVesselShowsInTheSecond)
                                  {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
         Fly(60, 1);
         // The first read: where Earth has turned it.
-        ExpectNear(Minus(globalPos(v), earthPos()), placeOnEarth(), 1e-3, "first read");
+        ExpectNear(fromEarth(v), placeOnEarth(30, 45, 2), 1e-3, "first read");
         w.write(v);
         const VECTOR3 want = w.want();
         ExpectNear(w.read(v), want, w.tol, "second read");
     }
 }
 
-TEST_F(FlightTest, TheSoundStateCheckJudgesTheTurnOfEachBodyForTheVesselsOnIt)
+TEST_F(FlightTest, TheFiniteStateCheckJudgesTheTurnOfEachBodyForTheVesselsOnIt)
 {
-    // Landed vessels on the Moon and on Earth, judged without being placed;
+    // Landed vessels on the Moon and on Earth;
     // a turn of Earth that is not a number makes the first of its vessels
-    // unsound and leaves the Moon's sound.
+    // not finite and leaves the Moon's finite.
     const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
     const OBJHANDLE onMoon = Load("OnMoon", {"STATUS Landed Moon", "POS 10 5", "HEADING 0"});
     const OBJHANDLE onEarth = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
     Load("AlsoOnEarth", {"STATUS Landed Earth", "POS -80 28", "HEADING 0"});
     Fly(60, 2);
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+    EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     const struct {
         OBJHANDLE body;
-        OBJHANDLE unsound;
+        OBJHANDLE notFinite;
     } cases[] = {{earth, onEarth}, {moon, onMoon}};
     for (const auto& c : cases) {
         vhost::Mat3 turned = world->BodyRecord(c.body).rot;
         turned.m[1][2] = std::nan("");
         world->SetRotation(c.body, turned);
-        EXPECT_EQ(world->FirstUnsoundVessel(), c.unsound);
+        EXPECT_EQ(world->FirstVesselNotFinite(), c.notFinite);
         Fly(60, 1);  // the bodies turn again
-        EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
+        EXPECT_EQ(world->FirstVesselNotFinite(), nullptr);
     }
 }
 
-TEST_F(FlightTest, TheSoundStateCheckPlacesAVesselWhenAnyEntryOfItsBodysTurnIsOutOfBounds)
+TEST_F(FlightTest, TheFiniteStateCheckWorksALandedVesselOutWhenAnyEntryOfItsBodysTurnIsOutOfBounds)
 {
     // Each of the 12 numbers of Earth's turn (its rotation's entries, its
     // spin's components) in turn: within bounds (2 for a rotation entry,
-    // 1e3 rad/s for the spin) the vessel standing on it is judged sound
-    // without being placed; beyond them it is placed, and sound while the
-    // number is finite; infinite or not a number, it is unsound.  (Its
-    // record is read without placing it: World::Record would.)
+    // 1e3 rad/s for the spin) or beyond them but finite, the vessel standing
+    // on it is finite (beyond them, its motion is worked out to see);
+    // infinite or not a number, it is not.
     const OBJHANDLE v = Load("OnEarth", {"STATUS Landed Earth", "POS 30 45", "HEADING 90"});
-    const vhost::VesselRecord& rec = Rec(v);
     const auto component = [](vhost::Vec3& a, int i) -> double& { return i == 0 ? a.x : (i == 1 ? a.y : a.z); };
     const auto entry = [&](int k) -> double& {
-        // (The record taken after each flight: taking it makes the turn
-        // the step left to be made where it is first read.)
         vhost::Body& e = world->BodyRecord(earth);
         return k < 9 ? e.rot.m[k / 3][k % 3] : component(e.angvel_global_rad_s, k - 9);
     };
     const struct {
         double rotation, spin;  // the value the entry is given
-        bool placed, sound;
+        bool finite;
     } values[] = {
-        {-1.999, 999, false, true},
-        {2, -1e3, false, true},
-        {2.001, 1000.1, true, true},
-        {-1e300, 1e300, true, true},
-        {std::nan(""), std::nan(""), true, false},
-        {HUGE_VAL, -HUGE_VAL, true, false},
+        {-1.999, 999, true},
+        {2, -1e3, true},
+        {2.001, 1000.1, true},
+        {-1e300, 1e300, true},
+        {std::nan(""), std::nan(""), false},
+        {HUGE_VAL, -HUGE_VAL, false},
     };
     for (int k = 0; k < 12; ++k) {
         for (const auto& c : values) {
             SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(k < 9 ? c.rotation : c.spin));
-            Fly(60, 1);  // Earth as the ephemerides have it, and the vessel left unplaced
-            const unsigned long long placedBefore = rec.placedFor;
+            Fly(60, 1);  // Earth as the ephemerides have it
             entry(k) = k < 9 ? c.rotation : c.spin;
-            EXPECT_EQ(world->FirstUnsoundVessel(), c.sound ? nullptr : v);
-            EXPECT_EQ(rec.placedFor != placedBefore, c.placed);
+            EXPECT_EQ(world->FirstVesselNotFinite(), c.finite ? nullptr : v);
         }
-    }
-}
-
-TEST_F(FlightTest, TheSoundStateCheckPlacesEveryVesselOnABodyWhoseTurnIsOutOfBounds)
-{
-    // Vessels on Earth before and after one on the Moon, two of them in a
-    // row on each side: with an entry of Earth's rotation beyond its bound
-    // but finite, each of Earth's vessels is placed (and sound), the Moon's
-    // is judged without being placed.  (The records are read without
-    // placing them: World::Record would.)
-    const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
-    const struct {
-        const char* name;
-        const char* body;
-    } vessels[] = {{"E1", "Earth"}, {"E2", "Earth"}, {"M", "Moon"}, {"E3", "Earth"}, {"E4", "Earth"}};
-    std::vector<const vhost::VesselRecord*> records;
-    for (const auto& v : vessels)
-        records.push_back(&Rec(Load(v.name, {std::string("STATUS Landed ") + v.body, "POS 30 45", "HEADING 90"})));
-    Fly(60, 1);
-    std::vector<unsigned long long> placedBefore;
-    for (const vhost::VesselRecord* r : records) placedBefore.push_back(r->placedFor);
-    world->BodyRecord(moon);  // its rotation made, as Earth's is below
-    world->BodyRecord(earth).rot.m[0][1] = 2.001;
-    EXPECT_EQ(world->FirstUnsoundVessel(), nullptr);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(vessels[i].name);
-        EXPECT_EQ(records[i]->placedFor != placedBefore[i], std::string(vessels[i].body) == "Earth");
     }
 }
 

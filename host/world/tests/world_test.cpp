@@ -262,8 +262,8 @@ TEST_F(HostTest, RequestsDuringAStepWaitForItsEnd)
                                                "Doomed:ovcExit()"};
     EXPECT_EQ(callbacks, expected);
     const vhost::VesselRecord& rec = world->Record(child);
-    EXPECT_EQ(rec.rpos_m.x, 10);
-    EXPECT_EQ(rec.rpos_m.z, 30);
+    EXPECT_EQ(rec.RelPos().x, 10);
+    EXPECT_EQ(rec.RelPos().z, 30);
     ASSERT_EQ(rec.propellants.size(), 1u);
     EXPECT_DOUBLE_EQ(rec.propellants[0].mass_kg, 25);
     // The next step reaches the new vessel.
@@ -556,7 +556,7 @@ TEST_F(HostTest, DefaultCallbacksPassScenarioLinesToTheHost)
     OBJHANDLE old = world->LoadVessel("Two", "Old", {"RPOS 1 2 3", "STATUS Orbiting"});
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(world->Log().Count("ParseScenarioLineEx"), 2u);
-    EXPECT_EQ(world->Record(old).rpos_m.y, 2);
+    EXPECT_EQ(world->Record(old).RelPos().y, 2);
     world->Log().Clear();
     const std::vector<std::string> saved = world->SaveVessel(old);
     ASSERT_EQ(world->Log().size(), 2u);

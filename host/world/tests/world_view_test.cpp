@@ -47,8 +47,8 @@ TEST_F(HostTest, TheViewSeesTheDisplayModeTheParentAndTheUntakenLines)
     EXPECT_EQ(view.HudMode(child), HUD_SURFACE);
 
     EXPECT_EQ(view.Parent(child), nullptr);
-    const ATTACHMENTHANDLE point = world->Record(parent).AttachmentsOfKind(false)[0];
-    ASSERT_TRUE(world->Calls().AttachChild(parent, child, point, world->Record(child).AttachmentsOfKind(true)[0]));
+    const ATTACHMENTHANDLE point = world->Calls().GetAttachmentHandle(parent, false, 0);
+    ASSERT_TRUE(world->Calls().AttachChild(parent, child, point, world->Calls().GetAttachmentHandle(child, true, 0)));
     EXPECT_EQ(view.Parent(child), parent);
     EXPECT_EQ(view.Parent(parent), nullptr);
     ASSERT_TRUE(world->Calls().DetachChild(parent, point, 0));
