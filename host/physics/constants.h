@@ -74,15 +74,6 @@ constexpr double kMoonOrbitPeriod_s = 27.321661 * kSecondsPerDay;
 // the phase of the Moon's mean, synchronous rotation (solar_system.h).
 constexpr double kMoonMeanLongitudeJ2000_rad = 218.3164477 * kRadPerDeg;
 
-// ---- Earth's atmosphere -----------------------------------------------------
-// Sea-level density, kg/m^3 (International Standard Atmosphere).
-constexpr double kEarthSeaLevelDensity_kg_m3 = 1.225;
-// Density scale height of the lower atmosphere, m.
-constexpr double kEarthScaleHeight_m = 8500.0;
-// Altitude above which the model has no air, m (density there is about
-// 6e-11 of sea level; the drag it would give is negligible for a day's flight).
-constexpr double kEarthAtmosphereTop_m = 200000.0;
-
 // ---- Earth's rotation angle (ephemeris.h) -----------------------------------
 // Rate of the Earth rotation angle, rad/s: 1.00273781191135448 turns per UT1
 // day (IERS Conventions 2010, eq. 5.15), one turn in 86164.0989 s.

@@ -185,36 +185,35 @@ void SetFrameAbout(FrameAbout& f, const GravityModel& model, std::size_t ref, co
     f.start = &start;
     f.end = &end;
     // The view at the frame's middle: the cubic at s = 1/2,
-    // (d_0 + d_1) / 2 + (w_0 - w_1) dt / 8, for each other body.
+    // (d_0 + d_1) / 2 + (w_0 - w_1) dt / 8, for each other body; with the
+    // bounds of a frame of one sub-step.  A state flies the whole frame in
+    // one sub-step when each bound of the rule holds for dt (SubStepsFor's
+    // ratios at most 1): r^3 >= dt^2 GM / (f 2pi)^2 for the reference body,
+    // and the same for every other body k with the state's distance from
+    // it, which is at least |d_k| / 2 for r <= |d_k| / 2.  The bounds are
+    // taken a thousandth inside, so that the rounding of this test and of
+    // the rule's cannot disagree: a state this finds flies one sub-step by
+    // the rule too (FirstSubSteps).  A body whose bound does not hold at
+    // |d_k| / 2 leaves every state to the rule.
     const BodyState& c0 = start[ref];
     const BodyState& c1 = end[ref];
-    const double eighth_s = dt_s / 8;
+    const double eighth_s = dt_s / 8, t2 = dt_s * dt_s;
     f.middle.ref = ref;
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < kBodyCount; ++k) {
-        if (k == ref) continue;
+    f.oneStepTo_m = HUGE_VAL;
+    static_assert(kBodyCount == 3, "two other bodies");
+    const std::size_t others[2] = {ref == kSun ? kEarth : kSun, ref == kMoon ? kEarth : kMoon};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t k = others[i];
         const Vec3 d =
             ((start[k].pos_global_m - c0.pos_global_m) + (end[k].pos_global_m - c1.pos_global_m)) * 0.5 +
             ((start[k].vel_global_m_s - c0.vel_global_m_s) - (end[k].vel_global_m_s - c1.vel_global_m_s)) * eighth_s;
-        f.middle.others[i++] = OtherAt(k, d);
-    }
-    // A state flies the whole frame in one sub-step when each bound of the
-    // rule holds for dt (SubStepsFor's ratios at most 1): r^3 >= dt^2 GM /
-    // (f 2pi)^2 for the reference body, and the same for every other body k
-    // with the state's distance from it, which is at least |d_k| / 2 for
-    // r <= |d_k| / 2.  The bounds are taken a thousandth inside, so that the
-    // rounding of this test and of the rule's cannot disagree: a state this
-    // finds flies one sub-step by the rule too (FirstSubSteps).  A body
-    // whose bound does not hold at |d_k| / 2 leaves every state to the
-    // rule.
-    const double t2 = dt_s * dt_s;
-    f.oneStepFromCube_m3 = 1.001 * t2 * f.figure.gm_m3_s2 / (kOrbitTurn * kOrbitTurn);
-    f.oneStepTo_m = HUGE_VAL;
-    for (const ReferenceView::Other& o : f.middle.others) {
-        const double half_m = 0.5 * Norm(o.offset_m);
-        const bool far = half_m * half_m * half_m >= 1.001 * t2 * o.gm_m3_s2 / (kTideTurn * kTideTurn);
+        const double gm = GmOf(k), d2 = Dot(d, d), dist_m = std::sqrt(d2);
+        f.middle.others[i] = ReferenceView::Other{k, gm, d, d * (gm / (d2 * dist_m))};
+        const double half_m = 0.5 * dist_m;
+        const bool far = half_m * half_m * half_m >= 1.001 * t2 * gm / (kTideTurn * kTideTurn);
         f.oneStepTo_m = std::min(f.oneStepTo_m, far ? half_m : -HUGE_VAL);
     }
+    f.oneStepFromCube_m3 = 1.001 * t2 * f.figure.gm_m3_s2 / (kOrbitTurn * kOrbitTurn);
     f.oneStepDragRate_per_s = dt_s > 0 ? 0.999 * kDragFraction / dt_s : HUGE_VAL;
 }
 
@@ -354,14 +353,13 @@ RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::s
     return RelativeState{offset_m + state.pos_m, vel_m_s + state.vel_m_s};
 }
 
-std::size_t DominantBodyOf(const ReferenceView& view, const Vec3& rho_m)
+std::size_t DominantBodyOf(const BodyStates& states, std::size_t ref, const Vec3& rho_m)
 {
-    // The bodies' offsets (the reference body's 0); the Moon's sphere lies
-    // inside Earth's (solar_system.h).
-    std::array<Vec3, kBodyCount> offset_m;
-    for (const ReferenceView::Other& o : view.others) offset_m[o.body] = o.offset_m;
-    if (Norm(rho_m - offset_m[kMoon]) < kMoonSoiRadius_m) return kMoon;
-    if (Norm(rho_m - offset_m[kEarth]) < kEarthSoiRadius_m) return kEarth;
+    // The point's offsets from the Moon and from Earth; the Moon's sphere
+    // lies inside Earth's (solar_system.h).
+    const Vec3& origin = states[ref].pos_global_m;
+    if (Norm(rho_m - (states[kMoon].pos_global_m - origin)) < kMoonSoiRadius_m) return kMoon;
+    if (Norm(rho_m - (states[kEarth].pos_global_m - origin)) < kEarthSoiRadius_m) return kEarth;
     return kSun;
 }
 

@@ -262,9 +262,10 @@ void GravityStepHeld(const ReferenceFigure& figure, const ReferenceView& middle,
 // state added).
 RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::size_t to, const RelativeState& state);
 
-// The body whose sphere of influence holds a point given relative to
-// ref (FindDominantBody's answer for r_ref + rho).
-std::size_t DominantBodyOf(const ReferenceView& view, const Vec3& rho_m);
+// The body whose sphere of influence holds a point given relative to body
+// ref, the bodies as given (FindDominantBody's answer for r_ref + rho, the
+// bodies' offsets taken first).
+std::size_t DominantBodyOf(const BodyStates& states, std::size_t ref, const Vec3& rho_m);
 
 }  // namespace vhost::phys
 

@@ -10,7 +10,6 @@
 
 #include "physics/constants.h"
 #include "physics/free_flight.h"
-#include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
 #include "physics/standard_atmosphere.h"
 #include "physics_expect.h"
@@ -44,7 +43,7 @@ public:
             const FrameAbout frame = FrameAboutBody(model_, ref_, start, end, dt_s);
             const FrameFlown flown = FlyFrame(frame, forces, Ground{ground_m}, s);
             if (changesReference) {
-                const std::size_t now = DominantBodyOf(ViewFrom(ref_, PositionsOf(end)), s.pos_m);
+                const std::size_t now = DominantBodyOf(end, ref_, s.pos_m);
                 if (now != ref_) s = ChangeReference(end, ref_, now, s);
                 ref_ = now;
             }
@@ -268,27 +267,19 @@ TEST(FreeFlightTest, OblatenessTurnsTheNodeOfAnInclinedOrbitAtTheAnalyticRate)
     EXPECT_LT(std::fabs(node_rad.back() - node_rad.front()), 0.01 * kRadPerDeg);
 }
 
-TEST(FreeFlightTest, WithOblatenessOffTheOrbitIsTheOneOfTheGlobalIntegrator)
+TEST(FreeFlightTest, WithOblatenessOffTheOrbitIsThePointMassesOne)
 {
-    // Point masses only: the frames of 1 s (one sub-step each) follow the
-    // orbit that StepPointMass gives from global states, to the rounding of
-    // global positions; J2 on moves it by kilometres in two hours.
+    // Point masses only: a day of 1 s frames follows the reference flown
+    // without J2 (the orbit of the point masses, as before oblateness); J2
+    // on moves it by some 1,000 km in that day.
     const RelativeState start = CircularOrbit(kLowOrbit_m, Vec3{0.2, 1, 0.1});
-    const BodyState earth0 = testing::BodyAt(kEarth, kStartMjd);
-    PointMassState global{earth0.pos_global_m + start.pos_m, earth0.vel_global_m_s + start.vel_m_s};
-    constexpr long kFrames = 7200;
-    const auto mjdOf = [](long i) { return kStartMjd + static_cast<double>(i) / kSecondsPerDay; };
-    for (long i = 0; i < kFrames; ++i) {
-        // Each step from where the last one ended, to the bit: the global
-        // state is taken apart by Earth at the same date.
-        const BodyStates from = testing::StatesAt(mjdOf(i)), to = testing::StatesAt(mjdOf(i + 1));
-        StepPointMass(StepBodies{from, MidStepPositions(from, to, 1), to}, 1, Vec3{}, 1000, global);
-    }
-    const Vec3 old_m = global.pos_global_m - testing::BodyAt(kEarth, mjdOf(kFrames)).pos_global_m;
+    ReferenceFlight reference(ReferenceFlight::About::kEarth, kStartMjd, false);
+    const ReferenceFlight::State want = reference.Fly({start.pos_m, start.vel_m_s}, kSecondsPerDay, 2);
     GravityModel pointMasses;
     pointMasses.oblateness = false;
-    EXPECT_TRUE(VecNear(Flight(kEarth, kStartMjd, pointMasses).Fly(start, 1, kFrames).pos_m, old_m, 0.01));
-    EXPECT_GT(Norm(Flight(kEarth, kStartMjd).Fly(start, 1, kFrames).pos_m - old_m), 1000.0);
+    const long frames = std::lround(kSecondsPerDay);
+    EXPECT_LT(Norm(Flight(kEarth, kStartMjd, pointMasses).Fly(start, 1, frames).pos_m - want.pos_m), 0.01);
+    EXPECT_GT(Norm(Flight(kEarth, kStartMjd).Fly(start, 1, frames).pos_m - want.pos_m), 1e5);
 }
 
 // A frame about Earth from the start date (no bodies move in a frame of
@@ -571,9 +562,8 @@ TEST(FreeFlightTest, TheDominantBodyOfARelativePointIsTheOneOfItsGlobalPoint)
         Vec3{1e10, 0, 0},
     };
     for (std::size_t ref = 0; ref < kBodyCount; ++ref) {
-        const ReferenceView view = ViewFrom(ref, PositionsOf(sky));
         for (const Vec3& p : points)
-            EXPECT_EQ(DominantBodyOf(view, p - sky[ref].pos_global_m), FindDominantBody(sky, p)) << "about " << ref;
+            EXPECT_EQ(DominantBodyOf(sky, ref, p - sky[ref].pos_global_m), FindDominantBody(sky, p)) << "about " << ref;
     }
 }
 
