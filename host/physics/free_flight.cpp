@@ -185,7 +185,7 @@ void SetFrameAbout(FrameAbout& f, const GravityModel& model, std::size_t ref, co
     f.start = &start;
     f.end = &end;
     // The view at the frame's middle: the cubic at s = 1/2,
-    // (d_0 + d_1) / 2 + (w_0 - w_1) dt / 8, for each other body; with the
+    // (r_0 + r_1) / 2 + (v_0 - v_1) dt / 8, for each body; with the
     // bounds of a frame of one sub-step.  A state flies the whole frame in
     // one sub-step when each bound of the rule holds for dt (SubStepsFor's
     // ratios at most 1): r^3 >= dt^2 GM / (f 2pi)^2 for the reference body,
@@ -195,18 +195,22 @@ void SetFrameAbout(FrameAbout& f, const GravityModel& model, std::size_t ref, co
     // the rule's cannot disagree: a state this finds flies one sub-step by
     // the rule too (FirstSubSteps).  A body whose bound does not hold at
     // |d_k| / 2 leaves every state to the rule.
-    const BodyState& c0 = start[ref];
-    const BodyState& c1 = end[ref];
+    // (Each body's middle first, then the others' offsets from ref's: the
+    // bodies' heliocentric numbers round them by some 3e-5 m, a part in
+    // 1e13 of the Moon's, and the tides by as little.)
     const double eighth_s = dt_s / 8, t2 = dt_s * dt_s;
+    const auto middleOf = [&](std::size_t k) {
+        return (start[k].pos_global_m + end[k].pos_global_m) * 0.5 +
+               (start[k].vel_global_m_s - end[k].vel_global_m_s) * eighth_s;
+    };
+    const Vec3 c = middleOf(ref);
     f.middle.ref = ref;
     f.oneStepTo_m = HUGE_VAL;
     static_assert(kBodyCount == 3, "two other bodies");
     const std::size_t others[2] = {ref == kSun ? kEarth : kSun, ref == kMoon ? kEarth : kMoon};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t k = others[i];
-        const Vec3 d =
-            ((start[k].pos_global_m - c0.pos_global_m) + (end[k].pos_global_m - c1.pos_global_m)) * 0.5 +
-            ((start[k].vel_global_m_s - c0.vel_global_m_s) - (end[k].vel_global_m_s - c1.vel_global_m_s)) * eighth_s;
+        const Vec3 d = middleOf(k) - c;
         const double gm = GmOf(k), d2 = Dot(d, d), dist_m = std::sqrt(d2);
         f.middle.others[i] = ReferenceView::Other{k, gm, d, d * (gm / (d2 * dist_m))};
         const double half_m = 0.5 * dist_m;
@@ -351,16 +355,6 @@ RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::s
     const Vec3 offset_m = bodies[from].pos_global_m - bodies[to].pos_global_m;
     const Vec3 vel_m_s = bodies[from].vel_global_m_s - bodies[to].vel_global_m_s;
     return RelativeState{offset_m + state.pos_m, vel_m_s + state.vel_m_s};
-}
-
-std::size_t DominantBodyOf(const BodyStates& states, std::size_t ref, const Vec3& rho_m)
-{
-    // The point's offsets from the Moon and from Earth; the Moon's sphere
-    // lies inside Earth's (solar_system.h).
-    const Vec3& origin = states[ref].pos_global_m;
-    if (Norm(rho_m - (states[kMoon].pos_global_m - origin)) < kMoonSoiRadius_m) return kMoon;
-    if (Norm(rho_m - (states[kEarth].pos_global_m - origin)) < kEarthSoiRadius_m) return kEarth;
-    return kSun;
 }
 
 }  // namespace vhost::phys

@@ -265,7 +265,18 @@ RelativeState ChangeReference(const BodyStates& bodies, std::size_t from, std::s
 // The body whose sphere of influence holds a point given relative to body
 // ref, the bodies as given (FindDominantBody's answer for r_ref + rho, the
 // bodies' offsets taken first).
-std::size_t DominantBodyOf(const BodyStates& states, std::size_t ref, const Vec3& rho_m);
+// (Inline: every free vessel asks at the end of every frame.)
+inline std::size_t DominantBodyOf(const BodyStates& states, std::size_t ref, const Vec3& rho_m)
+{
+    // The point's offsets from the Moon and from Earth; the Moon's sphere
+    // lies inside Earth's (solar_system.h).
+    const Vec3& origin = states[ref].pos_global_m;
+    const Vec3 fromMoon = rho_m - (states[kMoon].pos_global_m - origin);
+    if (Dot(fromMoon, fromMoon) < kMoonSoiRadius_m * kMoonSoiRadius_m) return kMoon;
+    const Vec3 fromEarth = ref == kEarth ? rho_m : rho_m - (states[kEarth].pos_global_m - origin);
+    if (Dot(fromEarth, fromEarth) < kEarthSoiRadius_m * kEarthSoiRadius_m) return kEarth;
+    return kSun;
+}
 
 }  // namespace vhost::phys
 

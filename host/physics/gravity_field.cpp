@@ -39,23 +39,4 @@ ReferenceView ViewFrom(std::size_t ref, const BodyPositions& pos_global_m)
     return ViewFromOffsets(ref, offset_m);
 }
 
-ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3& angvel_global_rad_s)
-{
-    // J2 GM R^2 of each body, made once.
-    static const std::array<double, kBodyCount> j2GmR2 = [] {
-        std::array<double, kBodyCount> c{};
-        for (std::size_t k = 0; k < kBodyCount; ++k) {
-            const Oblateness o = OblatenessOf(k);
-            c[k] = o.j2 * GmOf(k) * o.radius_m * o.radius_m;
-        }
-        return c;
-    }();
-    ReferenceFigure f;
-    f.gm_m3_s2 = GmOf(ref);
-    const double spin = Norm(angvel_global_rad_s);
-    f.pole = spin > 0 ? angvel_global_rad_s * (-1 / spin) : Vec3{};
-    if (model.oblateness) f.j2GmR2_m5_s2 = j2GmR2[ref];
-    return f;
-}
-
 }  // namespace vhost::phys

@@ -116,8 +116,20 @@ struct ReferenceFigure {
     Vec3 pole;
 };
 // Body ref's figure, its pole from its angular velocity (-omega / |omega|,
-// solar_system.h's convention).
-ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3& angvel_global_rad_s);
+// solar_system.h's convention).  (Inline: made once per frame and body.)
+inline ReferenceFigure FigureOf(const GravityModel& model, std::size_t ref, const Vec3& angvel_global_rad_s)
+{
+    // J2 GM R^2 by body (the Sun's 0).
+    static_assert(kBodyCount == 3 && kSun == 0 && kEarth == 1 && kMoon == 2, "the table's order");
+    constexpr double kJ2GmR2[kBodyCount] = {0, kEarthJ2 * kEarthGM_m3_s2 * kEarthJ2Radius_m * kEarthJ2Radius_m,
+                                            kMoonJ2 * kMoonGM_m3_s2 * kMoonJ2Radius_m * kMoonJ2Radius_m};
+    ReferenceFigure f;
+    f.gm_m3_s2 = GmOf(ref);
+    const double spin = Norm(angvel_global_rad_s);
+    f.pole = spin > 0 ? angvel_global_rad_s * (-1 / spin) : Vec3{};
+    f.j2GmR2_m5_s2 = model.oblateness ? kJ2GmR2[ref] : 0.0;
+    return f;
+}
 
 // J2_c(rho) of the equations alone (0 for a figure without J2).
 // (Inline, as the next three: the flight model takes them every sub-step.)

@@ -447,10 +447,8 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
 {
     // Thrust, with the mass at the start of the step.  Whether a thruster
     // fires depends on the levels alone (and on the thrusters there are).
-    const VesselNotes& notes = NotesOf(v);
     const double mass_kg = MassOf(v);
-    const bool idle = notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
-    const bool firing = !idle && AThrusterFires(v);
+    const bool firing = !IdleNoted(v) && AThrusterFires(v);
     Vec3 force_vessel_n, torque_vessel_nm;
     if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
@@ -574,7 +572,6 @@ void FlightModel::StepLanded(VesselRecord& v, double dt)
     // Only thrust can move a landed vessel: most have none firing (noted as
     // in flight), and a thruster whose tank is empty gives none.
     VesselNotes& notes = NotesOf(v);
-    if (notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size()) return;
     if (!AThrusterFires(v)) {
         notes.idleSerial = v.Serial();
         notes.idleThrusters = v.thrusters.size();
@@ -632,7 +629,7 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
             children_.push_back(v);
         } else if (!v->Landed()) {
             FlyFreeVessel(*v, dt);
-        } else {
+        } else if (!IdleNoted(*v)) {
             StepLanded(*v, dt);
         }
     }

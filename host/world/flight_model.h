@@ -280,6 +280,13 @@ private:
              const Vec3& torque_vessel_nm);
     // A landed vessel's thrusters, and its lift-off (step 3 above).
     void StepLanded(VesselRecord& v, double dt_s);
+    // Whether no thruster of the vessel fired at its state's serial (its
+    // thrusters as many as then): no thruster fires now either.
+    bool IdleNoted(const VesselRecord& v)
+    {
+        const VesselNotes& notes = NotesOf(v);
+        return notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
+    }
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v, whose frame about solar body index stopped at the ground

@@ -335,6 +335,63 @@ TEST(FreeFlightTest, SubStepsAreAFractionOfTheOrbitsTimeScaleAndOfTheDragTimeCon
     EXPECT_EQ(SubStepCount(frame, nearMoon, 0), 4);
 }
 
+TEST(FreeFlightTest, TheFirstSubStepsChoiceIsTheRulesWhereverTheFrameStarts)
+{
+    // FlyFrame's first choice tests the frame's one-sub-step bounds before
+    // the rule's distances; it gives the rule's count for every state:
+    // low orbits at their bounds' edge, in thick air, near the Moon, at the
+    // centre, not a number.
+    const double nan = std::nan("");
+    for (const double dt : {1.0 / 60, 1.0, 5.5, 5.6, 60.0, 600.0}) {
+        const EarthFrame at(dt);
+        const FrameAbout& frame = at.frame;
+        const Vec3 moon = frame.middle.others[1].offset_m;
+        const double edge_m = std::cbrt(dt * dt * kEarthGM_m3_s2 / std::pow(kOrbitFraction * kTwoPi, 2));
+        const RelativeState states[] = {
+            CircularOrbit(kLowOrbit_m, Vec3{0, 1, 0}),
+            RelativeState{Vec3{edge_m * (1 - 1e-6), 0, 0}, Vec3{}},
+            RelativeState{Vec3{edge_m * (1 + 1e-6), 0, 0}, Vec3{}},
+            RelativeState{Vec3{edge_m * 1.002, 0, 0}, Vec3{}},
+            RelativeState{moon * 0.5, Vec3{}},
+            RelativeState{moon * 0.9, Vec3{}},
+            RelativeState{moon + Vec3{7e7, 0, 0}, Vec3{}},
+            RelativeState{},
+            RelativeState{Vec3{nan, 0, 0}, Vec3{}},
+        };
+        for (const RelativeState& s : states) {
+            for (const double rate : {0.0, 0.2 / dt * 0.998, 0.2 / dt * 1.001, 1e3}) {
+                EXPECT_EQ(FirstSubSteps(frame, s, Norm(s.pos_m), rate), SubStepCount(frame, s, rate))
+                    << "dt " << dt << ", r " << Norm(s.pos_m) << ", rate " << rate;
+            }
+        }
+    }
+}
+
+TEST(FreeFlightTest, TheDragAreaBlendsTheCoefficientsAlongTheFlow)
+{
+    // CdA = cw_z u_z^2 A_z + cw_x u_x^2 A_x + cw_y u_y^2 A_y for the unit
+    // airspeed u in vessel axes, cw_z the +z coefficient when u_z > 0.
+    DragParameters drag;
+    drag.cwZPos = 0.09;
+    drag.cwZNeg = 0.5;
+    drag.cwX = 2;
+    drag.cwY = 1.4;
+    drag.crossSections_m2 = Vec3{3, 4, 1.8};
+    const struct {
+        const char* what;
+        Vec3 airspeed;
+        double cda_m2;
+    } cases[] = {
+        {"nose first (+z)", {0, 0, 50}, 0.09 * 1.8},
+        {"tail first (-z)", {0, 0, -50}, 0.5 * 1.8},
+        {"sideways (+x)", {20, 0, 0}, 2 * 3},
+        {"falling flat (-y)", {0, -20, 0}, 1.4 * 4},
+        {"45 deg between +z and +x", {10, 0, 10}, 0.5 * 0.09 * 1.8 + 0.5 * 2 * 3},
+        {"no airflow", {0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(DragArea_m2(c.airspeed, drag), c.cda_m2, 1e-12) << c.what;
+}
+
 TEST(FreeFlightTest, TheDragStepOnlyShortensTheAirspeed)
 {
     // u / (1 + k |u| s): the direction kept, the length never grown, however

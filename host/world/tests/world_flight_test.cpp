@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "physics/tests/reference_flight.h"
 #include "world/status_record.h"
 
 namespace host_tests {
@@ -181,6 +182,45 @@ TEST_F(FlightTest, ALowCircularOrbitInTheEclipticKeepsItsRadiusForADay)
     // It stays in the ecliptic plane (y = 0) but for the Moon's and the
     // Sun's pull (tens of metres in a day).
     EXPECT_LT(worstOut, 100.0);
+}
+
+TEST_F(FlightTest, ADayOfLowOrbitKeepsToTheReferenceAtEveryStepLength)
+{
+    // The World's steps as vessel-host flies them, a day of a 400 km orbit
+    // in the ecliptic and one in Earth's equator at 1/60 s to 600 s steps,
+    // Earth's J2 on: each ends within 1 m of a reference integration of the
+    // same forces written apart (physics/tests/reference_flight.h: the
+    // fifth-order formulas at 2 s, every force at every stage).  Rounded
+    // through heliocentric numbers at every step, as the World once did,
+    // the orbit was 2 to 6 m off at 1/60 s; plain Runge-Kutta at 60 s
+    // without sub-steps, kilometres.
+    using vhost::phys::testing::ReferenceFlight;
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    const struct {
+        const char* plane;
+        VECTOR3 vel;
+    } planes[] = {{"ecliptic", _V(0, 0, v0)}, {"equator", Scaled(EquatorEastAtEquinoxJ2000(), v0)}};
+    const double dts[] = {1.0 / 60, 0.1, 1, 10, 60, 600};
+    for (const auto& p : planes) {
+        ReferenceFlight reference(ReferenceFlight::About::kEarth, world->MJD(), true);
+        const ReferenceFlight::State want = reference.Fly({vhost::Vec3{r0, 0, 0}, vhost::ToVec3(p.vel)}, 86400, 2);
+        for (const double dt : dts) {
+            SCOPED_TRACE(std::string(p.plane) + ", dt " + std::to_string(dt));
+            auto fresh = std::make_unique<vhost::World>(root_.string());
+            fresh->RegisterClass("Probe", &MakeVessel<Probe>, &DeleteVessel);
+            fresh->Log().SetRecording(false);
+            fresh->EnableSolarSystem();
+            const OBJHANDLE sat = fresh->LoadVessel(
+                "Sat", "Probe", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", p.vel)});
+            ASSERT_NE(sat, nullptr) << fresh->LastError();
+            const long steps = std::lround(86400 / dt);
+            for (long i = 0; i < steps; ++i) fresh->Step(dt);
+            ASSERT_EQ(fresh->Calls().GetSurfaceRef(sat), fresh->Calls().oapiGetGbodyByName("Earth"));
+            const vhost::Vec3 d = fresh->Motion(sat).pos_rel_m - want.pos_m;
+            EXPECT_LT(std::sqrt(vhost::phys::Dot(d, d)), 1.0);
+        }
+    }
 }
 
 TEST_F(FlightTest, ACircularOrbitInEarthsEquatorStaysOverTheEquator)
