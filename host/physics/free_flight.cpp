@@ -295,9 +295,10 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
 {
     FrameFlown flown;
     const bool massive = forces.mass_kg > 0;
-    const Vec3 accel_ext = massive ? forces.force_global_n / forces.mass_kg : Vec3{};
+    const double perMass = massive ? 1 / forces.mass_kg : 0.0;
+    const Vec3 accel_ext = forces.force_global_n * perMass;
     const bool drags = frame.ref == kEarth && forces.drag && massive;
-    const Air air{forces.drag, &forces.rot_vessel_to_global, massive ? 0.5 / forces.mass_kg : 0, frame.spin_rad_s};
+    const Air air{forces.drag, forces.rot_vessel_to_global, 0.5 * perMass, frame.spin_rad_s};
     const double dt = frame.dt_s;
 
     double t = 0;
@@ -328,7 +329,7 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
         }
         ++flown.subSteps;
         t = n == 1 ? dt : t + h;
-        if (ground.radius_m > 0 && AtGround(ground, forces.rot_vessel_to_global, state)) {
+        if (ground.radius_m > 0 && AtGround(ground, *forces.rot_vessel_to_global, state)) {
             flown.reachedGround = true;
             flown.lastStart = before;
             flown.lastStep_s = h;

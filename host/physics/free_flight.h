@@ -173,12 +173,16 @@ FrameAbout FrameAboutBody(const GravityModel& model, std::size_t ref, const Body
 // the cubic.
 ReferenceView ViewAt(const FrameAbout& frame, double t_s);
 
+// The global axes as a vessel's attitude.
+inline constexpr Mat3 kGlobalAxes = Mat3::Identity();
+
 // What acts on a vessel over the frame besides gravity.
 struct FlightForces {
     double mass_kg = 0;
     Vec3 force_global_n;                   // thrust, held over the frame
     const DragParameters* drag = nullptr;  // none: no drag
-    Mat3 rot_vessel_to_global = Mat3::Identity();
+    // The attitude, held over the frame (the caller's, kept while it flies).
+    const Mat3* rot_vessel_to_global = &kGlobalAxes;
 };
 
 // The ground a frame stops at: the sphere of radius_m about the reference

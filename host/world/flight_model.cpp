@@ -488,7 +488,7 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     forces.mass_kg = mass_kg;
     forces.force_global_n = v.Rot() * force_vessel_n;
     forces.drag = &drag;
-    forces.rot_vessel_to_global = v.Rot();
+    forces.rot_vessel_to_global = &v.Rot();
     const TouchdownPointList& points = v.TouchdownPoints();
     const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(),
                               std::sqrt(points.Reach2_m2())};
@@ -496,6 +496,11 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     if (notes.airSerial == v.Serial()) startAir = phys::AirSample{true, v.RelPos(), notes.density_kg_m3};
     phys::RelativeState state{v.RelPos(), v.RelVel()};
     const phys::FrameFlown flown = phys::FlyFrame(frame, forces, ground, state, startAir);
+    if (flown.reachedGround) {
+        // (It stands upright from now on, whatever its attitude did.)
+        TouchDown(v, index, frame, ground, flown, v.Rot(), state);
+        return;
+    }
 
     // A vessel that neither turns nor feels a torque keeps its attitude
     // (without a thruster firing it feels none).
@@ -504,10 +509,6 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
         phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
         v.SetRot(attitude.rot_body_to_global);
         v.SetAngVel(attitude.angvel_body_rad_s);
-    }
-    if (flown.reachedGround) {
-        TouchDown(v, index, frame, ground, flown, forces.rot_vessel_to_global, state);
-        return;
     }
 
     // Relative to the body whose sphere holds the vessel where it ends up.
