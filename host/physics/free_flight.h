@@ -83,17 +83,22 @@
 
 // Accuracy (free_flight_test, against a reference integration of the same
 // equations with every force at every stage): a day of a 400 km orbit in
-// the ecliptic or the equator ends within 0.1 mm of it at frames of 1/60 s
-// to 1 s and within 4 cm at 10 s, 60 s and 600 s; a vessel near the
-// Sun-Earth L2 point after 30 days within 0.1 m at 60 s and 8 m at 600 s
-// (where Earth's tide, 1.8e-4 m/s^2, is held over each frame).  Cost at
-// coarse frames: in
-// low orbit h_max is about 5.5 s (P = 5,545 s), so a 10 s frame flies 2
-// sub-steps, 60 s 11 and 600 s 109; at 1/60 s, 0.1 s and 1 s one.  A day at
-// 600 s frames flies as many sub-steps as a day at 5.5 s (15,700).  On the
-// build machine (callgrind, a 400 km orbit, J2 and drag on) a sub-step
-// costs about 1,200 instructions, so a vessel's day costs some 19 million
-// at 60 s or 600 s frames and 6,100 million at 1/60 s (1,185 a frame).
+// the ecliptic or the equator ends within 2 mm of it at frames of 1/60 s to
+// 1 s (J2 held at 1/60 s and 0.1 s, 1.3 mm and 2 mm of it) and within 4 cm
+// at 10 s, 60 s and 600 s; a vessel near the Sun-Earth L2 point after 30
+// days within 0.1 m at 60 s and 8 m at 600 s (where Earth's tide, 1.8e-4
+// m/s^2, is held over each frame).
+// Cost (callgrind, a 400 km orbit in the air, J2 on, RelWithDebInfo): a
+// frame of one sub-step about 800 instructions (the Runge-Kutta step with
+// the held J2 and tides about 320, the air's density at the frame's end
+// about 110), the frame's bodies about 280 once for every vessel about the
+// body.  In low orbit h_max is about 5.5 s (P = 5,545 s), so a 10 s frame
+// flies 2 sub-steps, 60 s 11 and 600 s 109, about 1,180 instructions each
+// (J2 at every stage, the rule's distances, the bodies from the cubic):
+// some 13,000 a frame at 60 s and 127,000 at 600 s.  A day at 600 s frames
+// flies as many sub-steps as a day at 5.5 s (15,700), some 18 million
+// instructions a vessel at 60 s or 600 s frames against 4,100 million at
+// 1/60 s.
 //
 // Assumptions and limitations
 //   - Mass, thrust and attitude are held over the frame (the attitude and
