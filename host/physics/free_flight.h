@@ -36,9 +36,9 @@
 //   Gravity and thrust: classical fourth-order Runge-Kutta on (rho, w) with
 //     gravity_field.h's equations: the reference body's pull at every
 //     stage (its J2 too but in short sub-steps, below); the other bodies'
-//     tides once, with the bodies of the
-//     sub-step's middle at the point where the central pull a_0 puts the
-//     vessel then, rho + w h / 2 + a_0 h^2 / 8, held with the thrust's
+//     tides once, with the bodies of the sub-step's middle at the point
+//     where the central pull a_0 puts the vessel then,
+//     rho + w h / 2 + a_0 h^2 / 8, held with the thrust's
 //     acceleration F / m (global axes, held over the frame; the caller
 //     turns the vessel-axes force by the attitude at the frame's start).  A
 //     tide T held so moves the vessel by about T' h^3 / 12 a sub-step: in
@@ -71,8 +71,8 @@
 //     (second-order) one's, half a drag step after each, seen half a drag
 //     step earlier: its error does not build up from sub-step to sub-step,
 //     and the state it gives is off by at most half a drag step's change,
-//     a tenth of the airspeed at h = tau / 5 (and 0.3 % of it in the
-//     densest air at 1/60 s frames).
+//     h / (2 tau) of the airspeed: a tenth at h = tau / 5, 2 % for the
+//     telescope cover falling at its terminal speed at 1/60 s frames.
 //   Ground: a frame given a ground stops after the first sub-step that ends
 //     with the vessel's lowest touchdown point (its centre without points)
 //     at or below the ground's sphere about the reference body's centre.
@@ -80,7 +80,7 @@
 //     per frame (FrameAbout's oneStep...: the rule's bounds taken a
 //     thousandth inside), which spare a vessel in low orbit the rule's
 //     distances; where they do not hold the rule decides.
-
+//
 // Accuracy (free_flight_test, against a reference integration of the same
 // equations with every force at every stage): a day of a 400 km orbit in
 // the ecliptic or the equator ends within 2 mm of it at frames of 1/60 s to
