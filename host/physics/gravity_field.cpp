@@ -8,18 +8,6 @@
 
 namespace vhost::phys {
 
-Oblateness OblatenessOf(std::size_t body)
-{
-    switch (body) {
-    case kEarth:
-        return Oblateness{kEarthJ2, kEarthJ2Radius_m};
-    case kMoon:
-        return Oblateness{kMoonJ2, kMoonJ2Radius_m};
-    default:
-        return Oblateness{};
-    }
-}
-
 ReferenceView ViewFromOffsets(std::size_t ref, const std::array<Vec3, kBodyCount>& offset_m)
 {
     ReferenceView view;

@@ -67,13 +67,6 @@ struct GravityModel {
     bool oblateness = true;
 };
 
-// The reference body's J2 and reference radius (0 and 0 for the Sun).
-struct Oblateness {
-    double j2 = 0;
-    double radius_m = 0;
-};
-Oblateness OblatenessOf(std::size_t body);
-
 // The other bodies seen from a reference body at one instant: for each,
 // its offset d_k and its pull on the reference body's centre.
 struct ReferenceView {
