@@ -762,13 +762,14 @@ TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFl
     }
 }
 
-TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
+TEST_F(FlightTest, AVesselSetIntoAnotherBodysSphereRefersToItAfterTheNextStep)
 {
     // A vessel whose step ended in a low lunar orbit, set (between two
     // steps) into a low Earth orbit kept relative to the Moon, flies the
-    // next step about Earth: to the bit as a vessel that never flew and
-    // starts from the same values (about the Moon, the step would round
-    // otherwise).
+    // next step (the same equations about either body) and refers to Earth
+    // at its end, to the bit as a vessel that never flew and starts from
+    // the same values: nothing of the last step's end is taken up for a
+    // state that changed since.
     const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
     const OBJHANDLE moved = Load("Moved", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
     world->Step(1);
