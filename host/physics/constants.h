@@ -49,6 +49,10 @@ constexpr double kEarthMass_kg = kEarthGM_m3_s2 / kG_m3_kg_s2;  // about 5.972e2
 // Mean radius, m: the figure the spacecraft's horizon test uses (the IUGG
 // mean radius, 6371008.8 m, to 10 m).
 constexpr double kEarthMeanRadius_m = 6371010.0;
+// Oblateness: the dynamical form factor J2 (zero-tide, dimensionless) and the
+// equatorial radius it is referred to, m (IERS Conventions 2010, Table 1.1).
+constexpr double kEarthJ2 = 1.0826359e-3;
+constexpr double kEarthJ2Radius_m = 6378136.6;
 
 // ---- Moon -------------------------------------------------------------------
 // Lunar gravitational constant, m^3 s^-2 (JPL DE421).
@@ -56,6 +60,10 @@ constexpr double kMoonGM_m3_s2 = 4.9028000661e12;
 constexpr double kMoonMass_kg = kMoonGM_m3_s2 / kG_m3_kg_s2;  // about 7.346e22
 // Mean radius, m (IAU Working Group on Cartographic Coordinates).
 constexpr double kMoonMeanRadius_m = 1737400.0;
+// Oblateness: J2 (unnormalised) and its reference radius, m (Lunar
+// Prospector gravity field LP150Q: Konopliv et al. 2001, Icarus 150).
+constexpr double kMoonJ2 = 2.0321568e-4;
+constexpr double kMoonJ2Radius_m = 1738000.0;
 // Mean distance from Earth (semi-major axis of the orbit), m: the size of
 // its sphere of influence.
 constexpr double kMoonMeanDistance_m = 384399000.0;
@@ -65,15 +73,6 @@ constexpr double kMoonOrbitPeriod_s = 27.321661 * kSecondsPerDay;
 // Chapront, as published in J. Meeus, Astronomical Algorithms, chapter 47):
 // the phase of the Moon's mean, synchronous rotation (solar_system.h).
 constexpr double kMoonMeanLongitudeJ2000_rad = 218.3164477 * kRadPerDeg;
-
-// ---- Earth's atmosphere -----------------------------------------------------
-// Sea-level density, kg/m^3 (International Standard Atmosphere).
-constexpr double kEarthSeaLevelDensity_kg_m3 = 1.225;
-// Density scale height of the lower atmosphere, m.
-constexpr double kEarthScaleHeight_m = 8500.0;
-// Altitude above which the model has no air, m (density there is about
-// 6e-11 of sea level; the drag it would give is negligible for a day's flight).
-constexpr double kEarthAtmosphereTop_m = 200000.0;
 
 // ---- Earth's rotation angle (ephemeris.h) -----------------------------------
 // Rate of the Earth rotation angle, rad/s: 1.00273781191135448 turns per UT1

@@ -217,6 +217,16 @@ private:
                 out_.mjd = mjd;
                 out_.dateLine = number_;
                 out_.environment.push_back(EnvironmentItem{Kind::Date, number_, std::string()});
+            } else if (Is(item, "Gravity")) {
+                if (Is(rest, "Oblate")) {
+                    out_.oblateness = true;
+                } else if (Is(rest, "PointMasses")) {
+                    out_.oblateness = false;
+                } else {
+                    Fail(number_, "unknown gravity " + Quoted(rest) + " (the host knows Oblate and PointMasses)");
+                }
+                out_.hasGravity = true;
+                out_.environment.push_back(EnvironmentItem{Kind::Gravity, number_, std::string()});
             } else {
                 CheckKeepable();
                 out_.environment.push_back(EnvironmentItem{Kind::Kept, number_, std::string(raw_)});
@@ -358,10 +368,26 @@ std::string Number(double x)
     return buf;
 }
 
+// How far below a surface, in words: "371 km", "250 m", "0.3 m".
+std::string DepthText(double depth_m)
+{
+    char text[64];
+    if (depth_m >= 1000) {
+        std::snprintf(text, sizeof text, "%.0f km", depth_m / 1000);
+    } else if (depth_m >= 1) {
+        std::snprintf(text, sizeof text, "%.0f m", depth_m);
+    } else {
+        std::snprintf(text, sizeof text, "%.2g m", depth_m);
+    }
+    return text;
+}
+
 // An orbiting vessel needs a place off its body's centre (at the centre the
 // body's gravity has no direction, and the first step would make the state
-// not a number), and a state within the bounds above: each fault is an
-// error at the line that gave the value (the vessel's line without one).
+// not a number), above its surface (below it, the first step would land it
+// at whatever speed it has), and a state within the bounds above: each
+// fault is an error at the line that gave the value (the vessel's line
+// without one).
 void CheckFreeState(const WorldView& view, bool solarSystem, const Scenario& scenario, const ScenarioVessel& sv,
                     OBJHANDLE vessel)
 {
@@ -391,6 +417,12 @@ void CheckFreeState(const WorldView& view, bool solarSystem, const Scenario& sce
         throw InputError(scenario.file, lineOf("RPOS"),
                          named + " is " + Number(distance_m) + " m from " + body +
                              " centre: more than 1e+18 m (about 100 light years), beyond what the host can fly");
+    const BodyState b = view.Body(flight.body);
+    if (b.present && distance_m < b.radius_m)
+        throw InputError(scenario.file, rposLine,
+                         named + " is " + DepthText(b.radius_m - distance_m) + " below " + flight.body +
+                             "'s surface: an orbiting vessel's RPOS is metres from the centre, beyond the radius (" +
+                             FormatNumber(b.radius_m) + " m)");
     const double speed_m_s = Length(flight.stateVel_m_s);
     if (!(speed_m_s <= kSpeedOfLight_m_s))
         throw InputError(scenario.file, lineOf("RVEL"),
@@ -448,6 +480,7 @@ OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<Input
                          "the date MJD " + FormatNumber(scenario.mjd) + " is not one the host's ephemerides cover (" +
                              CoveredDates() + ")");
     if (scenario.hasDate) world.SetMJD(scenario.mjd);
+    if (scenario.hasGravity) world.SetOblateness(scenario.oblateness);
     for (const ScenarioVessel& sv : scenario.vessels) {
         OBJHANDLE h = world.LoadVessel(sv.name, sv.className, sv.lines);
         if (!h) throw InputError(scenario.file, sv.line, "vessel " + Quoted(sv.name) + ": " + world.LastError());
@@ -499,23 +532,28 @@ void AppendDescription(std::string& out, const std::vector<std::string>& descrip
     out += "END_DESC\n";
 }
 
-// System and Date in their places among the kept items; either one the file
-// did not have first (System before Date).  A second Date is left out: the
-// date is the World's.
+// System, Date and Gravity in their places among the kept items; System
+// and Date first where the file did not have them (System before Date),
+// Gravity after them where the file did not have it and the World flies
+// point masses.  A second item of the host's is left out: the date and the
+// gravity are the World's.
 void AppendEnvironment(std::string& out, const World& world, const std::vector<EnvironmentItem>& items)
 {
     using Kind = EnvironmentItem::Kind;
     const std::string system = "  System Sol";
     const std::string date = "  Date MJD " + FormatNumber(world.MJD());
-    bool hasSystem = false, hasDate = false;
+    const std::string gravity = world.Oblateness() ? "  Gravity Oblate" : "  Gravity PointMasses";
+    bool hasSystem = false, hasDate = false, hasGravity = false;
     for (const EnvironmentItem& item : items) {
         hasSystem = hasSystem || item.kind == Kind::System;
         hasDate = hasDate || item.kind == Kind::Date;
+        hasGravity = hasGravity || item.kind == Kind::Gravity;
     }
     out += "BEGIN_ENVIRONMENT\n";
     if (!hasSystem) AppendLine(out, system);
     if (!hasDate) AppendLine(out, date);
-    bool systemWritten = false, dateWritten = false;
+    if (!hasGravity && !world.Oblateness()) AppendLine(out, gravity);
+    bool systemWritten = false, dateWritten = false, gravityWritten = false;
     for (const EnvironmentItem& item : items) {
         if (item.kind == Kind::Kept) {
             AppendLine(out, item.text);
@@ -525,6 +563,9 @@ void AppendEnvironment(std::string& out, const World& world, const std::vector<E
         } else if (item.kind == Kind::Date && !dateWritten) {
             AppendLine(out, date);
             dateWritten = true;
+        } else if (item.kind == Kind::Gravity && !gravityWritten) {
+            AppendLine(out, gravity);
+            gravityWritten = true;
         }
     }
     out += "END_ENVIRONMENT\n";

@@ -5,8 +5,11 @@
 //
 //   BEGIN_DESC            free text, kept line by line
 //   END_DESC
-//   BEGIN_ENVIRONMENT     "System Sol" (the only system) and "Date MJD <date>";
-//   END_ENVIRONMENT       any other item is kept
+//   BEGIN_ENVIRONMENT     "System Sol" (the only system), "Date MJD <date>" and
+//   END_ENVIRONMENT       "Gravity Oblate" (the default: Earth's and the
+//                         Moon's J2) or "Gravity PointMasses" (the Sun,
+//                         Earth and the Moon as point masses); any other
+//                         item is kept
 //   BEGIN_FOCUS           "Ship <name>": the vessel that gets the keys and
 //   END_FOCUS             whose display is drawn (default: the first vessel)
 //   BEGIN_SHIPS           one block per vessel: "<name>:<class>", the
@@ -71,10 +74,10 @@ struct ScenarioBlock {
     std::vector<std::string> lines;  // kept: its lines, BEGIN_ to END_, as written
 };
 
-// An item of the environment: System and Date are the host's (written from
-// the World), any other is kept as written.
+// An item of the environment: System, Date and Gravity are the host's
+// (written from the World), any other is kept as written.
 struct EnvironmentItem {
-    enum class Kind { System, Date, Kept };
+    enum class Kind { System, Date, Gravity, Kept };
     Kind kind = Kind::Kept;
     int line = 0;
     std::string text;  // kept: the line as written
@@ -85,8 +88,10 @@ struct Scenario {
     std::vector<std::string> description;  // as written
     bool hasDate = false;
     double mjd = 0;
-    int dateLine = 0;   // the line of the date, when given
-    std::string focus;  // "" when the file names none
+    int dateLine = 0;  // the line of the date, when given
+    bool hasGravity = false;
+    bool oblateness = true;  // the gravity when given: Oblate (true) or PointMasses
+    std::string focus;       // "" when the file names none
     int focusLine = 0;
     std::vector<ScenarioVessel> vessels;       // in file order
     std::vector<ScenarioBlock> blocks;         // every block, in file order
@@ -101,19 +106,20 @@ Scenario ParseScenario(const std::string& text, const std::string& file);
 // InputError.
 Scenario ReadScenarioFile(const std::string& path);
 
-// Sets the date (when the file gives one) and creates the vessels in file
-// order, each from its lines (ovcInit, clbkSetClassCaps, clbkLoadStateEx,
+// Sets the date and the gravity (when the file gives them) and creates the
+// vessels in file order, each from its lines (ovcInit, clbkSetClassCaps, clbkLoadStateEx,
 // clbkPostCreation).  Returns the focus vessel, null when there are no
 // vessels.  Throws InputError; the vessels made so far stay in the World.
 // With the solar system a date the ephemerides do not cover is an error,
-// and so is an orbiting vessel without RPOS or at its body's centre, or
-// with a state beyond what the host can fly (within 1 m of its body's
-// centre or more than 1e18 m from it, faster than light, spinning faster
-// than 3.6e6 deg/s; scenario_file.cpp says why), at the line that gave the
-// value (a vessel attached to a parent takes its place from the parent), and
-// a kept line that reads as the "name:class" line of a class the World knows
-// (the END before it is missing).  warnings, when given, gets the scenario's
-// warnings and those of the unknown lines its vessels kept, in line order.
+// and so is an orbiting vessel without RPOS, at its body's centre or below
+// its surface, or with a state beyond what the host can fly (within 1 m of
+// its body's centre or more than 1e18 m from it, faster than light,
+// spinning faster than 3.6e6 deg/s; scenario_file.cpp says why), at the line
+// that gave the value (a vessel attached to a parent takes its place from
+// the parent), and a kept line that reads as the "name:class" line of a
+// class the World knows (the END before it is missing).  warnings, when
+// given, gets the scenario's warnings and those of the unknown lines its
+// vessels kept, in line order.
 OBJHANDLE LoadScenario(World& world, const Scenario& scenario, std::vector<InputWarning>* warnings = nullptr);
 
 // The dates the ephemerides cover, in words: "MJD 15019.5 to 88069.5, ...".

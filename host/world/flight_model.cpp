@@ -10,7 +10,8 @@
 #include "physics/atmosphere.h"
 #include "physics/attachment.h"
 #include "physics/constants.h"
-#include "physics/gravity_integrator.h"
+#include "physics/free_flight.h"
+#include "physics/gravity_field.h"
 #include "physics/rigid_body.h"
 #include "physics/solar_system.h"
 #include "physics/surface.h"
@@ -117,12 +118,12 @@ void FlightModel::EnableSolarSystem(double mjd)
         solarBodies_.push_back(&objects_.AddBody(c.name, c.meanRadius_m, c.mass_kg, Vec3{}, Mat3::Identity()));
         SetState(*solarBodies_[i], states[i]);
     }
-    // The step's bodies keep no rotation (stepBodies_).
+    // The step's bodies keep no rotation (startStates_, endStates_).
     const double nan = std::nan("");
     const Mat3 notANumber{{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}};
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        stepBodies_.start[i].rot_body_to_global = notANumber;
-        stepBodies_.end[i].rot_body_to_global = notANumber;
+        startStates_[i].rot_body_to_global = notANumber;
+        endStates_[i].rot_body_to_global = notANumber;
     }
     solarSystem_ = true;
 }
@@ -423,17 +424,6 @@ namespace {
 
 bool AllZero(const Vec3& a) { return a.x == 0 && a.y == 0 && a.z == 0; }
 
-// The altitude of a vessel's lowest touchdown point (its centre without
-// points) above a body's mean radius, from its position relative to the
-// body's centre and its rotation.
-double LowestAltitude_m(const VesselRecord& v, const Vec3& rpos_m, const Mat3& rot, double radius_m)
-{
-    if (v.TouchdownPoints().empty()) return phys::Norm(rpos_m) - radius_m;
-    double lowest_m = HUGE_VAL;
-    for (const Vec3& p : v.TouchdownPoints()) lowest_m = std::min(lowest_m, phys::Norm(rpos_m + rot * p) - radius_m);
-    return lowest_m;
-}
-
 // Whether a thruster of the vessel fires: a level above 0 and a tank.  (A
 // level that is not a number fires nothing on its own; beside a thruster
 // that fires it makes the thrust not a number, FeedThrusters.)
@@ -443,6 +433,23 @@ bool AThrusterFires(const VesselRecord& v)
         if (t.prop && t.Level() > 0) return true;
     }
     return false;
+}
+
+// Whether a thruster of the vessel gives thrust: it fires and its tank holds
+// propellant (a tank at 0 or below feeds nothing, FeedThrusters).
+bool AThrusterPushes(const VesselRecord& v)
+{
+    for (const ThrusterRecord& t : v.thrusters) {
+        if (t.prop && t.Level() > 0 && v.propellants[t.propIndex].mass_kg > 0) return true;
+    }
+    return false;
+}
+
+double MassOf(const VesselRecord& v)
+{
+    double mass_kg = v.emptyMass_kg;
+    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
+    return mass_kg;
 }
 
 }  // namespace
@@ -475,23 +482,21 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
     }
 }
 
+const phys::FrameAbout& FlightModel::FrameFor(std::size_t index)
+{
+    if (frameStep_[index] != stepSerial_) {
+        phys::SetFrameAbout(frames_[index], gravity_, index, startStates_, endStates_, dt_s_);
+        frameStep_[index] = stepSerial_;
+    }
+    return frames_[index];
+}
+
 void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
 {
-    const phys::BodyStates& startStates = stepBodies_.start;
-    const phys::BodyStates& endStates = stepBodies_.end;
-    const Body* ref = v.ReferenceBody();
-    const phys::PointMassState start{ref ? ref->pos_global_m + v.RelPos() : v.RelPos(),
-                                     ref ? ref->vel_global_m_s + v.RelVel() : v.RelVel()};
-    const Vec3& pos0 = start.pos_global_m;
-    const Vec3& vel0 = start.vel_global_m_s;
-
     // Thrust, with the mass at the start of the step.  Whether a thruster
     // fires depends on the levels alone (and on the thrusters there are).
-    VesselNotes& notes = NotesOf(v);
-    double mass_kg = v.emptyMass_kg;
-    for (const PropellantRecord& p : v.propellants) mass_kg += p.mass_kg;
-    const bool idle = notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
-    const bool firing = !idle && AThrusterFires(v);
+    const double mass_kg = MassOf(v);
+    const bool firing = !IdleNoted(v) && AThrusterFires(v);
     Vec3 force_vessel_n, torque_vessel_nm;
     if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
@@ -499,34 +504,54 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         // No demand: what FeedThrusters gives a tank that feeds nothing.
         for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
     }
+    Fly(v, dt, mass_kg, firing, force_vessel_n, torque_vessel_nm);
+}
 
-    // Drag in Earth's air, from the state at the start of the step (the
-    // attitude the vessel has until the attitude step below).  The last
-    // step noted the dynamic pressure, the airspeed and the dominant body
-    // here when this step starts where that one ended: the vessel's state
-    // unchanged since, the bodies where they were.
-    VesselNotes& air = notes;
-    const bool known = air.airStep == knownAirStep_ && air.airSerial == v.Serial();
-    Vec3 airspeed_global_m_s = air.airspeed_global_m_s;
-    const double q_pa =
-        known ? air.q_pa : phys::EarthDynamicPressure_pa(startStates[phys::kEarth], pos0, vel0, airspeed_global_m_s);
-    if (q_pa > 0) {
-        phys::DragParameters drag;
-        drag.cwZPos = v.cwZPos;
-        drag.cwZNeg = v.cwZNeg;
-        drag.cwX = v.cwX;
-        drag.cwY = v.cwY;
-        drag.crossSections_m2 = v.crossSections_m2;
-        force_vessel_n += phys::DragForce_vessel_n(v.Rot().Transposed() * airspeed_global_m_s, q_pa, drag);
+void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, const Vec3& force_vessel_n,
+                      const Vec3& torque_vessel_nm)
+{
+    // About a solar body: a vessel about none (its state global) or about
+    // another body is taken about the one whose sphere holds it, once.
+    const Body* ref = v.ReferenceBody();
+    std::size_t index = ref ? SolarIndex(*ref) : phys::kBodyCount;
+    if (index == phys::kBodyCount) {
+        const Vec3 pos = GlobalPos(v), vel = GlobalVel(v);
+        index = phys::FindDominantBody(startStates_, pos);
+        v.SetReferenceBody(solarBodies_[index]);
+        v.SetRelPos(pos - startStates_[index].pos_global_m);
+        v.SetRelVel(vel - startStates_[index].vel_global_m_s);
+    }
+    const phys::FrameAbout& frame = FrameFor(index);
+
+    // The frame, its forces held: thrust turned by the attitude at the
+    // start, drag with that attitude, the ground the body's mean radius.
+    VesselNotes& notes = NotesOf(v);
+    phys::DragParameters drag;
+    drag.cwZPos = v.cwZPos;
+    drag.cwZNeg = v.cwZNeg;
+    drag.cwX = v.cwX;
+    drag.cwY = v.cwY;
+    drag.crossSections_m2 = v.crossSections_m2;
+    phys::FlightForces forces;
+    forces.mass_kg = mass_kg;
+    forces.force_global_n = v.Rot() * force_vessel_n;
+    forces.drag = &drag;
+    forces.rot_vessel_to_global = &v.Rot();
+    const TouchdownPointList& points = v.TouchdownPoints();
+    const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(),
+                              std::sqrt(points.Reach2_m2())};
+    phys::AirSample startAir;
+    if (notes.airSerial == v.Serial()) startAir = phys::AirSample{true, v.RelPos(), notes.density_kg_m3};
+    phys::RelativeState state{v.RelPos(), v.RelVel()};
+    const phys::FrameFlown flown = phys::FlyFrame(frame, forces, ground, state, startAir);
+    if (flown.reachedGround) {
+        // (It stands upright from now on, whatever its attitude did.)
+        TouchDown(v, index, frame, ground, flown, v.Rot(), state);
+        return;
     }
 
-    const std::size_t startRef =
-        known && air.dominantSettled ? air.dominant : phys::FindDominantBody(startStates, pos0);
-    phys::PointMassState state;
-    phys::StepPointMassAbout(startRef, stepBodies_, stepPulls_, dt, v.Rot() * force_vessel_n, mass_kg, start, state);
     // A vessel that neither turns nor feels a torque keeps its attitude
     // (without a thruster firing it feels none).
-    const Mat3 rot0 = v.Rot();
     if (!(AllZero(v.AngVel()) && (!firing || AllZero(torque_vessel_nm)))) {
         phys::AttitudeState attitude{v.Rot(), v.AngVel()};
         phys::StepAttitude(v.pmi_m2, mass_kg, torque_vessel_nm, dt, attitude);
@@ -534,122 +559,147 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         v.SetAngVel(attitude.angvel_body_rad_s);
     }
 
-    // Relative to the body that dominates where the vessel ends up.
-    const phys::DominantBody end = phys::DominantBodyAt(endStates, state.pos_global_m);
-    const std::size_t dominant = end.index;
-    const Body& newRef = *solarBodies_[dominant];
-    v.SetReferenceBody(&newRef);
-    v.SetRelPos(state.pos_global_m - endStates[dominant].pos_global_m);
-    v.SetRelVel(state.vel_global_m_s - endStates[dominant].vel_global_m_s);
-    // Ground contact, where the vessel ends the step nearer the ground than
-    // its farthest touchdown point.
-    const double dist_m = phys::Norm(v.RelPos());
-    const double centre_m = dist_m - newRef.radius_m;
-    if (!(centre_m > 0 && centre_m * centre_m > v.TouchdownPoints().Reach2_m2()))
-        CheckGroundContact(v, dominant, pos0, vel0, rot0);
-    if (v.Landed()) return;  // its dynamic pressure is 0 from now on
+    // Relative to the body whose sphere holds the vessel where it ends up.
+    const std::size_t now = phys::DominantBodyOf(endStates_, index, state.pos_m);
+    if (now != index) {
+        state = phys::ChangeReference(endStates_, index, now, state);
+        v.SetReferenceBody(solarBodies_[now]);
+    }
+    v.SetRelPos(state.pos_m);
+    v.SetRelVel(state.vel_m_s);
+    v.dynPressure_pa = phys::DynamicPressure_pa(flown.density_kg_m3, phys::Norm(flown.airspeed_m_s));
     if (!firing) {
         // (This step's writes changed no level.)
         notes.idleSerial = v.Serial();
         notes.idleThrusters = v.thrusters.size();
     }
-
-    // The dynamic pressure at the new state, the global values as
-    // GlobalPos and GlobalVel give them once the bodies stand at the end.
-    // Far above Earth's air it is 0 without the altitude from them: they
-    // are Earth's position and the offset added up, which moves the point
-    // by a fraction of a millimetre from where the offset says.
-    const Vec3 pos1 = endStates[dominant].pos_global_m + v.RelPos();
-    const Vec3 vel1 = endStates[dominant].vel_global_m_s + v.RelVel();
-    constexpr double kAboveAir_m = phys::kEarthMeanRadius_m + phys::kEarthAtmosphereTop_m + 1.0;
-    air.q_pa = v.dynPressure_pa =
-        dist_m > kAboveAir_m && dominant == phys::kEarth
-            ? 0.0
-            : phys::EarthDynamicPressure_pa(endStates[phys::kEarth], pos1, vel1, air.airspeed_global_m_s);
-    air.dominant = dominant;
-    air.dominantSettled = end.settled;
-    air.airStep = stepSerial_;
-    air.airSerial = v.Serial();
+    // The air where it ended, for the next step that starts there.
+    notes.airSerial = flown.endAir.known && now == index ? v.Serial() : 0;
+    notes.density_kg_m3 = flown.endAir.density_kg_m3;
 }
 
-void FlightModel::CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0,
-                                     const Mat3& rot0)
+void FlightModel::TouchDown(VesselRecord& v, std::size_t index, const phys::FrameAbout& frame,
+                            const phys::Ground& ground, const phys::FrameFlown& flown, const Mat3& held,
+                            const phys::RelativeState& end)
 {
-    const Body* body = solarBodies_[index];
-    const double h1_m = LowestAltitude_m(v, v.RelPos(), v.Rot(), body->radius_m);
-    if (h1_m > 0) return;
-
-    const phys::BodyState& b0 = stepBodies_.start[index];
-    const phys::BodyState& b1 = stepBodies_.end[index];
-    const Vec3 rpos0 = pos0 - b0.pos_global_m;
-    const double h0_m = LowestAltitude_m(v, rpos0, rot0, body->radius_m);
-    const double f = h0_m > 0 ? h0_m / (h0_m - h1_m) : 0.0;
-    const Vec3 surf0 = vel0 - b0.vel_global_m_s - phys::Cross(b0.angvel_global_rad_s, rpos0);
-    const Vec3 surf1 = v.RelVel() - phys::Cross(b1.angvel_global_rad_s, v.RelPos());
+    // The moment within the last sub-step when the lowest point crossed the
+    // surface, linear in its altitude, and the motion relative to the
+    // turning surface then.
+    const phys::RelativeState& from = flown.lastStart;
+    const double h0_m = phys::LowestAltitude_m(ground, held, from.pos_m);
+    const double h1_m = phys::LowestAltitude_m(ground, held, end.pos_m);
+    const double f = h0_m > 0 && h0_m > h1_m ? h0_m / (h0_m - h1_m) : 0.0;
+    const Vec3& spin = frame.spin_rad_s;
+    const Vec3 surf0 = from.vel_m_s - phys::Cross(spin, from.pos_m);
+    const Vec3 surf1 = end.vel_m_s - phys::Cross(spin, end.pos_m);
     const double speed_m_s = phys::Norm(surf0 + (surf1 - surf0) * f);
+    const double time_s = flown.flown_s - flown.lastStep_s + f * flown.lastStep_s;
+    const Vec3 contact_m = from.pos_m + (end.pos_m - from.pos_m) * f;
 
-    const Mat3 rot1 = phys::RotationOf(endTurns_, index);  // (the rotation the body will have)
-    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(rot1, Vec3{}, v.RelPos());
+    // The place below the vessel then, in the body's axes as they stood at
+    // that moment (the step's end where it is the end).
+    Mat3 rot = phys::RotationOf(endTurns_, index);
+    if (time_s < dt_s_) {
+        phys::BodyStates states;
+        phys::BodyTurns turns;
+        MotionsAt(startMjd_ + time_s / phys::kSecondsPerDay, states, turns);
+        rot = phys::RotationOf(turns, index);
+    }
+    const phys::EquatorialCoords place = phys::EquatorialFromGlobal(rot, Vec3{}, contact_m);
+    v.SetRelPos(end.pos_m);
+    v.SetRelVel(end.vel_m_s);
     v.SetStatus(FlightStatus::Landed);
     v.SetSurfacePos(place.lng_rad, place.lat_rad);
-    v.SetSurfaceHeading(phys::HeadingAt(rot1.Transposed() * v.Rot().Column(2), place.lng_rad, place.lat_rad));
+    v.SetSurfaceHeading(phys::HeadingAt(rot.Transposed() * held.Column(2), place.lng_rad, place.lat_rad));
     v.altitude_m.reset();
     v.dynPressure_pa = 0.0;
-    touchdowns_.push_back(Touchdown{&v, body->name.c_str(), speed_m_s});
+    touchdowns_.push_back(Touchdown{&v, solarBodies_[index]->name.c_str(), speed_m_s, time_s});
+}
+
+void FlightModel::StepLanded(VesselRecord& v, double dt)
+{
+    // Only thrust can move a landed vessel: most have none firing (noted as
+    // in flight), and a thruster whose tank is empty gives none.
+    VesselNotes& notes = NotesOf(v);
+    if (!AThrusterFires(v)) {
+        notes.idleSerial = v.Serial();
+        notes.idleThrusters = v.thrusters.size();
+        return;
+    }
+    if (!AThrusterPushes(v) || !StandsOnOwnPlace(v)) return;
+    const std::size_t index = SolarIndex(*v.ReferenceBody());
+    if (index == phys::kBodyCount) return;
+    const double mass_kg = MassOf(v);
+    Vec3 force_vessel_n, torque_vessel_nm;
+    FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
+    // Up is against the body's pull at its place: it lifts off where the
+    // thrust's part along up is more than its weight, m |g|.
+    const phys::VesselMotion m = Motion(v);
+    const Vec3 pull_m_s2 = phys::CentralAcceleration_m_s2(FrameFor(index).figure, m.pos_rel_m);
+    const Vec3 thrust_n = m.rot_vessel_to_global * force_vessel_n;
+    if (!(-phys::Dot(thrust_n, pull_m_s2) > mass_kg * phys::Dot(pull_m_s2, pull_m_s2))) return;
+    v.SetStatus(FlightStatus::Free);
+    v.SetRelPos(m.pos_rel_m);
+    v.SetRelVel(m.vel_rel_m_s);
+    v.SetRot(m.rot_vessel_to_global);
+    v.SetAngVel(m.angvel_vessel_rad_s);
+    liftOffs_.push_back(LiftOff{&v, solarBodies_[index]->name.c_str()});
+    Fly(v, dt, mass_kg, true, force_vessel_n, torque_vessel_nm);
 }
 
 void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, double mjdStart, double mjdEnd)
 {
     touchdowns_.clear();
+    liftOffs_.clear();
     if (!solarSystem_) return;
     // The last step's end is this one's start: the last step left its end's
-    // motions in stepBodies_.start (below).  A step from elsewhere takes
-    // them from the date; till it has them, no step ends anywhere (should
-    // the dates not be covered).
+    // motions in startStates_ (below).  A step from elsewhere takes them
+    // from the date; till it has them, no step ends anywhere (should the
+    // dates not be covered).
     const bool continued = mjdStart == endMjd_;
     if (!continued) {
         endMjd_ = std::nan("");
         phys::BodyTurns startTurns;
-        MotionsAt(mjdStart, stepBodies_.start, startTurns);
+        MotionsAt(mjdStart, startStates_, startTurns);
     }
     // (MotionsAt writes nothing for a date it does not cover.)
-    MotionsAt(mjdEnd, stepBodies_.end, endTurns_);
-    phys::SetMidStepPositions(stepBodies_, dt);
-    phys::StepPullsOf(stepBodies_, stepPulls_);
+    MotionsAt(mjdEnd, endStates_, endTurns_);
     endMjd_ = mjdEnd;
-    // A vessel's air noted at the last step's end counts while this step
-    // starts there.
-    knownAirStep_ = continued ? stepSerial_ : kNoStep;
-    ++stepSerial_;
-    // Free vessels (each with its dynamic pressure at the new state), then
-    // the bodies move, children follow their parents.
+    startMjd_ = mjdStart;
+    dt_s_ = dt;
+    ++stepSerial_;  // the frames about the bodies are made anew
+    // Free vessels (each with its dynamic pressure at the new state), landed
+    // ones that may lift off, then the bodies move, children follow their
+    // parents.
     roots_.clear();
     for (VesselRecord* v : vessels) {
         if (!v->live) continue;
         const AttachmentRecord* up = attachedToParent_ > 0 ? ParentPoint(*v) : nullptr;
         if (!up) {
-            if (!v->Landed()) FlyFreeVessel(*v, dt);
+            if (!v->Landed()) {
+                FlyFreeVessel(*v, dt);
+            } else if (!IdleNoted(*v)) {
+                StepLanded(*v, dt);
+            }
             if (attachedToParent_ > 0 && HasChildren(*v)) roots_.push_back(v);
         } else if (const VesselRecord* parent = objects_.Vessel(up->attached); parent && !parent->live) {
             roots_.push_back(v);  // its parent is not flown: it follows it as it stands
         }
     }
     // The bodies at the end, which is also the next step's start.
-    phys::BodyStates& startStates = stepBodies_.start;
-    const phys::BodyStates& endStates = stepBodies_.end;
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        const phys::BodyState& e = endStates[i];
+        const phys::BodyState& e = endStates_[i];
         Body& b = *solarBodies_[i];
         b.pos_global_m = e.pos_global_m;
         b.vel_global_m_s = e.vel_global_m_s;
         b.angvel_global_rad_s = e.angvel_global_rad_s;
         rotationPending_[i] = true;
-        phys::BodyState& s = startStates[i];
+        phys::BodyState& s = startStates_[i];
         s.pos_global_m = e.pos_global_m;
         s.vel_global_m_s = e.vel_global_m_s;
         s.angvel_global_rad_s = e.angvel_global_rad_s;
     }
-    const phys::BodyState& earth = endStates[phys::kEarth];
+    const phys::BodyState& earth = endStates_[phys::kEarth];
     auto pressure = [this, &earth](VesselRecord& v) {
         v.dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(v), GlobalVel(v));
     };

@@ -22,30 +22,44 @@
 // order:
 //   0. the bodies' motions at the step's start and end (positions,
 //      velocities and spins: physics/solar_system.h, interpolated
-//      ephemerides; the start is the last step's end) and from them their
-//      positions in its middle (physics/gravity_integrator.h), once for the
-//      whole step;
-//   1. every free vessel that is nobody's child: thrust and drag from its
-//      state at the start, gravity over the step (physics/
-//      gravity_integrator.h), attitude under the thrusters' torque
-//      (physics/rigid_body.h; skipped for a vessel with neither spin nor
-//      torque), tanks drained at the thrusters' specific impulse
-//      (physics/thrust.h); then it refers to the body whose gravity
-//      dominates where it ends up;
-//   2. ground contact: a free vessel whose lowest touchdown point (its
-//      centre without points) ends the step below its reference body's
-//      mean radius touches down (Touchdowns());
-//   3. the bodies move to the new date; their rotations, which nothing in a
+//      ephemerides; the start is the last step's end), and for each body a
+//      free vessel flies about, once, what every vessel about it shares
+//      over the step (physics/free_flight.h: the other bodies at the
+//      step's middle, the body's figure and spin);
+//   1. every free vessel that is nobody's child: its thrusters fed from its
+//      tanks at the thrusters' specific impulse (physics/thrust.h), thrust
+//      turned by its attitude at the start; then its frame flown relative
+//      to its reference body in sub-steps (physics/free_flight.h: gravity
+//      with the body's J2 unless the gravity model leaves it out, thrust,
+//      drag in Earth's standard air), stopping where its lowest touchdown
+//      point (its centre without points) reaches the body's mean radius;
+//      its attitude under the thrusters' torque (physics/rigid_body.h;
+//      skipped for a vessel with neither spin nor torque); then it refers
+//      to the body whose sphere of influence holds it at the end, its state
+//      converted once;
+//   2. ground contact: a free vessel whose frame stopped at the ground
+//      touches down (Touchdowns());
+//   3. every landed vessel standing on its own place whose thrusters fire:
+//      fed as in flight, and where their thrust pushes it up harder than
+//      its weight (its mass times the body's pull there, J2 included) it
+//      lifts off, freed with the motion it had on the turning surface, and
+//      flies the step as in 1;
+//   4. the bodies move to the new date; their rotations, which nothing in a
 //      step reads but a touchdown, are made where they are first read
 //      (Rotation, BodyRotation: to the bit the ones the date gives);
-//   4. every landed vessel stands on its body's turned surface: its motion
+//   5. every landed vessel stands on its body's turned surface: its motion
 //      follows from its place in the body's axes whenever it is read
 //      (Motion), so that a step spends nothing on it;
-//   5. every attached child takes its place in its parent's frame;
-//   6. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
+//   6. every attached child takes its place in its parent's frame;
+//   7. every vessel's dynamic pressure in Earth's air (physics/atmosphere.h),
 //      at its new state, for GetDynPressure (0 for a landed vessel, which
-//      moves with the air); a free vessel's is computed as it flies, and
-//      the next step takes it up where it starts from the same state.
+//      moves with the air); a free vessel's is the one its frame ended in,
+//      and the next step takes the air's density up where it starts from
+//      the same state.
+// A free vessel's position and velocity stay relative to its reference
+// body from step to step: the global values (the body's plus these) are
+// formed only where something asks for them, so that no step rounds a
+// low orbit through heliocentric numbers.
 // A step allocates nothing once the vessels exist (unless a vessel touches
 // down): the scratch lists keep their capacity.
 //
@@ -54,17 +68,19 @@
 // with the state's serial (VesselRecord::Serial) and derives again once the
 // serial changed: no writer of the state need know of it.
 //
-// Touchdown: the vessel becomes landed where it is, at the longitude and
-// latitude below its centre, its compass heading that of its +z axis; from
-// then on it stands upright on the surface and turns with it.  Its speed of
-// contact is its speed relative to the turning surface, interpolated to the
-// moment in the step when its lowest point crossed the surface (linear in
-// the lowest point's altitude).
+// Touchdown: the vessel becomes landed where it is at the moment of
+// contact, at the longitude and latitude below its centre then, its compass
+// heading that of its +z axis; from then on it stands upright on the
+// surface and turns with it.  The moment and the speed of contact (relative
+// to the turning surface) are interpolated within the sub-step that reached
+// the ground, linear in the lowest point's altitude.
 //
 // Assumptions and limitations
-//   - A landed vessel stays landed: thrust does not lift it off again.
 //   - Contact is with the sphere of the mean radius; no terrain, no bounce,
 //     no friction or wheels, no damage at any speed.
+//   - A landed vessel lifts off on its thrust alone: its weight is its mass
+//     times the gravity at its place, the surface's turning (which lightens
+//     it at the equator by 0.3 %) left out.
 //   - A date the ephemerides do not cover (EnableSolarSystem, MoveTo, a
 //     step) throws std::out_of_range saying so.
 #ifndef VHOST_FLIGHT_MODEL_H
@@ -78,7 +94,8 @@
 
 #include "object_table.h"
 #include "physics/attachment.h"
-#include "physics/gravity_integrator.h"
+#include "physics/free_flight.h"
+#include "physics/gravity_field.h"
 #include "physics/solar_system.h"
 #include "physics/surface.h"
 #include "records.h"
@@ -100,6 +117,10 @@ public:
     // The bodies and the attached children where the date puts them
     // (nothing without the solar system).
     void MoveTo(double mjd);
+    // The gravity free vessels fly in (the default: J2 on); from the next
+    // step on.
+    void SetGravityModel(const phys::GravityModel& model) { gravity_ = model; }
+    const phys::GravityModel& GravityModel() const { return gravity_; }
     // One step of dt seconds, from mjdStart to mjdEnd, for the vessels given
     // (those that are not live any more are skipped).
     void Step(const std::vector<VesselRecord*>& vessels, double dt_s, double mjdStart, double mjdEnd);
@@ -111,9 +132,16 @@ public:
         VesselRecord* vessel;
         const char* body;  // the body's name
         double speed_m_s;  // relative to the turning surface, at contact
+        double time_s;     // the moment of contact, seconds after the step's start
     };
     // The vessels that touched down in the last step, in the order flown.
     const std::vector<Touchdown>& Touchdowns() const { return touchdowns_; }
+    // A landed vessel that lifted off at the start of the last step.
+    struct LiftOff {
+        VesselRecord* vessel;
+        const char* body;  // the body's name
+    };
+    const std::vector<LiftOff>& LiftOffs() const { return liftOffs_; }
 
     // ---- Where objects are ------------------------------------------------------
 
@@ -207,15 +235,10 @@ private:
         std::uint64_t placeSerial = 0;
         phys::SurfacePlace place;
         bool placeBounded = false;
-        // A free vessel's air at the end of the step of that serial (0:
-        // none): its dynamic pressure, the airspeed (set where q_pa > 0) and
-        // the body that dominated there (when settled, phys::DominantBody).
+        // The air's density where a free vessel's last step ended in
+        // Earth's air, at the state of that serial (0: none).
         std::uint64_t airSerial = 0;
-        unsigned long long airStep = 0;
-        double q_pa = 0;
-        Vec3 airspeed_global_m_s{0, 0, 0};
-        std::size_t dominant = 0;
-        bool dominantSettled = false;
+        double density_kg_m3 = 0;
         // The serial at which no thruster of the vessel fired, with the
         // number of thrusters it had then (0 serial: none).
         std::uint64_t idleSerial = 0;
@@ -254,36 +277,53 @@ private:
     void StatesAt(double mjd, phys::BodyStates& states);
     // The same but for the rotations (SolarSystem::MotionsAt).
     void MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurns& turns);
+    // The step's frame about solar body index, made when a vessel first
+    // flies about it in the step.
+    const phys::FrameAbout& FrameFor(std::size_t index);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
+    // Flies v's step with its mass at the start and the thrust and torque
+    // its thrusters give (vessel axes; firing: a thruster fed its tank).
+    void Fly(VesselRecord& v, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
+             const Vec3& torque_vessel_nm);
+    // A landed vessel's thrusters, and its lift-off (step 3 above).
+    void StepLanded(VesselRecord& v, double dt_s);
+    // Whether no thruster of the vessel fired at its state's serial (its
+    // thrusters as many as then): no thruster fires now either.
+    bool IdleNoted(const VesselRecord& v)
+    {
+        const VesselNotes& notes = NotesOf(v);
+        return notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
+    }
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
-    // Lands v if its lowest point ended the step below its reference body's
-    // surface (solar body `index`; v is near it); pos0, vel0, rot0: its
-    // global state at the step's start.
-    void CheckGroundContact(VesselRecord& v, std::size_t index, const Vec3& pos0, const Vec3& vel0, const Mat3& rot0);
+    // Lands v, whose frame about solar body index stopped at the ground
+    // (held: its attitude over the frame; end: the state where it stopped).
+    void TouchDown(VesselRecord& v, std::size_t index, const phys::FrameAbout& frame, const phys::Ground& ground,
+                   const phys::FrameFlown& flown, const Mat3& held, const phys::RelativeState& end);
 
     ObjectTable& objects_;
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
+    phys::GravityModel gravity_;
     // The running step's bodies (reused; between steps the start holds the
     // end's motions too, the next step's start).  Their rotations are not
     // kept here (no step reads them): they stay not a number, so that a
     // reader shows; the end's are made from endTurns_.
-    phys::StepBodies stepBodies_;
-    phys::StepPulls stepPulls_;  // and what its bodies pull alike on every vessel
+    phys::BodyStates startStates_, endStates_;
+    double startMjd_ = 0, dt_s_ = 0;  // the running step's
     // What the bodies' rotations at the running step's end are made of; from
     // the step's end, those of the solar bodies whose rotations are still to
     // be made (rotationPending_).
     phys::BodyTurns endTurns_;
     std::array<bool, phys::kBodyCount> rotationPending_{};
-    double endMjd_ = std::nan("");       // the date stepBodies_.end is of (not a number: none)
-    unsigned long long stepSerial_ = 0;  // the steps taken (VesselNotes::airStep)
-    // The serial of the step whose end the running step starts at (a free
-    // vessel's air noted at that step's end holds), kNoStep when it starts
-    // elsewhere.
-    static constexpr unsigned long long kNoStep = ~0ull;
-    unsigned long long knownAirStep_ = kNoStep;
+    double endMjd_ = std::nan("");  // the date endStates_ is of (not a number: none)
+    // The frames about each solar body, with the step (stepSerial_) each was
+    // made for.
+    unsigned long long stepSerial_ = 0;
+    std::array<phys::FrameAbout, phys::kBodyCount> frames_;
+    std::array<unsigned long long, phys::kBodyCount> frameStep_{};
     std::vector<Touchdown> touchdowns_;
+    std::vector<LiftOff> liftOffs_;
     std::vector<Body*> solarBodies_;  // by the physics library's body index
     std::vector<VesselNotes> notes_;  // by the vessel's creation index
     // FirstNotFinite's judgement of the bodies the vessels stand on

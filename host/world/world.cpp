@@ -508,7 +508,7 @@ void World::Step(double dt)
     }
     StepCallbacks<false>();
     flight_.Step(stepped_, dt, mjdStart, sim_.mjd);
-    if (!flight_.Touchdowns().empty()) NoteTouchdowns();
+    if (!flight_.Touchdowns().empty() || !flight_.LiftOffs().empty()) NoteTouchdowns();
     StepCallbacks<true>();
 }
 
@@ -657,11 +657,17 @@ void World::MessageReceived(const VESSEL* receiver, int msgid, int prm, void* co
 
 void World::NoteTouchdowns()
 {
+    // At the moment of contact within the step (the step's end where it is
+    // the end).
+    const double start_s = sim_.simt_s - sim_.simdt_s;
     for (const FlightModel::Touchdown& t : flight_.Touchdowns()) {
         char speed[64];
         std::snprintf(speed, sizeof speed, "%.1f m/s", t.speed_m_s);
-        NoteEvent(t.vessel->name, std::string("touched down on ") + t.body + " at " + speed);
+        const double when_s = t.time_s < sim_.simdt_s ? start_s + t.time_s : sim_.simt_s;
+        events_.push_back(RunEvent{when_s, t.vessel->name, std::string("touched down on ") + t.body + " at " + speed});
     }
+    for (const FlightModel::LiftOff& l : flight_.LiftOffs())
+        events_.push_back(RunEvent{start_s, l.vessel->name, std::string("lifted off from ") + l.body});
 }
 
 void World::NoteMessage(const VesselRecord& receiver, int msgid, int prm)

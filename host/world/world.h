@@ -35,8 +35,10 @@
 //     and the Moon where the date puts them in the ephemerides, in the
 //     left-handed J2000 ecliptic frame (physics/solar_system.h).  A step
 //     then flies every vessel, and a free vessel that reaches its body's
-//     surface touches down (flight_model.h).  A free vessel's reference
-//     body (GetSurfaceRef) is the body whose gravity dominates where it is.
+//     surface touches down, and a landed one whose thrust lifts it harder
+//     than its weight lifts off (flight_model.h).  A free vessel's
+//     reference body (GetSurfaceRef) is the body whose gravity dominates
+//     where it is.
 //     A step allocates nothing once the vessels exist (with the call log's
 //     recording off).
 //
@@ -182,6 +184,10 @@ public:
     // this file).  Called once, before vessels are made.
     void EnableSolarSystem();
     bool SolarSystemEnabled() const { return flight_.SolarSystemEnabled(); }
+    // Whether free vessels fly in the reference body's oblate gravity (its
+    // J2: on by default) or the point masses' alone; from the next step on.
+    void SetOblateness(bool on) { flight_.SetGravityModel(phys::GravityModel{on}); }
+    bool Oblateness() const { return flight_.GravityModel().oblateness; }
     // Adds a celestial body; the reference stays valid while the World lives.
     Body& AddBody(const std::string& name, double radius_m, double mass_kg, const Vec3& pos_global_m = Vec3{0, 0, 0},
                   const Mat3& rot = Mat3::Identity());
@@ -274,7 +280,7 @@ private:
 
     // Hands a message the receiver got to the message hook.
     void NoteMessage(const VesselRecord& receiver, int msgid, int prm);
-    // Notes the touchdowns of the last step as events.
+    // Notes the touchdowns and lift-offs of the last step as events.
     void NoteTouchdowns();
 
     // Notes a callback into a module in the log (while it records): for the

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Up to the end of the transfer over the station (about 5095 s).
+// Up to the end of the transfer over the station (about 5080 s).
 constexpr double kStep_s = 1;
 constexpr int kSteps = 5200;
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "physics/constants.h"
-#include "physics/gravity_integrator.h"
 #include "physics/solar_system.h"
 
 namespace vhost::phys::testing {
@@ -20,14 +19,6 @@ inline BodyStates StatesAt(double mjd)
 }
 
 inline BodyState BodyAt(std::size_t body, double mjd) { return StatesAt(mjd)[body]; }
-
-// The bodies of a step of dt_s seconds from the date, as the flight model
-// takes them.
-inline StepBodies StepFrom(double mjd, double dt_s)
-{
-    const BodyStates start = StatesAt(mjd), end = StatesAt(mjd + dt_s / kSecondsPerDay);
-    return StepBodies{start, MidStepPositions(start, end, dt_s), end};
-}
 
 }  // namespace vhost::phys::testing
 

@@ -134,7 +134,7 @@ TEST_F(IntegrationTest, WhatTheRunCannotDrawOrPressIsAWarningAndEveryOtherOutput
     const std::string k = vhost::Excerpt(keys.string());
     const std::vector<std::string> warnings = {
         "the display of Moonbuggy at 10 s was not drawn: Moonbuggy (class Moonbuggy) draws no display",
-        "the display of ShroudA at 25 s was not drawn: there is no vessel ShroudA then (it was deleted at 20.000 s)",
+        "the display of ShroudA at 25 s was not drawn: there is no vessel ShroudA then (it was deleted at 20.100 s)",
         "the display at 99 s was not drawn: the run ended at 30.000 s",
         k + ":2: the keys at 29.95 s were not pressed: the run's last frame was at 29.900 s",
         k + ":3: the keys at 45 s were not pressed: the run's last frame was at 29.900 s",

@@ -48,8 +48,8 @@ void IntegrationTest::SetUp()
     // spacecraft's transmission report, appended to at every transfer) is not
     // part of the root the build made: each test starts without it.
     fs::remove_all(root_ / "Config" / "RZ7");
-    for (const fs::path& module :
-         {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE), fs::path(TANKER_MODULE)})
+    for (const fs::path& module : {fs::path(SPAWNER_MODULE), fs::path(MESSENGER_MODULE), fs::path(PAYLOAD_MODULE),
+                                   fs::path(TANKER_MODULE), fs::path(HOPPER_MODULE)})
         fs::copy_file(module, root_ / "Modules" / module.filename());
 }
 

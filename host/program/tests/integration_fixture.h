@@ -1,6 +1,6 @@
 // integration_fixture.h - a private simulator root for each test: a copy of
 // the build's root (the add-on's module libraries, configuration and bundled
-// mission) with the Spawner, Messenger, Payload and Tanker test modules
+// mission) with the Spawner, Messenger, Payload, Tanker and Hopper test modules
 // added, in a fresh temporary folder.
 #ifndef HOST_INTEGRATION_FIXTURE_H
 #define HOST_INTEGRATION_FIXTURE_H

@@ -97,7 +97,7 @@ TEST_F(IntegrationTest, TheBundledMissionFliesWithItsKeysAndWritesEveryOutput)
     // The summary's events, on the page: the halves' deletions in the first
     // minute, the cover's creation at 10 s and its deletion.
     const std::string page = ReadText(out / "report.html");
-    for (const char* part : {"<td>20.0 s</td><td>ShroudA</td><td>deleted</td>",
+    for (const char* part : {"<td>20.1 s</td><td>ShroudA</td><td>deleted</td>",
                              "<td>10.0 s</td><td>baylid</td><td>created by Stargazer (class baylid)</td>",
                              "<section id=\"transmission\">", "Result = successfull"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
@@ -345,6 +345,14 @@ const BadScenario kBadScenarios[] = {
      "is orbiting Earth but has no RPOS line"},
     {"a vessel without any state orbits nowhere", "BEGIN_SHIPS\nDrop:Dropstage\nEND\nEND_SHIPS\n", 2,
      "has no RPOS line"},
+    {"orbiting below the body's surface",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 6000000 0 0\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n", 4,
+     "vessel \"Drop\" is 371 km below Earth's surface"},
+    {"orbiting 30 m below the Moon's surface",
+     "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Moon\n  RPOS 0 1737370 0\nEND\nEND_SHIPS\n", 4,
+     "vessel \"Drop\" is 30 m below Moon's surface"},
+    {"unknown gravity", "BEGIN_ENVIRONMENT\n  System Sol\n  Gravity Lumpy\nEND_ENVIRONMENT\n", 3,
+     "unknown gravity \"Lumpy\" (the host knows Oblate and PointMasses)"},
     {"orbiting at the body's centre",
      "BEGIN_SHIPS\nDrop:Dropstage\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 7700 0\nEND\nEND_SHIPS\n", 4,
      "at the body's centre"},

@@ -83,7 +83,7 @@ TEST_F(IntegrationTest, TheMissionsPageTellsItsEventsOfEveryKindAndHowItWasRun)
          10, 10},
         {"vessel", "baylid", "created by Stargazer (class baylid)", 10, 10},
         {"key", "Stargazer", "keys LSHIFT+C pressed", 40, 40},
-        {"vessel", "ShroudA", "deleted", 20, 20},
+        {"vessel", "ShroudA", "deleted", 19.9, 20.5},
         // The eclipse of the key script's notes, about 2540 s to 4700 s.
         {"light", "Stargazer", "entered the shadow of Earth", 2500, 2600},
         {"light", "Stargazer", "left the shadow of Earth: in sunlight", 4650, 4750},

@@ -479,6 +479,47 @@ TEST(ScenarioParse, KeepsEveryOtherBlockAndItemAsWrittenAndWarnsOfTheUnknown)
     EXPECT_EQ(s.warnings[1].Text(), "f.scn:22: unknown block BEGIN_FlightLog, kept as written");
 }
 
+TEST_F(ScenarioFileTest, TheGravityItemChoosesTheWorldsGravity)
+{
+    // Oblate by default and with "Gravity Oblate"; point masses with
+    // "Gravity PointMasses" (any case).  A World flying point masses writes
+    // the item after System and Date even into a file that had none;
+    // oblate, it writes none where the file had none.
+    const struct {
+        const char* environment;
+        bool oblate;
+    } cases[] = {{"", true},
+                 {"  Gravity Oblate\n", true},
+                 {"  Gravity PointMasses\n", false},
+                 {"  GRAVITY pointMASSES\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        FreshWorld();
+        const Scenario s =
+            vhost::ParseScenario(std::string("BEGIN_ENVIRONMENT\n") + c.environment + "END_ENVIRONMENT\n", "g.scn");
+        vhost::LoadScenario(*world, s);
+        EXPECT_EQ(world->Oblateness(), c.oblate);
+    }
+    FreshWorld();
+    world->SetMJD(51544.5);
+    world->SetOblateness(false);
+    const Scenario none = vhost::ParseScenario("BEGIN_ENVIRONMENT\n  Help h\nEND_ENVIRONMENT\n", "n.scn");
+    EXPECT_EQ(vhost::FormatScenario(*world, none, nullptr),
+              "BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\n  Gravity PointMasses\n"
+              "  Help h\nEND_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n");
+    world->SetOblateness(true);
+    EXPECT_EQ(vhost::FormatScenario(*world, none, nullptr).find("Gravity"), std::string::npos);
+    // Anything else is an error with its line.
+    try {
+        vhost::ParseScenario("BEGIN_ENVIRONMENT\n  System Sol\n  Gravity\nEND_ENVIRONMENT\n", "b.scn");
+        ADD_FAILURE() << "no error";
+    } catch (const vhost::InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.scn:3: unknown gravity \"\" (the host knows Oblate and PointMasses)"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 // Written back, every kept block and item is as read and in its place, the
 // host's blocks from the World; a host block the file lacked goes before
 // the next of the host's blocks that it has, or at the end; save, load and
@@ -508,6 +549,10 @@ TEST_F(ScenarioFileTest, KeptBlocksAndItemsAreWrittenBackInTheirPlaces)
          "BEGIN_ENVIRONMENT\n  Context Demo\n  Date MJD 51544.5\n  Help h\n  Date MJD 51544.5\nEND_ENVIRONMENT\n",
          "BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Context Demo\n  Date MJD 51544.5\n  Help h\n"
          "END_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n"},
+        {"Gravity where it was, spelt as the host spells it",
+         "BEGIN_ENVIRONMENT\n  Context Demo\n  gravity pointmasses\n  Help h\nEND_ENVIRONMENT\n",
+         "BEGIN_DESC\nEND_DESC\n\nBEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5\n  Context Demo\n"
+         "  Gravity PointMasses\n  Help h\nEND_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n"},
         {"a second environment block: written in the first",
          "BEGIN_ENVIRONMENT\n  Context A\nEND_ENVIRONMENT\nBEGIN_Z\nEND_Z\nBEGIN_ENVIRONMENT\n  Script B\n"
          "END_ENVIRONMENT\n",

@@ -144,11 +144,13 @@ TEST_F(BodyRotationTest, ARotationReadAfterTheBodiesMovedIsThatOfTheirDateToTheB
     }
 }
 
-TEST_F(BodyRotationTest, AVesselTouchingDownTakesItsPlaceFromTheBodyAsItStandsAtTheStepsEnd)
+TEST_F(BodyRotationTest, AVesselTouchingDownTakesItsPlaceFromWhereItMetTheSurface)
 {
     // Dropped from 5 m over the Moon (at rest relative to its centre), it
-    // touches down within a few steps: its surface coordinates are those of
-    // where the step left it, in the Moon's axes at the step's end.
+    // touches down within a few steps, falling straight down: its surface
+    // coordinates are those below where the step left it, in the Moon's
+    // axes (the Moon turns by 1.3e-6 rad in the half second between the
+    // contact and the step's end), and it stands there at the step's end.
     using vhost::phys::kMoon;
     const double r_m = world->BodyRecord(bodies[kMoon]).radius_m + 5;
     char rpos[160];
@@ -165,10 +167,12 @@ TEST_F(BodyRotationTest, AVesselTouchingDownTakesItsPlaceFromTheBodyAsItStandsAt
     EXPECT_GT(steps, 1);
     const Mat3 rot = Want()[kMoon].rot_body_to_global;
     const vhost::phys::EquatorialCoords e = vhost::phys::EquatorialFromGlobal(rot, Vec3{}, raw.RelPos());
-    EXPECT_TRUE(SameBits(raw.SurfLng(), e.lng_rad));
-    EXPECT_TRUE(SameBits(raw.SurfLat(), e.lat_rad));
-    const double heading = vhost::phys::HeadingAt(rot.Transposed() * raw.Rot().Column(2), e.lng_rad, e.lat_rad);
-    EXPECT_TRUE(SameBits(raw.SurfHeading(), heading));
+    EXPECT_NEAR(raw.SurfLng(), e.lng_rad, 1e-5);
+    EXPECT_NEAR(raw.SurfLat(), e.lat_rad, 1e-5);
+    const vhost::phys::EquatorialCoords standing =
+        vhost::phys::EquatorialFromGlobal(rot, Vec3{}, world->Motion(drop).pos_rel_m);
+    EXPECT_NEAR(standing.lng_rad, raw.SurfLng(), 1e-12);
+    EXPECT_NEAR(standing.lat_rad, raw.SurfLat(), 1e-12);
 }
 
 }  // namespace

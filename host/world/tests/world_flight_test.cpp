@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "physics/tests/reference_flight.h"
 #include "world/status_record.h"
 
 namespace host_tests {
@@ -34,9 +35,22 @@ constexpr double kEarthGM_m3_s2 = 3.986004418e14;
 constexpr double kEarthRadius_m = 6371010;
 constexpr double kSiderealDay_s = 86400 / 1.00273781191135448;
 constexpr double kObliquity_rad = 84381.406 / 3600 * kDeg;
-// The documented air model: rho = rho0 exp(-h / H) up to 200 km, none above.
-constexpr double kSeaLevelDensity_kg_m3 = 1.225;
-constexpr double kScaleHeight_m = 8500;
+// The documented air model: the U.S. Standard Atmosphere, 1976, above the
+// mean radius; its Table I densities at the heights the tests fly at, none
+// above 1000 km.
+struct TabulatedAir {
+    double alt_m, density_kg_m3;
+};
+constexpr TabulatedAir kStandardAir[] = {
+    {500, 1.1673}, {10000, 4.1351e-1}, {60000, 3.0968e-4}, {400000, 2.803e-12}, {1001000, 0},
+};
+double StandardDensity(double alt_m)
+{
+    for (const TabulatedAir& a : kStandardAir)
+        if (a.alt_m == alt_m) return a.density_kg_m3;
+    ADD_FAILURE() << "no tabulated density at " << alt_m << " m";
+    return 0;
+}
 
 // The World's vectors as the interface's, for the helpers below.
 VECTOR3 V(const vhost::Vec3& v) { return vhost::ToVECTOR3(v); }
@@ -142,7 +156,9 @@ TEST_F(FlightTest, TheWorldStartsAtJ2000WithEarthsPoleWhereTheFrameSaysItIs)
 TEST_F(FlightTest, ALowCircularOrbitInTheEclipticKeepsItsRadiusForADay)
 {
     // The README's ecliptic example: 400 km up on the equinox line, moving
-    // toward ecliptic longitude 90 deg (+z), the way Earth goes round the Sun.
+    // toward ecliptic longitude 90 deg (+z), the way Earth goes round the Sun;
+    // point masses (Earth's J2 turns the orbit by degrees a day, below).
+    world->SetOblateness(false);
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
     OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", _V(0, 0, v0))});
@@ -168,10 +184,50 @@ TEST_F(FlightTest, ALowCircularOrbitInTheEclipticKeepsItsRadiusForADay)
     EXPECT_LT(worstOut, 100.0);
 }
 
+TEST_F(FlightTest, ADayOfLowOrbitKeepsToTheReferenceAtEveryStepLength)
+{
+    // The World's steps as vessel-host flies them, a day of a 400 km orbit
+    // in the ecliptic and one in Earth's equator at 1/60 s to 600 s steps,
+    // Earth's J2 on: each ends within 1 m of a reference integration of the
+    // same forces written apart (physics/tests/reference_flight.h: the
+    // fifth-order formulas at 2 s, every force at every stage).  Rounded
+    // through heliocentric numbers at every step, as the World once did,
+    // the orbit was 2 to 6 m off at 1/60 s; plain Runge-Kutta at 60 s
+    // without sub-steps, kilometres.
+    using vhost::phys::testing::ReferenceFlight;
+    const double r0 = kEarthRadius_m + 400e3;
+    const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
+    const struct {
+        const char* plane;
+        VECTOR3 vel;
+    } planes[] = {{"ecliptic", _V(0, 0, v0)}, {"equator", Scaled(EquatorEastAtEquinoxJ2000(), v0)}};
+    const double dts[] = {1.0 / 60, 0.1, 1, 10, 60, 600};
+    for (const auto& p : planes) {
+        ReferenceFlight reference(ReferenceFlight::About::kEarth, world->MJD(), true);
+        const ReferenceFlight::State want = reference.Fly({vhost::Vec3{r0, 0, 0}, vhost::ToVec3(p.vel)}, 86400, 2);
+        for (const double dt : dts) {
+            SCOPED_TRACE(std::string(p.plane) + ", dt " + std::to_string(dt));
+            auto fresh = std::make_unique<vhost::World>(root_.string());
+            fresh->RegisterClass("Probe", &MakeVessel<Probe>, &DeleteVessel);
+            fresh->Log().SetRecording(false);
+            fresh->EnableSolarSystem();
+            const OBJHANDLE sat = fresh->LoadVessel(
+                "Sat", "Probe", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)), Line("RVEL", p.vel)});
+            ASSERT_NE(sat, nullptr) << fresh->LastError();
+            const long steps = std::lround(86400 / dt);
+            for (long i = 0; i < steps; ++i) fresh->Step(dt);
+            ASSERT_EQ(fresh->Calls().GetSurfaceRef(sat), fresh->Calls().oapiGetGbodyByName("Earth"));
+            const vhost::Vec3 d = fresh->Motion(sat).pos_rel_m - want.pos_m;
+            EXPECT_LT(std::sqrt(vhost::phys::Dot(d, d)), 1.0);
+        }
+    }
+}
+
 TEST_F(FlightTest, ACircularOrbitInEarthsEquatorStaysOverTheEquator)
 {
     // The README's equatorial example: 400 km up on the equinox line (which
-    // lies in the equator), moving east along the equator.
+    // lies in the equator), moving east along the equator; point masses.
+    world->SetOblateness(false);
     const double r0 = kEarthRadius_m + 400e3;
     const double v0 = std::sqrt(kEarthGM_m3_s2 / r0);
     OBJHANDLE sat = Load("Sat", {"STATUS Orbiting Earth", Line("RPOS", _V(r0, 0, 0)),
@@ -586,7 +642,7 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         double alt_m;
         double airspeed_m_s;
     };
-    const Case cases[] = {{60e3, 2000}, {10e3, 250}, {0.5e3, 100}, {60e3, 0}, {199e3, 7800}, {250e3, 7800}};
+    const Case cases[] = {{60e3, 2000}, {10e3, 250}, {0.5e3, 100}, {60e3, 0}, {400e3, 7800}, {1001e3, 7800}};
     int i = 0;
     std::vector<OBJHANDLE> vessels;
     for (const Case& c : cases) {
@@ -596,27 +652,23 @@ TEST_F(FlightTest, DynamicPressureIsHalfRhoVSquaredOfTheAirspeed)
         const VECTOR3 v = Plus(Scaled(Cross(r, n), w), Scaled(prograde, c.airspeed_m_s));
         vessels.push_back(Load("V" + std::to_string(i++), {"STATUS Orbiting Earth", Line("RPOS", r), Line("RVEL", v)}));
     }
-    // One short step: the pressure is that of the state at its end.
+    // One short step: the pressure is that of the state at its end, which
+    // barely moved: the standard's density at the altitude asked for and
+    // the airspeed at the end (within the table's five digits; the step
+    // falls by 0.5 mm).
     world->Step(0.01);
     for (std::size_t j = 0; j < vessels.size(); ++j) {
         const Case& c = cases[j];
         const vhost::VesselRecord& v = Rec(vessels[j]);
-        // From the state at the end of the step, the air turning with Earth.
-        const double h = Length(V(v.RelPos())) - kEarthRadius_m;
-        const double rho = h <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-h / kScaleHeight_m) : 0.0;
         const double airspeed = Length(Minus(V(v.RelVel()), Scaled(Cross(V(v.RelPos()), n), w)));
-        const double q = 0.5 * rho * airspeed * airspeed;
+        const double q = 0.5 * StandardDensity(c.alt_m) * airspeed * airspeed;
         const double got = world->Calls().GetDynPressure(vessels[j]);
-        EXPECT_NEAR(got, q, 1e-9 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";
-        // The state barely moved: the altitude and airspeed asked for give
-        // the same pressure to 1e-5 (the step's fall of 0.5 mm and 0.1 m/s).
+        EXPECT_NEAR(got, q, 2e-4 * q) << c.alt_m << " m, " << c.airspeed_m_s << " m/s";
         EXPECT_NEAR(world->Calls().GetAltitude(vessels[j]), c.alt_m, 0.01) << c.alt_m;
-        const double rhoAsked = c.alt_m <= 200e3 ? kSeaLevelDensity_kg_m3 * std::exp(-c.alt_m / kScaleHeight_m) : 0.0;
-        const double qAsked = 0.5 * rhoAsked * c.airspeed_m_s * c.airspeed_m_s;
         if (c.airspeed_m_s > 0) {
-            EXPECT_NEAR(got, qAsked, 1e-5 * qAsked) << c.alt_m << " m";
+            EXPECT_NEAR(airspeed, c.airspeed_m_s, 1e-4 * c.airspeed_m_s) << c.alt_m << " m";
         }
-        if (c.alt_m > 200e3) {
+        if (c.alt_m > 1000e3) {
             EXPECT_EQ(got, 0.0);
         }
     }
@@ -626,9 +678,9 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
 {
     // Fast through the air at 60 km, then (between two steps) set to move
     // at 1 m/s through the air: the second step feels next to no drag
-    // (5e-4 Pa on 1 m^2, slowing the 1,000 kg vessel by 5e-7 m/s), as a
+    // (1.5e-4 Pa on 1 m^2, slowing the 1,000 kg vessel by 1.5e-7 m/s), as a
     // vessel without any does (the pressure of the state the first step
-    // ended in, some 2 kPa, would slow it by about 2 m/s).
+    // ended in, some 600 Pa, would slow it by about 0.6 m/s).
     const VECTOR3 n = EarthPole();
     const double w = EarthSpin_rad_s();
     const VECTOR3 r = _V(kEarthRadius_m + 60e3, 0, 0);
@@ -641,7 +693,7 @@ TEST_F(FlightTest, DragIsThatOfTheStateAStepStartsFromWhenItChangedBetweenSteps)
     d.cwZPos = d.cwZNeg = d.cwX = d.cwY = 1;
     d.crossSections_m2 = vhost::Vec3{1, 1, 1};
     world->Step(1);
-    EXPECT_GT(world->Calls().GetDynPressure(dragged), 1000);
+    EXPECT_GT(world->Calls().GetDynPressure(dragged), 500);
     const VECTOR3 velBefore = V(Mo(bare).vel_rel_m_s);
 
     const vhost::Body& e = world->BodyRecord(earth);
@@ -687,7 +739,7 @@ TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFl
     world->Step(1);
     for (int i = 0; i < 6; ++i) {
         vhost::VesselRecord& m = Rec(moved[i]);
-        ASSERT_GT(m.dynPressure_pa, 1000);
+        ASSERT_GT(m.dynPressure_pa, 500);
         vhost::Vec3 changed = i < 3 ? m.RelPos() : m.RelVel();
         (i % 3 == 0 ? changed.x : i % 3 == 1 ? changed.y : changed.z) += 1e-3;
         if (i < 3)
@@ -710,13 +762,14 @@ TEST_F(FlightTest, AStepAfterOneNumberOfTheStateChangedFliesAsAVesselThatNeverFl
     }
 }
 
-TEST_F(FlightTest, AStepFliesAboutTheBodyThatDominatesWhereItStartsWhateverTheLastStepEndedIn)
+TEST_F(FlightTest, AVesselSetIntoAnotherBodysSphereRefersToItAfterTheNextStep)
 {
     // A vessel whose step ended in a low lunar orbit, set (between two
     // steps) into a low Earth orbit kept relative to the Moon, flies the
-    // next step about Earth: to the bit as a vessel that never flew and
-    // starts from the same values (about the Moon, the step would round
-    // otherwise).
+    // next step (the same equations about either body) and refers to Earth
+    // at its end, to the bit as a vessel that never flew and starts from
+    // the same values: nothing of the last step's end is taken up for a
+    // state that changed since.
     const OBJHANDLE moon = world->Calls().oapiGetGbodyByName("Moon");
     const OBJHANDLE moved = Load("Moved", {"STATUS Orbiting Moon", "RPOS 1837400 0 0", "RVEL 0 0 1633"});
     world->Step(1);
