@@ -4,10 +4,13 @@
 // vessels'), how it was run, the vessels without a plot (on the page and in
 // the summary), and a short run's sections saying why they are empty.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "integration_fixture.h"
+#include "output/report_page.h"
+#include "program/cli.h"
 
 namespace integration {
 namespace {
@@ -111,8 +114,9 @@ TEST_F(IntegrationTest, TheMissionsPageTellsItsEventsOfEveryKindAndHowItWasRun)
     const Row* report = Find(rows, "transfer", "Stargazer", "wrote a transmission report");
     EXPECT_EQ(report->t_s, done->t_s);
     const std::string sent = ReadText(out / "sendreport.txt");
-    const std::string km =
+    std::string km =
         sent.substr(sent.find("[km] = ") + 7, sent.find('\n', sent.find("[km] = ")) - sent.find("[km] = ") - 7);
+    if (!km.empty() && km.back() == '\r') km.pop_back();  // the report's line ends on Windows
     EXPECT_NE(report->what.find(", " + km + " km from the station"), std::string::npos) << report->what << " " << km;
 
     // How it was run: the command line as given, the dates the run spans.
@@ -120,9 +124,14 @@ TEST_F(IntegrationTest, TheMissionsPageTellsItsEventsOfEveryKindAndHowItWasRun)
     const double endMjd = std::stod(saved.substr(saved.find("Date MJD ") + 9));
     char end[64];
     std::snprintf(end, sizeof end, "<tr><th>end</th><td>MJD %.6f (", endMjd);
+    // (The command line as the page quotes it: a path with a character a
+    // shell would take apart, a Windows one's backslashes, in quotes.)
+    const std::string outPath = out.string();
+    const char* const args[] = {"vessel-host", "--time", "7200",   "--keys",   keys.c_str(), "--hud",        "5050",
+                                "--sample",    "10",     "--plot", "--report", "--out",      outPath.c_str()};
     for (const std::string& part :
-         {"<tr><th>command line</th><td><code>vessel-host --time 7200 --keys " + keys + " --hud 5050 --sample 10 " +
-              "--plot --report --out " + out.string() + "</code></td></tr>",
+         {"<tr><th>command line</th><td><code>" +
+              vhost::HtmlEscaped(vhost::CommandLineText(static_cast<int>(std::size(args)), args)) + "</code></td></tr>",
           std::string("<tr><th>version</th><td>vessel-host 1.0</td></tr>"),
           std::string("<tr><th>step</th><td>0.1 s, 72000 steps: 7200.000 s of simulated time; time acceleration 1"),
           "<tr><th>key script</th><td><code>" + keys + "</code>, 7 presses</td></tr>", std::string(end)})
