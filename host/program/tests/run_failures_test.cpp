@@ -84,7 +84,7 @@ protected:
 #if defined(_WIN32)
         ChildResult result;
         std::vector<std::string> args = run.args;
-        result.status = RunProgram(args, &result.err);
+        result.status = RunProgram(args, &result.err, &result.out);
         return result;
 #else
         return RunChild(VESSEL_HOST, run, Work());
