@@ -8,12 +8,9 @@
 // round-trip exactly wherever the body is; its global values are the body's
 // plus these (with no reference body these are global).
 //
-// Frames (physics/solar_system.h): the global frame is the J2000 ecliptic,
-// +x the vernal equinox, +y the ecliptic north pole, +z completing a
-// left-handed set; a body's frame has +y its north pole and longitude
-// atan2(z, x) growing eastward; a vessel's rotation maps its own axes into
-// the global ones (the identity: the global axes).  Angular velocities and
-// torques follow the left-hand rule of the component cross product.
+// Frames: docs/architecture.md, "Frames" (physics/solar_system.h defines
+// them for the physics); a vessel's rotation maps its own axes into the
+// global ones.
 //
 // Without the solar system (a bare World) bodies stay where they are put,
 // landed vessels stand on them; a step moves nothing.  With it

@@ -41,13 +41,9 @@
 // other, which is marked unknown.  Their values are not read.  A line that
 // holds a control character (text.h, FindControl) is refused instead.
 //
-// Frames: the global axes are the J2000 ecliptic's, +x the vernal equinox,
-// +y the ecliptic north pole, +z completing a left-handed set (ecliptic
-// longitude 90 deg); AROT 0 0 0 puts the vessel's axes along the global
-// ones.  The POS longitude is the body frame's atan2(z, x), the longitude
-// oapiGlobalToEqu gives on the body (physics/solar_system.h).  VROT follows
-// the left-hand rule: a positive rate about an axis turns the other two
-// clockwise seen from the axis's tip.
+// Frames: docs/architecture.md, "Frames".  AROT 0 0 0 puts the vessel's
+// axes along the global ones; the POS longitude is the one oapiGlobalToEqu
+// gives on the body; VROT follows the frames' left-hand rule.
 #ifndef VHOST_SCENARIO_LINES_H
 #define VHOST_SCENARIO_LINES_H
 
