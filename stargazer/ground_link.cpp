@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "angles.h"
 #include "stargazer.h"
 
 namespace {
@@ -35,7 +36,7 @@ const double kSpeedOfLight_m_s = 299792458.0;
 const double kBaseTransferTime_s = 20.0;
 const int kTransferProgressMsg = 18;
 const char kReportFile[] = "RZ7\\sendreport.txt";
-const double kDegPerRad = 180.0 / 3.14159265358979323846;
+const double kDegPerRad = 180.0 / kPi;
 
 // 1 at an offset of 0 degrees, falling linearly to 0 at 90 and beyond.
 double PointingFactor(double offset_deg) { return offset_deg > 90.0 ? 0.0 : 1.0 - offset_deg * 10.0 / 900.0; }
