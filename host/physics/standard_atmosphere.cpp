@@ -197,40 +197,43 @@ Segments MakeSegments()
     return segments;
 }
 
-const Segments& UpperSegments()
-{
-    static const Segments segments = MakeSegments();
-    return segments;
-}
+// The intervals' cubics, and the interval of each 2 km band of altitude
+// from 86 km to 1000 km (every tabulated height is a whole number of 2 km,
+// so a band lies within one interval).
+constexpr double kBand_m = 2000.0;
+constexpr int kFirstBand = 43;           // 86 km
+constexpr std::size_t kBandCount = 458;  // to 1000 km, its own band included
 
-// The interval of the table that holds the altitude (m, within the table):
-// by the 10 km band the altitude lies in, the first interval that ends in
-// or above that band (kBandStart), then one step on where the altitude is
-// past its end (the tabulated heights are 4, 10, 50 and 100 km apart, so a
-// band holds at most one of them).
-constexpr double kBand_m = 10000.0;
-constexpr std::size_t kBandCount = 92;  // 86 km (band 8) to 1000 km (band 100), from band 8
+struct UpperAir {
+    Segments segments;
+    std::array<unsigned char, kBandCount> bandSegment{};
+};
 
-std::array<unsigned char, kBandCount> MakeBandStarts()
+UpperAir MakeUpperAir()
 {
-    std::array<unsigned char, kBandCount> start{};
+    UpperAir air;
+    air.segments = MakeSegments();
+    std::size_t i = 0;
     for (std::size_t b = 0; b < kBandCount; ++b) {
-        const double bandStart_km = static_cast<double>(b + 8) * (kBand_m / 1000);
-        std::size_t i = 0;
+        const double bandStart_km = static_cast<double>(static_cast<int>(b) + kFirstBand) * (kBand_m / 1000);
         while (i + 2 < kUpperCount && kUpperTable[i + 1].alt_km <= bandStart_km) ++i;
-        start[b] = static_cast<unsigned char>(i);
+        air.bandSegment[b] = static_cast<unsigned char>(i);
     }
-    return start;
+    return air;
 }
 
+// Made as the program starts (no static object of the host reads the air).
+const UpperAir kUpperAir = MakeUpperAir();
+
+// The interval of the table that holds the altitude (m, above 86 km and at
+// most 1000 km): a height at a tabulated one is in the interval it starts,
+// 1000 km in the last.  (The band's index, the altitude over 2 km rounded
+// down, is exact: a quotient just below a whole number never rounds up to
+// it here.)
 const Segment& SegmentAt(double alt_m)
 {
-    static const std::array<unsigned char, kBandCount> bandStart = MakeBandStarts();
-    const Segments& segments = UpperSegments();
-    const auto band = std::min(static_cast<std::size_t>(alt_m / kBand_m), kBandCount + 7) - 8;
-    std::size_t i = bandStart[band];
-    if (i + 2 < kUpperCount && alt_m >= segments[i + 1].base_m) ++i;
-    return segments[i];
+    const auto band = static_cast<std::size_t>(static_cast<int>(alt_m / kBand_m) - kFirstBand);
+    return kUpperAir.segments[kUpperAir.bandSegment[band]];
 }
 
 double Cubic(const std::array<double, 4>& c, double s) { return c[0] + s * (c[1] + s * (c[2] + s * c[3])); }
@@ -241,33 +244,34 @@ AirState StandardAtmosphere1976(double alt_m)
 {
     alt_m = std::max(alt_m, 0.0);
     AirState air;
-    if (alt_m <= kStandardAtmosphereLayersTop_m) {
-        double tm_k = 0, p_pa = 0;
-        LayerAir(alt_m, tm_k, p_pa);
-        air.pressure_pa = p_pa;
-        air.density_kg_m3 = p_pa * kM0_kg_kmol / (kRStar_J_kmol_K * tm_k);
-        air.temperature_k = tm_k * MolecularWeightRatio(alt_m);
+    if (alt_m > kStandardAtmosphereLayersTop_m && alt_m <= kStandardAtmosphereTop_m) {
+        const Segment& g = SegmentAt(alt_m);
+        const double s = (alt_m - g.base_m) * g.perSpan_1_m;
+        air.density_kg_m3 = std::exp(Cubic(g.logDensity, s));
+        air.pressure_pa = std::exp(Cubic(g.logPressure, s));
+        air.temperature_k = UpperTemperature_k(alt_m / 1000);
         return air;
     }
     if (alt_m > kStandardAtmosphereTop_m) {
         air.temperature_k = UpperTemperature_k(kStandardAtmosphereTop_m / 1000);
         return air;
     }
-    const Segment& g = SegmentAt(alt_m);
-    const double s = (alt_m - g.base_m) * g.perSpan_1_m;
-    air.density_kg_m3 = std::exp(Cubic(g.logDensity, s));
-    air.pressure_pa = std::exp(Cubic(g.logPressure, s));
-    air.temperature_k = UpperTemperature_k(alt_m / 1000);
+    // The layers (and a height that is not a number).
+    double tm_k = 0, p_pa = 0;
+    LayerAir(alt_m, tm_k, p_pa);
+    air.pressure_pa = p_pa;
+    air.density_kg_m3 = p_pa * kM0_kg_kmol / (kRStar_J_kmol_K * tm_k);
+    air.temperature_k = tm_k * MolecularWeightRatio(alt_m);
     return air;
 }
 
 double StandardDensity1976_kg_m3(double alt_m)
 {
-    if (alt_m > kStandardAtmosphereTop_m) return 0.0;
-    if (alt_m > kStandardAtmosphereLayersTop_m) {
+    if (alt_m > kStandardAtmosphereLayersTop_m && alt_m <= kStandardAtmosphereTop_m) {
         const Segment& g = SegmentAt(alt_m);
         return std::exp(Cubic(g.logDensity, (alt_m - g.base_m) * g.perSpan_1_m));
     }
+    if (alt_m > kStandardAtmosphereTop_m) return 0.0;
     return StandardAtmosphere1976(alt_m).density_kg_m3;
 }
 

@@ -47,9 +47,9 @@
 //     balance by up to 10 % and off the standard by up to 7 %.
 //   - Altitude is the caller's (the host's: above the mean radius of its
 //     spherical Earth, where the standard's is above sea level).
-//   - Allocates nothing; a density costs one logarithmic search of 24
-//     heights and one exponential above 86 km, a power or an exponential
-//     below.
+//   - Allocates nothing; a density costs a look-up of its interval by the
+//     2 km band it lies in and one exponential above 86 km, a power or an
+//     exponential below.
 #ifndef VHOST_PHYS_STANDARD_ATMOSPHERE_H
 #define VHOST_PHYS_STANDARD_ATMOSPHERE_H
 
