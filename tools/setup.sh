@@ -9,7 +9,7 @@
 # system's own suite (as root), or the user is told how (as another user).
 
 declare -A VHOST_PACKAGES=(
-  [build]="cmake ninja-build g++ pkg-config libcairo2-dev liberfa-dev libcli11-dev"
+  [build]="cmake ninja-build g++ pkg-config libcairo2-dev libpng-dev liberfa-dev libcli11-dev"
   [test]="libgtest-dev binutils"
   # The report page's browser test (skipped without it): headless chromium.
   [browser]="chromium"

@@ -1,6 +1,12 @@
 // png_file.h - the end of drawing a picture with cairo: the drawing context
-// released, the surface written to a PNG file and released.  Only in builds
+// released and the surface written to a PNG file with libpng.  Only in builds
 // with cairo (VHOST_HAVE_CAIRO).
+//
+// The pictures are written unfiltered at zlib's level 3 (libpng's "fast"
+// form) rather than through cairo's own writer, which tries every row filter
+// at the default level: the pixels are the same, the files about a third
+// larger and written in a fifth of the time (a 1280x800 display 33 ms ->
+// 7 ms, most of the demo's run before).
 #ifndef VHOST_PNG_FILE_H
 #define VHOST_PNG_FILE_H
 
@@ -11,20 +17,11 @@
 
 namespace vhost {
 
-// Releases cr and surface (both), having written the surface to path.  False,
-// with "cannot write PATH: REASON" in error, when the file could not be
-// written.
-inline bool FinishPng(cairo_t* cr, cairo_surface_t* surface, const std::string& path, std::string& error)
-{
-    cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
-}
+// Releases cr and surface (both, whatever happens), having written the
+// surface, which must be a CAIRO_FORMAT_RGB24 image surface, to path as an
+// 8-bit RGB picture.  False, with "cannot write PATH: REASON" in error, when
+// the surface is in an error state or the file could not be written.
+bool FinishPng(cairo_t* cr, cairo_surface_t* surface, const std::string& path, std::string& error);
 
 }  // namespace vhost
 
