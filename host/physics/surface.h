@@ -52,6 +52,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "solar_system.h"
 #include "vector_math.h"
@@ -95,6 +97,23 @@ inline EquatorialCoords EquatorialFromLocal(const Vec3& d)
     if (rad <= 0) return EquatorialCoords{};
     return EquatorialCoords{std::atan2(d.z, d.x), std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
+
+// EquatorialFromLocal with its last answer kept: a point the same to the
+// bit as the last one asked for is answered again without its two arc
+// tangents (the same values, as the plain function is one of the point's
+// bits alone).  A module that asks twice in a step for the direction of
+// the same place (the spacecraft's signal strength, for the link and again
+// for its rate) pays for one conversion.
+class EquatorialMemo {
+public:
+    const EquatorialCoords& From(const Vec3& d);
+
+private:
+    // The last point's bits and its coordinates; at first the origin's
+    // (all zero).
+    std::uint64_t last_[3] = {};
+    EquatorialCoords coords_;
+};
 
 // The point with these equatorial coordinates, in the frame's own axes.
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ);
