@@ -35,9 +35,11 @@
 //     compass heading, 0 north, pi/2 east.
 //   - A point at the frame's origin has no direction: its coordinates are all
 //     0 (instead of the undefined latitude of 0 / 0).
-//   - The latitude is within a few units in the last place of
-//     asin(d_y / |d|) below 70 degrees (beyond, asin's loss of digits
-//     dominates).
+//   - The longitude and latitude are ArcTan2's (arc_tangent.h, the fast
+//     path of std::atan2): each within 2 units in the last place of the C
+//     library's std::atan2 of the same arguments, not always the same to the
+//     bit; the latitude within a few of asin(d_y / |d|) below 70 degrees
+//     (beyond, asin's loss of digits dominates).
 //   - The squares of the coordinates are not scaled: a point nearer than
 //     about 1e-154 m loses digits of its radius (its squares fall below the
 //     normal doubles), one nearer than about 1e-162 m counts as the origin,
@@ -55,6 +57,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arc_tangent.h"
 #include "solar_system.h"
 #include "vector_math.h"
 
@@ -95,7 +98,7 @@ inline EquatorialCoords EquatorialFromLocal(const Vec3& d)
 {
     const double rad = Norm(d);
     if (rad <= 0) return EquatorialCoords{};
-    return EquatorialCoords{std::atan2(d.z, d.x), std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
+    return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
 
 // EquatorialFromLocal with its last answer kept: a point the same to the

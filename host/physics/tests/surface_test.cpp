@@ -141,8 +141,8 @@ TEST(EquatorialCoordinatesTest, LatitudeKeepsItsDigitsNearThePoles)
 TEST(EquatorialCoordinatesTest, KeepToTheLibrarysAnglesAwayFromThePoles)
 {
     // Points of every direction within 70 degrees of the equator, at
-    // distances from 1e-12 to 1e12: the longitude the library's atan2(z, x),
-    // the latitude within a few ulp of asin(y / r)
+    // distances from 1e-12 to 1e12: the longitude within ArcTan2's 2 ulp of
+    // the library's atan2(z, x), the latitude within a few ulp of asin(y / r)
     // (whose own rounding of y / r counts too), the radius |d| to the bit.
     auto ulps = [](double a, double b) {  // how many doubles lie from one to the other
         auto ordered = [](double v) {
@@ -160,7 +160,7 @@ TEST(EquatorialCoordinatesTest, KeepToTheLibrarysAnglesAwayFromThePoles)
         const Vec3 d = Vec3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)} * r;
         const EquatorialCoords e = EquatorialFromLocal(d);
         ASSERT_EQ(e.rad_m, Norm(d));
-        ASSERT_EQ(e.lng_rad, std::atan2(d.z, d.x)) << i;
+        ASSERT_LE(ulps(e.lng_rad, std::atan2(d.z, d.x)), 2) << i;
         const double libraryLat = std::asin(d.y / Norm(d));
         ASSERT_LE(ulps(e.lat_rad, libraryLat), 6) << i;
         worstLat = std::max(worstLat, ulps(e.lat_rad, libraryLat));
