@@ -16,7 +16,6 @@
 
 #include "host_interface.h"
 #include "name_cache.h"
-#include "physics/surface.h"
 #include "recording_sketchpad.h"
 #include "world/file_table.h"
 #include "world/flight_model.h"
@@ -136,8 +135,6 @@ private:
     NameCache<VesselRecord> vesselByText_;
     NameCache<Body> bodyByText_;
     NameCache<ObjectRecord> objectByText_;
-    // oapiGlobalToEqu's last point in its frame's axes and its coordinates.
-    phys::EquatorialMemo equatorial_;
 };
 
 }  // namespace vhost

@@ -87,7 +87,7 @@ void HostCalls::oapiGlobalToEqu(OBJHANDLE hObj, const VECTOR3& glob, double* lng
 {
     phys::EquatorialCoords equ;
     if (const ObjectRecord* o = ObjectOf(hObj))
-        equ = equatorial_.From(phys::LocalFromGlobal(flight_.Rotation(*o), flight_.GlobalPos(*o), ToVec3(glob)));
+        equ = phys::EquatorialFromGlobal(flight_.Rotation(*o), flight_.GlobalPos(*o), ToVec3(glob));
     if (lng) *lng = equ.lng_rad;
     if (lat) *lat = equ.lat_rad;
     if (rad) *rad = equ.rad_m;

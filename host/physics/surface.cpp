@@ -2,27 +2,8 @@
 #include "surface.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vhost::phys {
-
-EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
-                                      const Vec3& point_global_m)
-{
-    return EquatorialFromLocal(LocalFromGlobal(rot_frame_to_global, origin_global_m, point_global_m));
-}
-
-static_assert(sizeof(Vec3) == 3 * sizeof(double), "a point's bits are its three coordinates");
-
-const EquatorialCoords& EquatorialMemo::From(const Vec3& d)
-{
-    std::uint64_t bits[3];
-    std::memcpy(bits, &d, sizeof bits);
-    if (bits[0] == last_[0] && bits[1] == last_[1] && bits[2] == last_[2]) return coords_;
-    coords_ = EquatorialFromLocal(d);
-    std::memcpy(last_, bits, sizeof bits);
-    return coords_;
-}
 
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ)
 {

@@ -54,8 +54,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include "arc_tangent.h"
 #include "solar_system.h"
@@ -84,12 +82,8 @@ struct SurfaceAxes {
 };
 
 // Equatorial coordinates of a global point in a frame (a body's or a
-// vessel's) with the given rotation and origin.
-EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
-                                      const Vec3& point_global_m);
-
-// Its two steps: the point in the frame's own axes, d = R^T (r - p), and
-// the coordinates of d (EquatorialFromGlobal's values, to the bit).
+// vessel's) with the given rotation and origin, in two steps: the point in
+// the frame's own axes, d = R^T (r - p), and the coordinates of d.
 inline Vec3 LocalFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m, const Vec3& point_global_m)
 {
     return rot_frame_to_global.Transposed() * (point_global_m - origin_global_m);
@@ -100,23 +94,11 @@ inline EquatorialCoords EquatorialFromLocal(const Vec3& d)
     if (rad <= 0) return EquatorialCoords{};
     return EquatorialCoords{ArcTan2(d.z, d.x), ArcTan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)), rad};
 }
-
-// EquatorialFromLocal with its last answer kept: a point the same to the
-// bit as the last one asked for is answered again without its two arc
-// tangents (the same values, as the plain function is one of the point's
-// bits alone).  A module that asks twice in a step for the direction of
-// the same place (the spacecraft's signal strength, for the link and again
-// for its rate) pays for one conversion.
-class EquatorialMemo {
-public:
-    const EquatorialCoords& From(const Vec3& d);
-
-private:
-    // The last point's bits and its coordinates; at first the origin's
-    // (all zero).
-    std::uint64_t last_[3] = {};
-    EquatorialCoords coords_;
-};
+inline EquatorialCoords EquatorialFromGlobal(const Mat3& rot_frame_to_global, const Vec3& origin_global_m,
+                                             const Vec3& point_global_m)
+{
+    return EquatorialFromLocal(LocalFromGlobal(rot_frame_to_global, origin_global_m, point_global_m));
+}
 
 // The point with these equatorial coordinates, in the frame's own axes.
 Vec3 LocalFromEquatorial(const EquatorialCoords& equ);

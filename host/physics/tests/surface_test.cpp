@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -194,53 +193,6 @@ TEST(EquatorialCoordinatesTest, KeepToTheLibrarysAnglesAwayFromThePoles)
     }
     const EquatorialCoords e = EquatorialFromLocal(Vec3{1, nan, 1});
     EXPECT_TRUE(std::isnan(e.lat_rad) && std::isnan(e.rad_m));
-}
-
-TEST(EquatorialCoordinatesTest, TheMemoAnswersAsThePlainConversionWhateverCameBefore)
-{
-    // A sequence of points where each is asked right after the ones that
-    // could fool a memo: the same point again, and points that differ from
-    // the last in one coordinate alone, by one ulp or by the sign of a zero,
-    // or that are not numbers.  Every answer is the plain conversion's, to
-    // the bit (the first, the origin, is what a new memo holds).
-    auto bits = [](double v) {
-        std::uint64_t i;
-        std::memcpy(&i, &v, sizeof i);
-        return i;
-    };
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    const Vec3 p{6.1e6, -2.3e6, 1.7e6};
-    const Vec3 points[] = {
-        {0, 0, 0},  // what a new memo holds
-        {0, 0, 1},
-        p,
-        p,
-        {std::nextafter(p.x, 0.0), p.y, p.z},
-        {p.x, std::nextafter(p.y, 0.0), p.z},
-        {p.x, std::nextafter(p.y, 0.0), p.z},
-        {p.x, p.y, std::nextafter(p.z, 0.0)},
-        p,
-        {0, 0, 0},
-        {0, 1, 0},
-        {-0.0, 1, 0},
-        {-0.0, 1, 0},
-        {-5, 0.0, 0},
-        {-5, -0.0, 0},
-        {-5, 0.0, -0.0},
-        {nan, 1, 1},
-        {nan, 1, 1},
-        {1, 1, nan},
-        {1, 1, 1},
-        {1e300, 0, 1e300},
-    };
-    EquatorialMemo memo;
-    for (std::size_t i = 0; i < std::size(points); ++i) {
-        const EquatorialCoords want = EquatorialFromLocal(points[i]);
-        const EquatorialCoords got = memo.From(points[i]);
-        EXPECT_EQ(bits(got.lng_rad), bits(want.lng_rad)) << i;
-        EXPECT_EQ(bits(got.lat_rad), bits(want.lat_rad)) << i;
-        EXPECT_EQ(bits(got.rad_m), bits(want.rad_m)) << i;
-    }
 }
 
 TEST_F(SurfaceTest, LandedStateRelativeToTheBodyAndTheBodysSpinInTheVesselsAxes)
