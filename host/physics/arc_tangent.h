@@ -1,8 +1,9 @@
 // arc_tangent.h - the two-argument arc tangent of the host's own, for the
 // longitude and latitude of equatorial coordinates (surface.h), at less than
 // half the cost of the C library's std::atan2 (about 60 instructions a call
-// on the build machine, against 137): a fast path, worth 4 % of
-// vessel-host's frame in the transfer (docs/performance.md).
+// on the build machine, against 137): a fast path, worth 6 % of
+// vessel-host's frame in the transfer and 2.5 % in the eclipse
+// (docs/performance.md).
 // The plain version is std::atan2 itself; arc_tangent_test holds the two
 // within the bound below over a sweep of every direction and magnitude, and
 // to the bit at the special values.
