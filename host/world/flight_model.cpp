@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "physics/atmosphere.h"
 #include "physics/attachment.h"
@@ -87,9 +88,11 @@ void FlightModel::MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurn
 
 std::size_t FlightModel::SolarIndex(const Body& body) const
 {
-    std::size_t i = 0;
-    while (i < solarBodies_.size() && solarBodies_[i] != &body) ++i;
-    return i < solarBodies_.size() ? i : phys::kBodyCount;
+    // The solar bodies were made one after the other (EnableSolarSystem):
+    // their creation indices follow the first's.
+    if (solarBodies_.empty()) return phys::kBodyCount;
+    const std::size_t i = body.Index() - solarBodies_.front()->Index();
+    return i < phys::kBodyCount && solarBodies_[i] == &body ? i : phys::kBodyCount;
 }
 
 const Mat3& FlightModel::BodyRotation(const Body& body)
@@ -122,8 +125,8 @@ void FlightModel::EnableSolarSystem(double mjd)
     const double nan = std::nan("");
     const Mat3 notANumber{{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}};
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        startStates_[i].rot_body_to_global = notANumber;
-        endStates_[i].rot_body_to_global = notANumber;
+        (*startStates_)[i].rot_body_to_global = notANumber;
+        (*endStates_)[i].rot_body_to_global = notANumber;
     }
     solarSystem_ = true;
 }
@@ -485,7 +488,7 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
 const phys::FrameAbout& FlightModel::FrameFor(std::size_t index)
 {
     if (frameStep_[index] != stepSerial_) {
-        phys::SetFrameAbout(frames_[index], gravity_, index, startStates_, endStates_, dt_s_);
+        phys::SetFrameAbout(frames_[index], gravity_, index, *startStates_, *endStates_, dt_s_);
         frameStep_[index] = stepSerial_;
     }
     return frames_[index];
@@ -516,10 +519,10 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     std::size_t index = ref ? SolarIndex(*ref) : phys::kBodyCount;
     if (index == phys::kBodyCount) {
         const Vec3 pos = GlobalPos(v), vel = GlobalVel(v);
-        index = phys::FindDominantBody(startStates_, pos);
+        index = phys::FindDominantBody(*startStates_, pos);
         v.SetReferenceBody(solarBodies_[index]);
-        v.SetRelPos(pos - startStates_[index].pos_global_m);
-        v.SetRelVel(vel - startStates_[index].vel_global_m_s);
+        v.SetRelPos(pos - (*startStates_)[index].pos_global_m);
+        v.SetRelVel(vel - (*startStates_)[index].vel_global_m_s);
     }
     const phys::FrameAbout& frame = FrameFor(index);
 
@@ -534,12 +537,12 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     drag.crossSections_m2 = v.crossSections_m2;
     phys::FlightForces forces;
     forces.mass_kg = mass_kg;
-    forces.force_global_n = v.Rot() * force_vessel_n;
+    // (No thruster firing: no force to turn.)
+    if (firing) forces.force_global_n = v.Rot() * force_vessel_n;
     forces.drag = &drag;
     forces.rot_vessel_to_global = &v.Rot();
     const TouchdownPointList& points = v.TouchdownPoints();
-    const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(),
-                              std::sqrt(points.Reach2_m2())};
+    const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(), points.Reach_m()};
     phys::AirSample startAir;
     if (notes.airSerial == v.Serial()) startAir = phys::AirSample{true, v.RelPos(), notes.density_kg_m3};
     phys::RelativeState state{v.RelPos(), v.RelVel()};
@@ -560,9 +563,9 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     }
 
     // Relative to the body whose sphere holds the vessel where it ends up.
-    const std::size_t now = phys::DominantBodyOf(endStates_, index, state.pos_m);
+    const std::size_t now = phys::DominantBodyOf(*endStates_, index, state.pos_m);
     if (now != index) {
-        state = phys::ChangeReference(endStates_, index, now, state);
+        state = phys::ChangeReference(*endStates_, index, now, state);
         v.SetReferenceBody(solarBodies_[now]);
     }
     v.SetRelPos(state.pos_m);
@@ -660,10 +663,10 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     if (!continued) {
         endMjd_ = std::nan("");
         phys::BodyTurns startTurns;
-        MotionsAt(mjdStart, startStates_, startTurns);
+        MotionsAt(mjdStart, *startStates_, startTurns);
     }
     // (MotionsAt writes nothing for a date it does not cover.)
-    MotionsAt(mjdEnd, endStates_, endTurns_);
+    MotionsAt(mjdEnd, *endStates_, endTurns_);
     endMjd_ = mjdEnd;
     startMjd_ = mjdStart;
     dt_s_ = dt;
@@ -686,20 +689,18 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
             roots_.push_back(v);  // its parent is not flown: it follows it as it stands
         }
     }
-    // The bodies at the end, which is also the next step's start.
+    // The bodies at the end, which is also the next step's start: the two
+    // lists trade places (the next step writes its end over this start).
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        const phys::BodyState& e = endStates_[i];
+        const phys::BodyState& e = (*endStates_)[i];
         Body& b = *solarBodies_[i];
         b.pos_global_m = e.pos_global_m;
         b.vel_global_m_s = e.vel_global_m_s;
         b.angvel_global_rad_s = e.angvel_global_rad_s;
         rotationPending_[i] = true;
-        phys::BodyState& s = startStates_[i];
-        s.pos_global_m = e.pos_global_m;
-        s.vel_global_m_s = e.vel_global_m_s;
-        s.angvel_global_rad_s = e.angvel_global_rad_s;
     }
-    const phys::BodyState& earth = endStates_[phys::kEarth];
+    std::swap(startStates_, endStates_);
+    const phys::BodyState& earth = (*startStates_)[phys::kEarth];
     auto pressure = [this, &earth](VesselRecord& v) {
         v.dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(v), GlobalVel(v));
     };

@@ -302,11 +302,14 @@ private:
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
     phys::GravityModel gravity_;
-    // The running step's bodies (reused; between steps the start holds the
-    // end's motions too, the next step's start).  Their rotations are not
-    // kept here (no step reads them): they stay not a number, so that a
-    // reader shows; the end's are made from endTurns_.
-    phys::BodyStates startStates_, endStates_;
+    // The running step's bodies (reused: a step's end becomes the next
+    // step's start, the two lists trading places, and the next end is
+    // written over the last start).  Their rotations are not kept here (no
+    // step reads them): they stay not a number, so that a reader shows; the
+    // end's are made from endTurns_.
+    std::array<phys::BodyStates, 2> stepStates_;
+    phys::BodyStates* startStates_ = &stepStates_[0];
+    phys::BodyStates* endStates_ = &stepStates_[1];
     double startMjd_ = 0, dt_s_ = 0;  // the running step's
     // What the bodies' rotations at the running step's end are made of; from
     // the step's end, those of the solar bodies whose rotations are still to
