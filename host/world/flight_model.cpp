@@ -438,14 +438,24 @@ bool AThrusterFires(const VesselRecord& v)
     return false;
 }
 
-// Whether a thruster of the vessel gives thrust: it fires and its tank holds
-// propellant (a tank at 0 or below feeds nothing, FeedThrusters).
-bool AThrusterPushes(const VesselRecord& v)
+// What a landed vessel's thrusters do: whether one fires, and whether one
+// that fires gives thrust, its tank holding propellant (a tank at 0 or below
+// feeds nothing, FeedThrusters).
+struct ThrustersLit {
+    bool fire = false, push = false;
+};
+ThrustersLit LitThrusters(const VesselRecord& v)
 {
+    ThrustersLit lit;
     for (const ThrusterRecord& t : v.thrusters) {
-        if (t.prop && t.Level() > 0 && v.propellants[t.propIndex].mass_kg > 0) return true;
+        if (!t.prop || !(t.Level() > 0)) continue;
+        lit.fire = true;
+        if (v.propellants[t.propIndex].mass_kg > 0) {
+            lit.push = true;
+            break;
+        }
     }
-    return false;
+    return lit;
 }
 
 double MassOf(const VesselRecord& v)
@@ -499,7 +509,8 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Thrust, with the mass at the start of the step.  Whether a thruster
     // fires depends on the levels alone (and on the thrusters there are).
     const double mass_kg = MassOf(v);
-    const bool firing = !IdleNoted(v) && AThrusterFires(v);
+    VesselNotes& notes = NotesOf(v);
+    const bool firing = !IdleNoted(notes, v) && AThrusterFires(v);
     Vec3 force_vessel_n, torque_vessel_nm;
     if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
@@ -507,11 +518,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         // No demand: what FeedThrusters gives a tank that feeds nothing.
         for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
     }
-    Fly(v, dt, mass_kg, firing, force_vessel_n, torque_vessel_nm);
+    Fly(v, notes, dt, mass_kg, firing, force_vessel_n, torque_vessel_nm);
 }
 
-void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, const Vec3& force_vessel_n,
-                      const Vec3& torque_vessel_nm)
+void FlightModel::Fly(VesselRecord& v, VesselNotes& notes, double dt, double mass_kg, bool firing,
+                      const Vec3& force_vessel_n, const Vec3& torque_vessel_nm)
 {
     // About a solar body: a vessel about none (its state global) or about
     // another body is taken about the one whose sphere holds it, once.
@@ -528,7 +539,6 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
 
     // The frame, its forces held: thrust turned by the attitude at the
     // start, drag with that attitude, the ground the body's mean radius.
-    VesselNotes& notes = NotesOf(v);
     phys::DragParameters drag;
     drag.cwZPos = v.cwZPos;
     drag.cwZNeg = v.cwZNeg;
@@ -619,17 +629,17 @@ void FlightModel::TouchDown(VesselRecord& v, std::size_t index, const phys::Fram
     touchdowns_.push_back(Touchdown{&v, solarBodies_[index]->name.c_str(), speed_m_s, time_s});
 }
 
-void FlightModel::StepLanded(VesselRecord& v, double dt)
+void FlightModel::StepLanded(VesselRecord& v, VesselNotes& notes, double dt)
 {
     // Only thrust can move a landed vessel: most have none firing (noted as
     // in flight), and a thruster whose tank is empty gives none.
-    VesselNotes& notes = NotesOf(v);
-    if (!AThrusterFires(v)) {
+    const ThrustersLit lit = LitThrusters(v);
+    if (!lit.fire) {
         notes.idleSerial = v.Serial();
         notes.idleThrusters = v.thrusters.size();
         return;
     }
-    if (!AThrusterPushes(v) || !StandsOnOwnPlace(v)) return;
+    if (!lit.push || !StandsOnOwnPlace(v)) return;
     const std::size_t index = SolarIndex(*v.ReferenceBody());
     if (index == phys::kBodyCount) return;
     const double mass_kg = MassOf(v);
@@ -647,7 +657,7 @@ void FlightModel::StepLanded(VesselRecord& v, double dt)
     v.SetRot(m.rot_vessel_to_global);
     v.SetAngVel(m.angvel_vessel_rad_s);
     liftOffs_.push_back(LiftOff{&v, solarBodies_[index]->name.c_str()});
-    Fly(v, dt, mass_kg, true, force_vessel_n, torque_vessel_nm);
+    Fly(v, notes, dt, mass_kg, true, force_vessel_n, torque_vessel_nm);
 }
 
 void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, double mjdStart, double mjdEnd)
@@ -681,8 +691,8 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         if (!up) {
             if (!v->Landed()) {
                 FlyFreeVessel(*v, dt);
-            } else if (!IdleNoted(*v)) {
-                StepLanded(*v, dt);
+            } else if (VesselNotes& notes = NotesOf(*v); !IdleNoted(notes, *v)) {
+                StepLanded(*v, notes, dt);
             }
             if (attachedToParent_ > 0 && HasChildren(*v)) roots_.push_back(v);
         } else if (const VesselRecord* parent = objects_.Vessel(up->attached); parent && !parent->live) {

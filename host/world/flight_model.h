@@ -278,17 +278,18 @@ private:
     // flies about it in the step.
     const phys::FrameAbout& FrameFor(std::size_t index);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
-    // Flies v's step with its mass at the start and the thrust and torque
-    // its thrusters give (vessel axes; firing: a thruster fed its tank).
-    void Fly(VesselRecord& v, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
+    // Flies v's step (notes: its own) with its mass at the start and the
+    // thrust and torque its thrusters give (vessel axes; firing: a thruster
+    // fed its tank).
+    void Fly(VesselRecord& v, VesselNotes& notes, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
              const Vec3& torque_vessel_nm);
     // A landed vessel's thrusters, and its lift-off (step 3 above).
-    void StepLanded(VesselRecord& v, double dt_s);
+    void StepLanded(VesselRecord& v, VesselNotes& notes, double dt_s);
     // Whether no thruster of the vessel fired at its state's serial (its
-    // thrusters as many as then): no thruster fires now either.
-    bool IdleNoted(const VesselRecord& v)
+    // thrusters as many as then; notes: the vessel's): no thruster fires now
+    // either.
+    static bool IdleNoted(const VesselNotes& notes, const VesselRecord& v)
     {
-        const VesselNotes& notes = NotesOf(v);
         return notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
     }
     // Drains the vessel's tanks for its thrusters and adds up what they give.
