@@ -584,7 +584,6 @@ void FlightModel::Fly(VesselRecord& v, VesselNotes& notes, double dt, double mas
     if (!firing) {
         // (This step's writes changed no level.)
         notes.idleSerial = v.Serial();
-        notes.idleThrusters = v.thrusters.size();
     }
     // The air where it ended, for the next step that starts there.
     notes.airSerial = flown.endAir.known && now == index ? v.Serial() : 0;
@@ -636,7 +635,6 @@ void FlightModel::StepLanded(VesselRecord& v, VesselNotes& notes, double dt)
     const ThrustersLit lit = LitThrusters(v);
     if (!lit.fire) {
         notes.idleSerial = v.Serial();
-        notes.idleThrusters = v.thrusters.size();
         return;
     }
     if (!lit.push || !StandsOnOwnPlace(v)) return;

@@ -236,10 +236,9 @@ private:
         // Earth's air, at the state of that serial (0: none).
         std::uint64_t airSerial = 0;
         double density_kg_m3 = 0;
-        // The serial at which no thruster of the vessel fired, with the
-        // number of thrusters it had then (0 serial: none).
+        // The serial at which no thruster of the vessel fired (0: none; a
+        // level set or a thruster added changes the serial).
         std::uint64_t idleSerial = 0;
-        std::size_t idleThrusters = 0;
     };
     VesselNotes& NotesOf(const VesselRecord& v)
     {
@@ -285,13 +284,9 @@ private:
              const Vec3& torque_vessel_nm);
     // A landed vessel's thrusters, and its lift-off (step 3 above).
     void StepLanded(VesselRecord& v, VesselNotes& notes, double dt_s);
-    // Whether no thruster of the vessel fired at its state's serial (its
-    // thrusters as many as then; notes: the vessel's): no thruster fires now
-    // either.
-    static bool IdleNoted(const VesselNotes& notes, const VesselRecord& v)
-    {
-        return notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
-    }
+    // Whether no thruster of the vessel fired at its state's serial (notes:
+    // the vessel's): no thruster fires now either.
+    static bool IdleNoted(const VesselNotes& notes, const VesselRecord& v) { return notes.idleSerial == v.Serial(); }
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v, whose frame about solar body index stopped at the ground

@@ -248,6 +248,10 @@ struct VesselRecord : ObjectRecord {
         if (!(t.level_ == level)) ++serial_;
         t.level_ = level;
     }
+    // A thruster added to the vessel (ObjectTable::AddThruster, which adds
+    // every one): a change of the flight state too, since what its thrusters
+    // do follows from their levels and from the thrusters there are.
+    void NoteThrusterAdded() { ++serial_; }
 
     // ---- Flight state ------------------------------------------------------
     //
