@@ -141,8 +141,12 @@ void GravityStep(const ReferenceFigure& fig, const ReferenceView& middle, double
 
 }  // namespace
 
-void GravityStepHeld(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
-                     RelativeState& s)
+namespace {
+
+// GravityStepHeld's step from a state whose |rho|^2 (Dot(rho, rho)) and
+// |rho| (its square root) are known already: the same numbers.
+void StepHeldFrom(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
+                  double r2_m2, double r_m, RelativeState& s)
 {
     const double gm = fig.gm_m3_s2;
     const auto pull = [gm](const Vec3& rho) {
@@ -151,7 +155,7 @@ void GravityStepHeld(const ReferenceFigure& fig, const ReferenceView& middle, do
     };
     const Vec3 rho0 = s.pos_m, w0 = s.vel_m_s;
     const Vec3 rho2 = rho0 + w0 * (0.5 * h);
-    const Vec3 central0 = pull(rho0);
+    const Vec3 central0 = rho0 * (-gm / (r2_m2 * r_m));
     const Vec3 mid = rho2 + central0 * (h * h / 8);
     const Vec3 held = TidalAcceleration_m_s2(middle, mid) + OblatenessAcceleration_m_s2(fig, mid) + accel_ext;
     const Vec3 k1r = w0, k1v = central0 + held;
@@ -162,14 +166,24 @@ void GravityStepHeld(const ReferenceFigure& fig, const ReferenceView& middle, do
     s.vel_m_s = w0 + (k1v + k2v * 2 + k3v * 2 + k4v) * (h / 6);
 }
 
+}  // namespace
+
+void GravityStepHeld(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
+                     RelativeState& s)
+{
+    const double r2_m2 = Dot(s.pos_m, s.pos_m);
+    StepHeldFrom(fig, middle, h, accel_ext, r2_m2, std::sqrt(r2_m2), s);
+}
+
 namespace {
 
-// Whether the vessel's lowest point at the state is at or below the ground
-// (first the test that its centre is farther than every point can reach).
-bool AtGround(const Ground& ground, const Mat3& rot, const RelativeState& s)
+// Whether the vessel's lowest point at the state (r2_m2 = |rho|^2) is at or
+// below the ground (first the test that its centre is farther than every
+// point can reach).
+bool AtGround(const Ground& ground, const Mat3& rot, const RelativeState& s, double r2_m2)
 {
     const double clear_m = ground.radius_m + ground.reach_m;
-    if (Dot(s.pos_m, s.pos_m) >= clear_m * clear_m) return false;
+    if (r2_m2 >= clear_m * clear_m) return false;
     return !(LowestAltitude_m(ground, rot, s.pos_m) > 0);
 }
 
@@ -275,14 +289,15 @@ int FirstSubSteps(const FrameAbout& frame, const RelativeState& state, double r_
 
 namespace {
 
-// One sub-step of gravity and thrust from the state at r_m from the centre:
-// J2 held with the tides where the sub-step is short enough (a fraction
-// kHeldFraction of the orbit's time scale there), else at every stage.
-void StepGravity(const FrameAbout& frame, const ReferenceView& view, double r_m, double h, const Vec3& accel_ext,
-                 RelativeState& state)
+// One sub-step of gravity and thrust from the state at r_m from the centre
+// (r2_m2 = |rho|^2, r_m its root): J2 held with the tides where the sub-step
+// is short enough (a fraction kHeldFraction of the orbit's time scale
+// there), else at every stage.
+void StepGravity(const FrameAbout& frame, const ReferenceView& view, double r2_m2, double r_m, double h,
+                 const Vec3& accel_ext, RelativeState& state)
 {
     if (r_m * r_m * r_m * kHeldTurn2 >= h * h * frame.figure.gm_m3_s2) {
-        GravityStepHeld(frame.figure, view, h, accel_ext, state);
+        StepHeldFrom(frame.figure, view, h, accel_ext, r2_m2, r_m, state);
     } else {
         GravityStep(frame.figure, view, h, accel_ext, state);
     }
@@ -302,11 +317,15 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
     const double dt = frame.dt_s;
 
     double t = 0;
+    // |rho|^2 where the sub-step starts (a drag step turns the velocity
+    // alone), then where it ended: for the ground, the next sub-step and the
+    // air at the frame's end.
+    double r2_m2 = Dot(state.pos_m, state.pos_m);
     for (;;) {
         // The air where the sub-step starts: its drag rate chooses the
         // sub-step with the rest of the rule, and its drag step opens it.
         const bool first = flown.subSteps == 0;
-        const double r_m = Norm(state.pos_m);
+        const double r_m = std::sqrt(r2_m2);
         double density_kg_m3 = 0;
         if (drags) {
             density_kg_m3 = first && startAir.known && SameBits(startAir.pos_m, state.pos_m)
@@ -323,13 +342,14 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
         const RelativeState before = state;
         if (first && n == 1) {
             // The whole frame in one: its middle made once for every vessel.
-            StepGravity(frame, frame.middle, r_m, h, accel_ext, state);
+            StepGravity(frame, frame.middle, r2_m2, r_m, h, accel_ext, state);
         } else {
-            StepGravity(frame, ViewAt(frame, t + 0.5 * h), r_m, h, accel_ext, state);
+            StepGravity(frame, ViewAt(frame, t + 0.5 * h), r2_m2, r_m, h, accel_ext, state);
         }
         ++flown.subSteps;
         t = n == 1 ? dt : t + h;
-        if (ground.radius_m > 0 && AtGround(ground, *forces.rot_vessel_to_global, state)) {
+        r2_m2 = Dot(state.pos_m, state.pos_m);
+        if (ground.radius_m > 0 && AtGround(ground, *forces.rot_vessel_to_global, state, r2_m2)) {
             flown.reachedGround = true;
             flown.lastStart = before;
             flown.lastStep_s = h;
@@ -341,7 +361,7 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
     // The air where the frame ended, for its dynamic pressure and the next
     // frame (which starts there).
     if (drags) {
-        const double density_kg_m3 = StandardDensity1976_kg_m3(Norm(state.pos_m) - kEarthMeanRadius_m);
+        const double density_kg_m3 = StandardDensity1976_kg_m3(std::sqrt(r2_m2) - kEarthMeanRadius_m);
         if (density_kg_m3 > 0) {
             flown.density_kg_m3 = density_kg_m3;
             flown.airspeed_m_s = state.vel_m_s - Cross(air.spin_rad_s, state.pos_m);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "physics/atmosphere.h"
 #include "physics/attachment.h"
@@ -87,9 +88,11 @@ void FlightModel::MotionsAt(double mjd, phys::BodyStates& states, phys::BodyTurn
 
 std::size_t FlightModel::SolarIndex(const Body& body) const
 {
-    std::size_t i = 0;
-    while (i < solarBodies_.size() && solarBodies_[i] != &body) ++i;
-    return i < solarBodies_.size() ? i : phys::kBodyCount;
+    // The solar bodies were made one after the other (EnableSolarSystem):
+    // their creation indices follow the first's.
+    if (solarBodies_.empty()) return phys::kBodyCount;
+    const std::size_t i = body.Index() - solarBodies_.front()->Index();
+    return i < phys::kBodyCount && solarBodies_[i] == &body ? i : phys::kBodyCount;
 }
 
 const Mat3& FlightModel::BodyRotation(const Body& body)
@@ -122,8 +125,8 @@ void FlightModel::EnableSolarSystem(double mjd)
     const double nan = std::nan("");
     const Mat3 notANumber{{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}};
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        startStates_[i].rot_body_to_global = notANumber;
-        endStates_[i].rot_body_to_global = notANumber;
+        (*startStates_)[i].rot_body_to_global = notANumber;
+        (*endStates_)[i].rot_body_to_global = notANumber;
     }
     solarSystem_ = true;
 }
@@ -435,14 +438,24 @@ bool AThrusterFires(const VesselRecord& v)
     return false;
 }
 
-// Whether a thruster of the vessel gives thrust: it fires and its tank holds
-// propellant (a tank at 0 or below feeds nothing, FeedThrusters).
-bool AThrusterPushes(const VesselRecord& v)
+// What a landed vessel's thrusters do: whether one fires, and whether one
+// that fires gives thrust, its tank holding propellant (a tank at 0 or below
+// feeds nothing, FeedThrusters).
+struct ThrustersLit {
+    bool fire = false, push = false;
+};
+ThrustersLit LitThrusters(const VesselRecord& v)
 {
+    ThrustersLit lit;
     for (const ThrusterRecord& t : v.thrusters) {
-        if (t.prop && t.Level() > 0 && v.propellants[t.propIndex].mass_kg > 0) return true;
+        if (!t.prop || !(t.Level() > 0)) continue;
+        lit.fire = true;
+        if (v.propellants[t.propIndex].mass_kg > 0) {
+            lit.push = true;
+            break;
+        }
     }
-    return false;
+    return lit;
 }
 
 double MassOf(const VesselRecord& v)
@@ -485,7 +498,7 @@ void FlightModel::FeedThrusters(VesselRecord& v, double dt, Vec3& force_vessel_n
 const phys::FrameAbout& FlightModel::FrameFor(std::size_t index)
 {
     if (frameStep_[index] != stepSerial_) {
-        phys::SetFrameAbout(frames_[index], gravity_, index, startStates_, endStates_, dt_s_);
+        phys::SetFrameAbout(frames_[index], gravity_, index, *startStates_, *endStates_, dt_s_);
         frameStep_[index] = stepSerial_;
     }
     return frames_[index];
@@ -496,7 +509,8 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
     // Thrust, with the mass at the start of the step.  Whether a thruster
     // fires depends on the levels alone (and on the thrusters there are).
     const double mass_kg = MassOf(v);
-    const bool firing = !IdleNoted(v) && AThrusterFires(v);
+    VesselNotes& notes = NotesOf(v);
+    const bool firing = !IdleNoted(notes, v) && AThrusterFires(v);
     Vec3 force_vessel_n, torque_vessel_nm;
     if (firing) {
         FeedThrusters(v, dt, force_vessel_n, torque_vessel_nm);
@@ -504,11 +518,11 @@ void FlightModel::FlyFreeVessel(VesselRecord& v, double dt)
         // No demand: what FeedThrusters gives a tank that feeds nothing.
         for (PropellantRecord& p : v.propellants) p.mass_kg = phys::DrainTank(p.mass_kg, 0.0, dt);
     }
-    Fly(v, dt, mass_kg, firing, force_vessel_n, torque_vessel_nm);
+    Fly(v, notes, dt, mass_kg, firing, force_vessel_n, torque_vessel_nm);
 }
 
-void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, const Vec3& force_vessel_n,
-                      const Vec3& torque_vessel_nm)
+void FlightModel::Fly(VesselRecord& v, VesselNotes& notes, double dt, double mass_kg, bool firing,
+                      const Vec3& force_vessel_n, const Vec3& torque_vessel_nm)
 {
     // About a solar body: a vessel about none (its state global) or about
     // another body is taken about the one whose sphere holds it, once.
@@ -516,16 +530,15 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     std::size_t index = ref ? SolarIndex(*ref) : phys::kBodyCount;
     if (index == phys::kBodyCount) {
         const Vec3 pos = GlobalPos(v), vel = GlobalVel(v);
-        index = phys::FindDominantBody(startStates_, pos);
+        index = phys::FindDominantBody(*startStates_, pos);
         v.SetReferenceBody(solarBodies_[index]);
-        v.SetRelPos(pos - startStates_[index].pos_global_m);
-        v.SetRelVel(vel - startStates_[index].vel_global_m_s);
+        v.SetRelPos(pos - (*startStates_)[index].pos_global_m);
+        v.SetRelVel(vel - (*startStates_)[index].vel_global_m_s);
     }
     const phys::FrameAbout& frame = FrameFor(index);
 
     // The frame, its forces held: thrust turned by the attitude at the
     // start, drag with that attitude, the ground the body's mean radius.
-    VesselNotes& notes = NotesOf(v);
     phys::DragParameters drag;
     drag.cwZPos = v.cwZPos;
     drag.cwZNeg = v.cwZNeg;
@@ -534,12 +547,12 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     drag.crossSections_m2 = v.crossSections_m2;
     phys::FlightForces forces;
     forces.mass_kg = mass_kg;
-    forces.force_global_n = v.Rot() * force_vessel_n;
+    // (No thruster firing: no force to turn.)
+    if (firing) forces.force_global_n = v.Rot() * force_vessel_n;
     forces.drag = &drag;
     forces.rot_vessel_to_global = &v.Rot();
     const TouchdownPointList& points = v.TouchdownPoints();
-    const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(),
-                              std::sqrt(points.Reach2_m2())};
+    const phys::Ground ground{solarBodies_[index]->radius_m, points.data(), points.size(), points.Reach_m()};
     phys::AirSample startAir;
     if (notes.airSerial == v.Serial()) startAir = phys::AirSample{true, v.RelPos(), notes.density_kg_m3};
     phys::RelativeState state{v.RelPos(), v.RelVel()};
@@ -560,9 +573,9 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     }
 
     // Relative to the body whose sphere holds the vessel where it ends up.
-    const std::size_t now = phys::DominantBodyOf(endStates_, index, state.pos_m);
+    const std::size_t now = phys::DominantBodyOf(*endStates_, index, state.pos_m);
     if (now != index) {
-        state = phys::ChangeReference(endStates_, index, now, state);
+        state = phys::ChangeReference(*endStates_, index, now, state);
         v.SetReferenceBody(solarBodies_[now]);
     }
     v.SetRelPos(state.pos_m);
@@ -571,7 +584,6 @@ void FlightModel::Fly(VesselRecord& v, double dt, double mass_kg, bool firing, c
     if (!firing) {
         // (This step's writes changed no level.)
         notes.idleSerial = v.Serial();
-        notes.idleThrusters = v.thrusters.size();
     }
     // The air where it ended, for the next step that starts there.
     notes.airSerial = flown.endAir.known && now == index ? v.Serial() : 0;
@@ -616,17 +628,16 @@ void FlightModel::TouchDown(VesselRecord& v, std::size_t index, const phys::Fram
     touchdowns_.push_back(Touchdown{&v, solarBodies_[index]->name.c_str(), speed_m_s, time_s});
 }
 
-void FlightModel::StepLanded(VesselRecord& v, double dt)
+void FlightModel::StepLanded(VesselRecord& v, VesselNotes& notes, double dt)
 {
     // Only thrust can move a landed vessel: most have none firing (noted as
     // in flight), and a thruster whose tank is empty gives none.
-    VesselNotes& notes = NotesOf(v);
-    if (!AThrusterFires(v)) {
+    const ThrustersLit lit = LitThrusters(v);
+    if (!lit.fire) {
         notes.idleSerial = v.Serial();
-        notes.idleThrusters = v.thrusters.size();
         return;
     }
-    if (!AThrusterPushes(v) || !StandsOnOwnPlace(v)) return;
+    if (!lit.push || !StandsOnOwnPlace(v)) return;
     const std::size_t index = SolarIndex(*v.ReferenceBody());
     if (index == phys::kBodyCount) return;
     const double mass_kg = MassOf(v);
@@ -644,7 +655,7 @@ void FlightModel::StepLanded(VesselRecord& v, double dt)
     v.SetRot(m.rot_vessel_to_global);
     v.SetAngVel(m.angvel_vessel_rad_s);
     liftOffs_.push_back(LiftOff{&v, solarBodies_[index]->name.c_str()});
-    Fly(v, dt, mass_kg, true, force_vessel_n, torque_vessel_nm);
+    Fly(v, notes, dt, mass_kg, true, force_vessel_n, torque_vessel_nm);
 }
 
 void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, double mjdStart, double mjdEnd)
@@ -660,10 +671,10 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
     if (!continued) {
         endMjd_ = std::nan("");
         phys::BodyTurns startTurns;
-        MotionsAt(mjdStart, startStates_, startTurns);
+        MotionsAt(mjdStart, *startStates_, startTurns);
     }
     // (MotionsAt writes nothing for a date it does not cover.)
-    MotionsAt(mjdEnd, endStates_, endTurns_);
+    MotionsAt(mjdEnd, *endStates_, endTurns_);
     endMjd_ = mjdEnd;
     startMjd_ = mjdStart;
     dt_s_ = dt;
@@ -678,28 +689,26 @@ void FlightModel::Step(const std::vector<VesselRecord*>& vessels, double dt, dou
         if (!up) {
             if (!v->Landed()) {
                 FlyFreeVessel(*v, dt);
-            } else if (!IdleNoted(*v)) {
-                StepLanded(*v, dt);
+            } else if (VesselNotes& notes = NotesOf(*v); !IdleNoted(notes, *v)) {
+                StepLanded(*v, notes, dt);
             }
             if (attachedToParent_ > 0 && HasChildren(*v)) roots_.push_back(v);
         } else if (const VesselRecord* parent = objects_.Vessel(up->attached); parent && !parent->live) {
             roots_.push_back(v);  // its parent is not flown: it follows it as it stands
         }
     }
-    // The bodies at the end, which is also the next step's start.
+    // The bodies at the end, which is also the next step's start: the two
+    // lists trade places (the next step writes its end over this start).
     for (std::size_t i = 0; i < phys::kBodyCount; ++i) {
-        const phys::BodyState& e = endStates_[i];
+        const phys::BodyState& e = (*endStates_)[i];
         Body& b = *solarBodies_[i];
         b.pos_global_m = e.pos_global_m;
         b.vel_global_m_s = e.vel_global_m_s;
         b.angvel_global_rad_s = e.angvel_global_rad_s;
         rotationPending_[i] = true;
-        phys::BodyState& s = startStates_[i];
-        s.pos_global_m = e.pos_global_m;
-        s.vel_global_m_s = e.vel_global_m_s;
-        s.angvel_global_rad_s = e.angvel_global_rad_s;
     }
-    const phys::BodyState& earth = endStates_[phys::kEarth];
+    std::swap(startStates_, endStates_);
+    const phys::BodyState& earth = (*startStates_)[phys::kEarth];
     auto pressure = [this, &earth](VesselRecord& v) {
         v.dynPressure_pa = phys::EarthDynamicPressure_pa(earth, GlobalPos(v), GlobalVel(v));
     };

@@ -236,10 +236,9 @@ private:
         // Earth's air, at the state of that serial (0: none).
         std::uint64_t airSerial = 0;
         double density_kg_m3 = 0;
-        // The serial at which no thruster of the vessel fired, with the
-        // number of thrusters it had then (0 serial: none).
+        // The serial at which no thruster of the vessel fired (0: none; a
+        // level set or a thruster added changes the serial).
         std::uint64_t idleSerial = 0;
-        std::size_t idleThrusters = 0;
     };
     VesselNotes& NotesOf(const VesselRecord& v)
     {
@@ -278,19 +277,16 @@ private:
     // flies about it in the step.
     const phys::FrameAbout& FrameFor(std::size_t index);
     void FlyFreeVessel(VesselRecord& v, double dt_s);
-    // Flies v's step with its mass at the start and the thrust and torque
-    // its thrusters give (vessel axes; firing: a thruster fed its tank).
-    void Fly(VesselRecord& v, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
+    // Flies v's step (notes: its own) with its mass at the start and the
+    // thrust and torque its thrusters give (vessel axes; firing: a thruster
+    // fed its tank).
+    void Fly(VesselRecord& v, VesselNotes& notes, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
              const Vec3& torque_vessel_nm);
     // A landed vessel's thrusters, and its lift-off (step 3 above).
-    void StepLanded(VesselRecord& v, double dt_s);
-    // Whether no thruster of the vessel fired at its state's serial (its
-    // thrusters as many as then): no thruster fires now either.
-    bool IdleNoted(const VesselRecord& v)
-    {
-        const VesselNotes& notes = NotesOf(v);
-        return notes.idleSerial == v.Serial() && notes.idleThrusters == v.thrusters.size();
-    }
+    void StepLanded(VesselRecord& v, VesselNotes& notes, double dt_s);
+    // Whether no thruster of the vessel fired at its state's serial (notes:
+    // the vessel's): no thruster fires now either.
+    static bool IdleNoted(const VesselNotes& notes, const VesselRecord& v) { return notes.idleSerial == v.Serial(); }
     // Drains the vessel's tanks for its thrusters and adds up what they give.
     void FeedThrusters(VesselRecord& v, double dt_s, Vec3& force_vessel_n, Vec3& torque_vessel_nm);
     // Lands v, whose frame about solar body index stopped at the ground
@@ -302,11 +298,14 @@ private:
     bool solarSystem_ = false;
     phys::SolarSystem sky_;
     phys::GravityModel gravity_;
-    // The running step's bodies (reused; between steps the start holds the
-    // end's motions too, the next step's start).  Their rotations are not
-    // kept here (no step reads them): they stay not a number, so that a
-    // reader shows; the end's are made from endTurns_.
-    phys::BodyStates startStates_, endStates_;
+    // The running step's bodies (reused: a step's end becomes the next
+    // step's start, the two lists trading places, and the next end is
+    // written over the last start).  Their rotations are not kept here (no
+    // step reads them): they stay not a number, so that a reader shows; the
+    // end's are made from endTurns_.
+    std::array<phys::BodyStates, 2> stepStates_;
+    phys::BodyStates* startStates_ = &stepStates_[0];
+    phys::BodyStates* endStates_ = &stepStates_[1];
     double startMjd_ = 0, dt_s_ = 0;  // the running step's
     // What the bodies' rotations at the running step's end are made of; from
     // the step's end, those of the solar bodies whose rotations are still to

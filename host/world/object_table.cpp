@@ -132,6 +132,7 @@ PROPELLANT_HANDLE ObjectTable::AddPropellant(VesselRecord& v, const PropellantRe
 
 THRUSTER_HANDLE ObjectTable::AddThruster(VesselRecord& v, const ThrusterRecord& t)
 {
+    v.NoteThrusterAdded();
     return AddPart<THRUSTER_HANDLE>(v, v.thrusters, t, HandleKind::Thruster);
 }
 

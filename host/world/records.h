@@ -13,6 +13,7 @@
 #define VHOST_RECORDS_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -168,26 +169,28 @@ struct ViewState {
 };
 
 // A vessel's touchdown points (vessel frame, metres; none until set), with
-// the square of the largest distance of one from the centre of mass, kept
-// with them so that a free vessel's step tests its clearance of the ground
-// without reading them.
+// the largest distance of one from the centre of mass, kept with them so
+// that a free vessel's step tests its clearance of the ground without
+// reading them.
 class TouchdownPointList {
 public:
     TouchdownPointList() = default;
     TouchdownPointList(std::initializer_list<Vec3> points) : points_(points)
     {
-        for (const Vec3& p : points_) reach2_m2_ = std::max(reach2_m2_, phys::Dot(p, p));
+        double reach2_m2 = 0;
+        for (const Vec3& p : points_) reach2_m2 = std::max(reach2_m2, phys::Dot(p, p));
+        reach_m_ = std::sqrt(reach2_m2);
     }
     bool empty() const { return points_.empty(); }
     std::size_t size() const { return points_.size(); }
     const Vec3* data() const { return points_.data(); }
     std::vector<Vec3>::const_iterator begin() const { return points_.begin(); }
     std::vector<Vec3>::const_iterator end() const { return points_.end(); }
-    double Reach2_m2() const { return reach2_m2_; }  // 0 without points
+    double Reach_m() const { return reach_m_; }  // 0 without points
 
 private:
     std::vector<Vec3> points_;
-    double reach2_m2_ = 0;
+    double reach_m_ = 0;
 };
 
 // Whether a vessel flies (under gravity, thrust and drag, or attached to a
@@ -245,6 +248,10 @@ struct VesselRecord : ObjectRecord {
         if (!(t.level_ == level)) ++serial_;
         t.level_ = level;
     }
+    // A thruster added to the vessel (ObjectTable::AddThruster, which adds
+    // every one): a change of the flight state too, since what its thrusters
+    // do follows from their levels and from the thrusters there are.
+    void NoteThrusterAdded() { ++serial_; }
 
     // ---- Flight state ------------------------------------------------------
     //

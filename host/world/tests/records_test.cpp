@@ -32,6 +32,7 @@ TEST(VesselRecordTest, EverySetterOfTheFlightStateCountsAChange)
          true},
         {"SetThrusterLevel to the level it has", [](vhost::VesselRecord& r) { r.SetThrusterLevel(r.thrusters[0], 0); },
          false},
+        {"NoteThrusterAdded", [](vhost::VesselRecord& r) { r.NoteThrusterAdded(); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setter);
