@@ -145,6 +145,8 @@ VesselLight WorldView::Light(OBJHANDLE vessel) const
     const VesselRecord& v = world_.Record(vessel);
     VesselLight light;
     light.landed = v.Landed();
+    // A landed vessel's nights are not eclipses: no shadow is looked for.
+    if (light.landed) return light;
     if (const vhost::Body* b = ShadowOf(world_.Objects(), world_.GlobalPosition(vessel))) light.shadowOf = b->name;
     return light;
 }

@@ -74,8 +74,9 @@ struct VesselFlight {
 // asked for every vessel in every step; allocates nothing).
 struct VesselLight {
     bool landed = false;
-    // The body whose shadow it is in (Earth or the Moon); empty in sunlight.
-    // The body's own name, valid while the World lives.
+    // The body whose shadow a free vessel is in (Earth or the Moon); empty
+    // in sunlight and for a landed vessel.  The body's own name, valid while
+    // the World lives.
     std::string_view shadowOf;
 };
 

@@ -58,7 +58,9 @@ TEST_F(MissionEvents, AFreeVesselsShadowsAreNotedAsItEntersAndLeavesThem)
     const OBJHANDLE sat = NewProbe("Sat");
     world->SetPosition(sat, {6.8e6, 0, 0});
     ASSERT_NE(world->LoadVessel("Base", "Probe", {"STATUS Landed Earth", "POS 0 0"}), nullptr);
-    ASSERT_EQ(world->View().Light(world->View().VesselNamed("Base")).shadowOf, "Earth");
+    const OBJHANDLE base = world->View().VesselNamed("Base");
+    ASSERT_FALSE(world->View().Flight(base).sunlit);
+    EXPECT_EQ(world->View().Light(base).shadowOf, "");  // a night, not an eclipse: not looked for
     MissionEventRecorder r;
     r.Start(*world);
     StepTo(r, 1, sat, {6.8e6, 1e3, 0});       // still in it: nothing
