@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "input/text.h"
 #include "world/world.h"
@@ -39,6 +38,19 @@ bool IsKeptLine(const std::vector<KeptLine>& keptLines, const std::string& line)
     for (const KeptLine& kept : keptLines)
         if (kept.text == line) return true;
     return false;
+}
+
+// The words of a saved line, as a stream reads them: split at blanks.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) words.emplace_back(line, start, i - start);
+    }
+    return words;
 }
 
 // Times are reached when the clock is within this of them.
@@ -163,19 +175,18 @@ void TelemetryRecorder::WriteRow(World& world, OBJHANDLE vessel)
     std::map<std::string, int> seen;  // keys of this save, for repeats
     const std::vector<KeptLine> keptLines = view.KeptLines(vessel);
     for (const std::string& line : world.SaveVessel(vessel)) {
-        std::istringstream words(line);
-        std::string key;
-        if (!(words >> key) || IsHostKey(key) || IsKeptLine(keptLines, line)) continue;
+        const std::vector<std::string> words = Words(line);  // the key, then its values
+        if (words.empty() || IsHostKey(words[0]) || IsKeptLine(keptLines, line)) continue;
+        std::string key = words[0];
         if (++seen[key] > 1) key += "#" + std::to_string(seen[key]);
-        std::vector<std::string> values;
-        for (std::string w; words >> w;) values.push_back(w);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const std::size_t col = ColumnOf(values.size() == 1 ? key : key + "." + std::to_string(i + 1));
+        const std::size_t values = words.size() - 1;
+        for (std::size_t i = 0; i < values; ++i) {
+            const std::size_t col = ColumnOf(values == 1 ? key : key + "." + std::to_string(i + 1));
             if (col == SIZE_MAX) {
                 ++dropped_;
                 continue;
             }
-            row += '\t' + std::to_string(col) + '=' + Plain(values[i]);
+            row += '\t' + std::to_string(col) + '=' + Plain(words[i + 1]);
         }
     }
     row += '\n';
