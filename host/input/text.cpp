@@ -23,6 +23,14 @@ std::string_view TrimView(std::string_view s)
     return s.substr(b, e - b);
 }
 
+std::string ListedWords(const std::vector<std::string>& items, const char* last)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? last : ", ") + items[i];
+    return out;
+}
+
 std::string Lower(const std::string& s)
 {
     std::string out = s;

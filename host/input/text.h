@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vhost {
 
@@ -24,6 +25,9 @@ inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 bool EqualNoCase(std::string_view a, std::string_view b);
 // A hash of the text that is the same for texts EqualNoCase finds equal.
 std::size_t HashNoCase(std::string_view s);
+// The items as a sentence lists them: "a, b and c" (last: the word before
+// the last item, " or " say); "" for none.
+std::string ListedWords(const std::vector<std::string>& items, const char* last = " and ");
 // A whole text that is one finite number (strtod's syntax, nothing before or
 // after it); out is unchanged otherwise.
 bool ParseNumber(const std::string& text, double& out);

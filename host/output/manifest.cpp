@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "input/regular_file.h"
+#include "staging_folders.h"
 
 namespace vhost {
 
@@ -56,7 +57,7 @@ bool ReadNumber(const std::string& line, std::size_t& at, long long& out)
 bool IsListableName(const std::string& name)
 {
     if (name.empty() || name == "." || name == ".." || name == kManifestName) return false;
-    if (name.compare(0, 21, ".vessel-host-staging-") == 0) return false;
+    if (name.rfind(kStagingPrefix, 0) == 0) return false;
     for (char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':') return false;

@@ -288,7 +288,7 @@ std::vector<ReportEvent> MissionEventRecorder::Events(World& world, const std::v
     for (const Report& r : reports) {
         ReportEvent e;
         e.kind = EventKind::Transfer;
-        e.time_s = start_s + (r.mjd - startMjd) * 86400;
+        e.time_s = start_s + (r.mjd - startMjd) * phys::kSecondsPerDay;
         const Completion* done = nullptr;
         for (const Completion& c : completions)
             if (std::fabs(c.t_s - e.time_s) <= kReportSlack_s &&

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "physics/constants.h"
 #include "report_page.h"
 #include "vessel_api.h"
 
@@ -46,7 +47,7 @@ public:
     static constexpr std::size_t kMaxStreams = 16;  // sender and receiver pairs of transfer messages
     static constexpr int kTransferMessage = 18;
     // The sphere the ground link's horizon is taken over.
-    static constexpr double kLinkEarthRadius_m = 6371010;
+    static constexpr double kLinkEarthRadius_m = phys::kEarthMeanRadius_m;
 
     MissionEventRecorder();
 

@@ -238,10 +238,7 @@ std::string PlotCaption(const PlotFile& plot)
     for (const std::string& c : plot.columns)
         for (const Plotted& p : kPlotted)
             if (c == p.column) labels.push_back(p.label);
-    std::string out = plot.vessel + ": ";
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == labels.size() ? " and " : ", ") + labels[i];
-    out += " against time (s)";
+    std::string out = plot.vessel + ": " + ListedWords(labels) + " against time (s)";
     if (plot.shaded) out += "; grey: in shadow";
     return out;
 }

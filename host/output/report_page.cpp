@@ -34,15 +34,6 @@ std::string PreText(const std::string& text)
            std::to_string(text.size()) + " bytes are shown]";
 }
 
-// "a, b and c".
-std::string Listed(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return out;
-}
-
 // The size a PNG's header gives, 0 x 0 when it is no PNG.
 void PngSize(const std::string& bytes, unsigned& w, unsigned& h)
 {
@@ -315,12 +306,13 @@ bool PlotsSection(const ReportInputs& in, std::string& page, std::string& error)
     for (const ReportPicture& p : in.plots)
         if (in.interactivePlots.empty() && !Picture(p, false, page, error)) return false;
     if (!in.stillVessels.empty())
-        page += "<p id=\"still-vessels\">No plot for " + HtmlEscaped(Listed(in.stillVessels)) + ": none of " +
+        page += "<p id=\"still-vessels\">No plot for " + HtmlEscaped(ListedWords(in.stillVessels)) + ": none of " +
                 (in.stillVessels.size() == 1 ? "its" : "their") +
                 " plotted values (altitude, speed, battery, propellant, transfer received, sun tracking) changed "
                 "during the run.</p>\n";
     if (!in.onceSampled.empty())
-        page += "<p id=\"once-sampled\">No plot for " + HtmlEscaped(Listed(in.onceSampled)) + ": sampled once.</p>\n";
+        page +=
+            "<p id=\"once-sampled\">No plot for " + HtmlEscaped(ListedWords(in.onceSampled)) + ": sampled once.</p>\n";
     page += "</section>\n";
     return true;
 }
@@ -407,8 +399,6 @@ std::string HtmlEscaped(const std::string& text)
     }
     return out;
 }
-
-std::uintmax_t FileSizeOrZero(const std::string& path) { return RegularFileSize(path); }
 
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes)
 {

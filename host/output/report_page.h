@@ -112,8 +112,6 @@ std::string HtmlEscaped(const std::string& text);
 // A calendar date of an MJD, "2013-01-07 13:22:49" (to the second).
 std::string CalendarDate(double mjd);
 
-// The size of a regular file, 0 when there is none (input/regular_file.h).
-std::uintmax_t FileSizeOrZero(const std::string& path);
 // What a regular file holds from offset on, at most maxBytes (read into the
 // room it takes); "" when there is none or it is not a regular file.
 std::string ReadFileFrom(const std::string& path, std::uintmax_t offset, std::size_t maxBytes);

@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStagingPrefix = ".vessel-host-staging-";
-
 // The process id of a staging folder's name; 0 when the name is not one.
 long StagingPid(const std::string& name)
 {

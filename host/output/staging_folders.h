@@ -26,6 +26,9 @@
 
 namespace vhost {
 
+// The start of every staging folder's name.
+constexpr const char* kStagingPrefix = ".vessel-host-staging-";
+
 // This process's id.
 long ThisProcessId();
 // The staging folder's name of a process id.

@@ -361,10 +361,7 @@ std::string LikelyMeant(const std::string& given, const CLI::App& app)
         }
     }
     const std::vector<std::string>& meant = !closest.empty() ? closest : beginning;
-    std::string text;
-    for (std::size_t i = 0; i < meant.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + meant[i];
-    return text;
+    return ListedWords(meant, " or ");
 }
 
 // What was left over after the parse, as an error: an unknown option, with

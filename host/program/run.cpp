@@ -482,9 +482,9 @@ private:
                          Excerpt(e.what, kMaxSummaryLength).c_str());
         // The vessels the plots leave out, and why.
         if (opt_.plot && PlotsAvailable() && !stillVessels_.empty()) {
-            std::string names;
-            for (std::size_t i = 0; i < stillVessels_.size(); ++i)
-                names += (i == 0 ? "" : i + 1 == stillVessels_.size() ? " and " : ", ") + Excerpt(stillVessels_[i]);
+            std::vector<std::string> shown;
+            for (const std::string& name : stillVessels_) shown.push_back(Excerpt(name));
+            const std::string names = ListedWords(shown);
             std::fprintf(out_, "%s: no plot for %s: %s plotted values never changed\n", kProgram, names.c_str(),
                          stillVessels_.size() == 1 ? "its" : "their");
         }

@@ -66,7 +66,7 @@ void OverBody(const Body& body, VesselFlight& f)
 BodyState WorldView::Body(std::string_view name) const
 {
     BodyState out;
-    const vhost::Body* found = world_.Objects().BodyNamed(std::string(name).c_str());
+    const vhost::Body* found = world_.Objects().BodyNamed(name);
     if (!found) return out;
     const vhost::Body& b = world_.BodyRecord(World::HandleOf(*found));
     out.present = true;
