@@ -143,8 +143,11 @@ void GravityStep(const ReferenceFigure& fig, const ReferenceView& middle, double
 
 namespace {
 
-// GravityStepHeld's step from a state whose |rho|^2 (Dot(rho, rho)) and
-// |rho| (its square root) are known already: the same numbers.
+// One Runge-Kutta step of h seconds for a short sub-step: the central pull
+// -GM rho / |rho|^3 at every stage; J2 and the other bodies' tides, at the
+// point where the central pull puts the vessel in the step's middle, held
+// with the external acceleration (global axes) over the step.  From a state
+// whose |rho|^2 (Dot(rho, rho)) and |rho| (its square root) are known.
 void StepHeldFrom(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
                   double r2_m2, double r_m, RelativeState& s)
 {
@@ -167,13 +170,6 @@ void StepHeldFrom(const ReferenceFigure& fig, const ReferenceView& middle, doubl
 }
 
 }  // namespace
-
-void GravityStepHeld(const ReferenceFigure& fig, const ReferenceView& middle, double h, const Vec3& accel_ext,
-                     RelativeState& s)
-{
-    const double r2_m2 = Dot(s.pos_m, s.pos_m);
-    StepHeldFrom(fig, middle, h, accel_ext, r2_m2, std::sqrt(r2_m2), s);
-}
 
 namespace {
 
@@ -259,11 +255,21 @@ Vec3 DecayedAirspeed_m_s(const Vec3& airspeed_m_s, double k_per_m, double s_s)
     return Decayed(airspeed_m_s, k_per_m * Norm(airspeed_m_s), s_s);
 }
 
-double DensityAt(const Vec3& rho_m, const AirSample& sample)
+namespace {
+
+// No sample: the density is the standard atmosphere's.
+const AirSample kNoAirSample;
+
+// DensityAt with |rho| known (r_m, Norm(rho_m)'s number).
+double DensityAtRadius(const Vec3& rho_m, double r_m, const AirSample& sample)
 {
     if (sample.known && SameBits(sample.pos_m, rho_m)) return sample.density_kg_m3;
-    return StandardDensity1976_kg_m3(Norm(rho_m) - kEarthMeanRadius_m);
+    return StandardDensity1976_kg_m3(r_m - kEarthMeanRadius_m);
 }
+
+}  // namespace
+
+double DensityAt(const Vec3& rho_m, const AirSample& sample) { return DensityAtRadius(rho_m, Norm(rho_m), sample); }
 
 double LowestAltitude_m(const Ground& ground, const Mat3& rot_vessel_to_global, const Vec3& rho_m)
 {
@@ -327,11 +333,7 @@ FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const G
         const bool first = flown.subSteps == 0;
         const double r_m = std::sqrt(r2_m2);
         double density_kg_m3 = 0;
-        if (drags) {
-            density_kg_m3 = first && startAir.known && SameBits(startAir.pos_m, state.pos_m)
-                                ? startAir.density_kg_m3
-                                : StandardDensity1976_kg_m3(r_m - kEarthMeanRadius_m);
-        }
+        if (drags) density_kg_m3 = DensityAtRadius(state.pos_m, r_m, first ? startAir : kNoAirSample);
         AirHere here;
         if (density_kg_m3 > 0) here = AirAt(air, state, density_kg_m3);
         const int n = first                               ? FirstSubSteps(frame, state, r_m, here.rate_per_s)

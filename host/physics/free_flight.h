@@ -143,7 +143,7 @@ constexpr double kTideFraction = 1.0 / 10000;
 constexpr double kDragFraction = 1.0 / 5;
 constexpr int kMaxSubSteps = 10000;
 // The reference body's J2 is held over a sub-step of at most this fraction
-// of the orbit's time scale P_c (GravityStepHeld).
+// of the orbit's time scale P_c (the held step in free_flight.cpp).
 constexpr double kHeldFraction = 1.0 / 50000;
 
 // The bodies over one frame seen from the reference body ref: what every
@@ -258,13 +258,6 @@ struct FrameFlown {
 // if the caller has it (DensityAt).
 FrameFlown FlyFrame(const FrameAbout& frame, const FlightForces& forces, const Ground& ground, RelativeState& state,
                     const AirSample& startAir = AirSample{});
-
-// One Runge-Kutta step of h_s seconds for a short sub-step: the central pull
-// -GM rho / |rho|^3 at every stage; J2 and the other bodies' tides, at the
-// point where the central pull puts the vessel in the step's middle, held
-// with the external acceleration (global axes) over the step.
-void GravityStepHeld(const ReferenceFigure& figure, const ReferenceView& middle, double h_s, const Vec3& accel_ext_m_s2,
-                     RelativeState& state);
 
 // The state relative to body to of a state relative to body from, the
 // bodies as given (converted once: the offset between the bodies, then the

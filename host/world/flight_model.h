@@ -279,7 +279,7 @@ private:
     void FlyFreeVessel(VesselRecord& v, double dt_s);
     // Flies v's step (notes: its own) with its mass at the start and the
     // thrust and torque its thrusters give (vessel axes; firing: a thruster
-    // fed its tank).
+    // with a level above 0 and a tank, dry or not: AThrusterFires).
     void Fly(VesselRecord& v, VesselNotes& notes, double dt_s, double mass_kg, bool firing, const Vec3& force_vessel_n,
              const Vec3& torque_vessel_nm);
     // A landed vessel's thrusters, and its lift-off (step 3 above).

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "physics/constants.h"
 #include "physics/surface.h"
@@ -15,8 +14,7 @@ namespace {
 
 // The body whose shadow the point is in: the shadow cylinder of Earth or
 // the Moon (bodies of those names; anything else casts none); null in
-// sunlight, and when there is no Sun.  (The names are literals, looked up
-// as the table answers a literal again: without hashing it.)
+// sunlight, and when there is no Sun.
 const Body* ShadowOf(const ObjectTable& objects, const Vec3& pos_global_m)
 {
     const Body* sun = objects.BodyNamedText("Sun");
