@@ -40,25 +40,11 @@ bool ShortAndPrintable(const std::string& text, std::size_t max)
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace integration {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 bool IsRoot() { return geteuid() == 0; }
 
@@ -120,8 +106,8 @@ ChildResult RunChild(const std::string& program, const ChildRun& run, const fs::
     if (!ended) waitpid(pid, &status, 0);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    result.out = Slurp(outFile);
-    result.err = Slurp(errFile);
+    result.out = ReadText(outFile);
+    result.err = ReadText(errFile);
     return result;
 }
 

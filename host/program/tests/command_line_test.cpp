@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names of the files in a folder, sorted.
-std::vector<std::string> FilesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The lines of a text that begin with the prefix.
 std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix)
 {

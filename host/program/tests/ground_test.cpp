@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "integration_fixture.h"
+#include "telemetry_rows.h"
 
 namespace integration {
 namespace {
@@ -128,19 +129,13 @@ TEST_F(IntegrationTest, ACoverLetGoAtRestAboveTheEquatorComesDownAtEveryStepLeng
         EXPECT_LT(speed, 5) << summary;
         EXPECT_EQ(Value(Block(ReadText(out / "final.scn"), "Cover"), "STATUS"), "Landed Earth");
         // The telemetry's speed over the ground at every sample.
-        const std::vector<std::string> rows = Lines(ReadText(out / "telemetry.csv"));
-        ASSERT_GT(rows.size(), 2u);
-        int column = -1, i = 0;
-        for (std::size_t from = 0, to; from <= rows[0].size(); from = to + 1, ++i) {
-            to = rows[0].find(',', from);
-            if (to == std::string::npos) to = rows[0].size();
-            if (rows[0].compare(from, to - from, "ground_speed_m_s") == 0) column = i;
-        }
-        ASSERT_GE(column, 0) << rows[0];
-        for (std::size_t r = 1; r < rows.size(); ++r) {
-            std::size_t from = 0;
-            for (int c = 0; c < column; ++c) from = rows[r].find(',', from) + 1;
-            EXPECT_LE(std::atof(rows[r].c_str() + from), 465.2) << rows[r];
+        // (Empty once it stands on the ground: it has no speed over it.)
+        const std::vector<Row> rows = ReadTelemetry(out / "telemetry.csv");
+        ASSERT_GT(rows.size(), 1u);
+        ASSERT_TRUE(rows.front().count("ground_speed_m_s")) << "no ground_speed_m_s column";
+        for (const Row& r : rows) {
+            if (r.at("ground_speed_m_s").empty()) continue;
+            EXPECT_LE(Num(r, "ground_speed_m_s"), 465.2) << r.at("time_s");
         }
     }
 }

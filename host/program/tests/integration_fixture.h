@@ -36,6 +36,8 @@ private:
 };
 
 std::string ReadText(const std::filesystem::path& path);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& dir);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

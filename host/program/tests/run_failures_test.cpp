@@ -109,15 +109,6 @@ protected:
         return text + "END_SHIPS\n";
     }
 
-    std::vector<std::string> OutEntries() const
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(Out()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     struct Row {
         const char* what;
         unsigned needs;
@@ -294,8 +285,8 @@ std::vector<RunFailuresTest::Row> RunFailuresTest::Rows()
          },
          0, "",
          [this](const ChildResult&) {
-             EXPECT_EQ(OutEntries(), (std::vector<std::string>{vhost::kManifestName, "debug.log", "final.scn",
-                                                               "messages.log", "notes.txt"}));
+             EXPECT_EQ(FilesIn(Out()), (std::vector<std::string>{vhost::kManifestName, "debug.log", "final.scn",
+                                                                 "messages.log", "notes.txt"}));
          }},
 
         // ---- Plot names ----
@@ -307,7 +298,7 @@ std::vector<RunFailuresTest::Row> RunFailuresTest::Rows()
          0, "",
          [this](const ChildResult&) {
              std::vector<std::string> plots;
-             for (const std::string& e : OutEntries())
+             for (const std::string& e : FilesIn(Out()))
                  if (e.compare(0, 5, "plot-") == 0) plots.push_back(e);
              ASSERT_EQ(plots.size(), 4u);
              for (const std::string& p : plots) EXPECT_LE(p.size(), 70u) << p;
@@ -348,11 +339,11 @@ std::vector<RunFailuresTest::Row> RunFailuresTest::Rows()
          },
          0, "",
          [this](const ChildResult&) {
-             for (const std::string& e : OutEntries()) EXPECT_NE(e.compare(0, 20, ".vessel-host-staging"), 0) << e;
+             for (const std::string& e : FilesIn(Out())) EXPECT_NE(e.compare(0, 20, ".vessel-host-staging"), 0) << e;
          }},
 
         // ---- A signal after the last step ----
-        // Sixty vessels' plots and the page take a while after the flight:
+        // 150 vessels' plots and the page take a while after the flight:
         // the signal comes once the scenario is saved.
         {"SIGINT while the plots are drawn", kPosix,
          [=] {
@@ -427,7 +418,8 @@ std::vector<RunFailuresTest::Row> RunFailuresTest::Rows()
          [=] {
              return Args({"--time", "1", "--dt", "1e9"});
          },
-         0, ">vessel-host: warning: --dt 1000000000 s is longer than --time 1 s: the run flies one step of 1000000000 s",
+         0,
+         ">vessel-host: warning: --dt 1000000000 s is longer than --time 1 s: the run flies one step of 1000000000 s",
          [this](const ChildResult&) {
              // One step of 1e9 s: 11574.07 days after the mission's date.
              EXPECT_NE(ReadText(Out() / "final.scn").find("Date MJD 67874.5726"), std::string::npos)
