@@ -21,6 +21,7 @@ namespace vhost::phys {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kRadPerDeg = kPi / 180;
+constexpr double kDegPerRad = 57.295779513082320877;  // 180 / pi
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kDaysPerJulianCentury = 36525.0;
 // Modified Julian Date of the epoch J2000.0 (JD 2451545.0, 2000-01-01 12:00).

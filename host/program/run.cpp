@@ -291,9 +291,12 @@ private:
                           startTime_s_ + static_cast<double>(steps - 1) * opt_.dt_s);
         else
             std::snprintf(last, sizeof last, "the run flew no step");
-        for (const KeyPress& p : keys.Unpressed())
+        const std::vector<KeyPress>& presses = keys.Presses();
+        for (std::size_t i = keys.Delivered(); i < presses.size(); ++i) {
+            const KeyPress& p = presses[i];
             Warn(Excerpt(opt_.keys) + ":" + std::to_string(p.line) + ": the keys at " + FormatNumber(p.time_s) +
                  " s were not pressed: " + last);
+        }
     }
 
     // ---- Telemetry, plots and the report page (telemetry.h, plots.h,

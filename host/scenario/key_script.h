@@ -73,14 +73,9 @@ public:
     // Allocates nothing.
     void Frame(World& world, OBJHANDLE focus, double t_s);
 
-    // The presses no frame has reached yet (after the end of a run: those
-    // scripted later than its last frame), in time order.
-    std::vector<KeyPress> Unpressed() const
-    {
-        return std::vector<KeyPress>(presses_.begin() + static_cast<std::ptrdiff_t>(next_), presses_.end());
-    }
     // The presses in the order they are played; the first Delivered() of
-    // them have gone down.
+    // them have gone down (after the end of a run, the others were scripted
+    // later than its last frame).
     const std::vector<KeyPress>& Presses() const { return presses_; }
     std::size_t Delivered() const { return next_; }
 

@@ -2,6 +2,7 @@
 #include "scenario_file.h"
 #include "input/input_file.h"
 #include "input/text.h"
+#include "physics/constants.h"
 #include "physics/ephemeris.h"
 #include "world/world.h"
 
@@ -356,7 +357,7 @@ int LineWithKey(const ScenarioVessel& v, const char* key)
 constexpr double kMinCentreDistance_m = 1;
 constexpr double kMaxCentreDistance_m = 1e18;
 constexpr double kSpeedOfLight_m_s = 299792458;
-constexpr double kMaxSpin_rad_s = 3.6e6 / 57.295779513082320877;
+constexpr double kMaxSpin_rad_s = 3.6e6 / phys::kDegPerRad;
 
 // (Without overflow or underflow on the way: 1e-300 is 1e-300 long.)
 double Length(const Vec3& v) { return std::hypot(v.x, v.y, v.z); }
@@ -410,11 +411,11 @@ void CheckFreeState(const WorldView& view, bool solarSystem, const Scenario& sce
     if (atCentre) throw InputError(scenario.file, rposLine, orbiting + " at the body's centre (RPOS 0 0 0)");
     const double distance_m = Length(flight.statePos_m);
     if (!(distance_m >= kMinCentreDistance_m))
-        throw InputError(scenario.file, lineOf("RPOS"),
+        throw InputError(scenario.file, rposLine,
                          named + " is " + Number(distance_m) + " m from " + body +
                              " centre: a free vessel must be at least 1 m from it, where a step can follow the pull");
     if (!(distance_m <= kMaxCentreDistance_m))
-        throw InputError(scenario.file, lineOf("RPOS"),
+        throw InputError(scenario.file, rposLine,
                          named + " is " + Number(distance_m) + " m from " + body +
                              " centre: more than 1e+18 m (about 100 light years), beyond what the host can fly");
     const BodyState b = view.Body(flight.body);
@@ -431,7 +432,7 @@ void CheckFreeState(const WorldView& view, bool solarSystem, const Scenario& sce
     const double spin_rad_s = Length(flight.angvel_rad_s);
     if (!(spin_rad_s <= kMaxSpin_rad_s))
         throw InputError(scenario.file, lineOf("VROT"),
-                         named + " spins at " + Number(spin_rad_s * 57.295779513082320877) +
+                         named + " spins at " + Number(spin_rad_s * phys::kDegPerRad) +
                              " deg/s: more than 3.6e+06 deg/s (10,000 turns a second), beyond what the host can fly");
 }
 

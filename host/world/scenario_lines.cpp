@@ -11,13 +11,14 @@
 #include <utility>
 
 #include "input/text.h"
+#include "physics/constants.h"
 #include "physics/rigid_body.h"
 
 namespace vhost {
 
 namespace {
 
-constexpr double kDegPerRad = 57.295779513082320877;
+using phys::kDegPerRad;
 
 // Every number is saved in the shortest form that reads back as the same
 // double, so a saved and reloaded vessel is where it was to the last bit.
